@@ -1,0 +1,42 @@
+# Sources are picked up by folder, so adding a file never needs a change here.
+set(VELMORA_GAME_DIRS app scenes config sound wj model ui resources)
+
+file(GLOB_RECURSE velmora_engine_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/*.c)
+add_library(velmora_engine STATIC ${velmora_engine_sources})
+target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(velmora_engine PUBLIC
+  VELMORA_SYSTEM_FONT="${VELMORA_SYSTEM_FONT}"
+  VELMORA_VERSION="${PROJECT_VERSION}")
+target_link_libraries(velmora_engine PUBLIC
+  Threads::Threads ${CMAKE_DL_LIBS}
+  PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::EGL PkgConfig::GLESV2
+  PkgConfig::SPNG PkgConfig::TURBOJPEG PkgConfig::FREETYPE PkgConfig::TINYXML2
+  PkgConfig::PLIST PkgConfig::SQLITE3 PkgConfig::ZLIB PkgConfig::SNDFILE
+  box2d::box2d)
+target_include_directories(velmora_engine SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
+if(JNI_FOUND)
+  # libjvm is opened at run time from the JDK's folder; only the headers are needed here.
+  target_include_directories(velmora_engine SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
+  target_compile_definitions(velmora_engine PUBLIC VELMORA_HAVE_JNI=1)
+endif()
+
+set(velmora_game_sources "")
+foreach(dir IN LISTS VELMORA_GAME_DIRS)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  list(APPEND velmora_game_sources ${dir_sources})
+endforeach()
+add_library(velmora_game STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${velmora_game_sources})
+target_link_libraries(velmora_game PUBLIC velmora_engine)
+
+add_library(velmora_all INTERFACE)
+target_link_libraries(velmora_all INTERFACE velmora_game velmora_engine)
+add_library(velmora::all ALIAS velmora_all)
+
+# The desktop shell is a library too, so tests can drive its command line and autoplay.
+file(GLOB velmora_main_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/main/*.cpp)
+list(REMOVE_ITEM velmora_main_sources ${CMAKE_SOURCE_DIR}/src/main/main.cpp)
+add_library(velmora_shell STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${velmora_main_sources})
+target_link_libraries(velmora_shell PUBLIC velmora::all)
+add_executable(velmora ${CMAKE_SOURCE_DIR}/src/main/main.cpp)
+target_link_libraries(velmora PRIVATE velmora_shell)

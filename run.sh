@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release, generates the content pack and plays.
+# With no display and no arguments it plays the built-in tour headless into out/.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cores=$(nproc 2>/dev/null || echo 2)
+if [ ! -f build-release/build.ninja ]; then
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build build-release --parallel "$cores" --target velmora
+args=("$@")
+if [ ${#args[@]} -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  args=(--headless --tour --out out/)
+fi
+exec ./build-release/velmora "${args[@]}"

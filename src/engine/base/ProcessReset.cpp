@@ -1,0 +1,32 @@
+#include "engine/base/ProcessReset.h"
+
+#include <mutex>
+#include <vector>
+
+namespace ve {
+
+namespace {
+std::mutex g_mutex;
+std::vector<std::function<void()>>& resets() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+} // namespace
+
+void onProcessReset(std::function<void()> reset) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    resets().push_back(std::move(reset));
+}
+
+void resetProcessState() {
+    std::vector<std::function<void()>> pending;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        pending.swap(resets());
+    }
+    // A reset may create or touch another singleton that registers again; those land in
+    // the fresh list and run at the next reset.
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)();
+}
+
+} // namespace ve

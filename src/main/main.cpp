@@ -1,0 +1,27 @@
+// velmora: the desktop entry point. Parses the command line, then runs the game.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "main/CommandLine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vm::ParseResult parsed = vm::parseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "velmora: %s\n\n%s", parsed.error.c_str(), vm::usageText().c_str());
+        return 2;
+    }
+    const vm::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(vm::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("Velmora Dream %s\n", VELMORA_VERSION);
+        return 0;
+    }
+    // The game loop arrives with the engine's desktop shell; until then say what would run.
+    std::printf("velmora would play with:\n%s", vm::describeOptions(options).c_str());
+    return 0;
+}
