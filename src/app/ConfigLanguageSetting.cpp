@@ -1,0 +1,60 @@
+// The language singleton. Its number follows the engine's language numbering; its name is
+// what the tables reload on. Dutch has a resource folder but shares the name "Default" with
+// every language that has no name of its own.
+#include "app/ConfigLanguageSetting.h"
+
+#include "engine/base/ProcessReset.h"
+#include "engine/io/KeyValueStore.h"
+
+static const char* kLanguageKey = "LanguageType";
+
+ConfigLanguageSetting* ConfigLanguageSetting::s_instance = nullptr;
+
+// TEMPORARY until the shell's device-language query exists.
+static int deviceLanguage() { return 0; }
+
+ConfigLanguageSetting* ConfigLanguageSetting::instance() {
+    if (s_instance) return s_instance;
+    s_instance = new ConfigLanguageSetting();
+    ve::onProcessReset([] { release(); });
+    s_instance->queryUsedLanguage();
+    return s_instance;
+}
+
+void ConfigLanguageSetting::release() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void ConfigLanguageSetting::queryUsedLanguage() {
+    int language = ve::KeyValueStore::getInstance()->getIntegerForKey(kLanguageKey, -1);
+    if (language == -1) language = deviceLanguage();
+    m_language = language;
+    m_languageName = calcLanguageName(language);
+}
+
+std::string ConfigLanguageSetting::calcLanguageName(int language) {
+    switch (language) {
+    case 0: return "English";
+    case 1: return "Chinese";
+    case 2: return "French";
+    case 3: return "Italian";
+    case 4: return "German";
+    case 5: return "Spanish";
+    case 7: return "Russian";
+    case 8: return "Korean";
+    case 9: return "Japanese";
+    case 10: return "Hungarian";
+    case 11: return "Portuguese";
+    case 12: return "Arabic";
+    default: return "Default";   // Dutch (6) and every further language
+    }
+}
+
+void ConfigLanguageSetting::setCurLanguage(int language) {
+    ve::KeyValueStore* store = ve::KeyValueStore::getInstance();
+    store->setIntegerForKey(kLanguageKey, language);
+    store->flush();
+    m_language = language;
+    m_languageName = calcLanguageName(language);
+}
