@@ -1,0 +1,75 @@
+// The persistent key/value store: typed values under string keys, kept in one SQLite file
+// in the writable folder.
+//
+// A set is visible at once to this process; flush() commits it durably (WAL journal,
+// synchronous FULL), so a value set and flushed survives the process being killed at any
+// moment after flush returns. A store file that cannot be opened or is damaged is moved
+// aside with a log line and a new, empty store takes its place: the game keeps running.
+// Keys and values only ever reach SQLite as bound parameters.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ve {
+
+class KeyValueStore {
+public:
+    static KeyValueStore* getInstance();
+    // File name of the store inside the writable folder.
+    static const char* fileName() { return "store.sqlite"; }
+
+    bool getBoolForKey(const std::string& key, bool fallback = false);
+    int getIntegerForKey(const std::string& key, int fallback = 0);
+    float getFloatForKey(const std::string& key, float fallback = 0.0f);
+    double getDoubleForKey(const std::string& key, double fallback = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& fallback = "");
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+    void deleteValueForKey(const std::string& key);
+
+    // Commits everything set so far; true when it reached the disk.
+    bool flush();
+
+    // Path of the file in use ("" when only an in-memory store could be opened).
+    const std::string& getFilePath() const { return m_path; }
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+private:
+    explicit KeyValueStore(const std::string& path);
+
+    bool open();
+    bool openFile(const std::string& path);
+    bool prepareStatements();
+    void closeDatabase();
+    void moveAside(const std::string& reason);
+    bool beginIfNeeded();
+
+    enum class Kind { Missing, Integer, Real, Text, Other };
+    // Runs the select for `key`; the statement stays on the row until reset.
+    Kind find(const std::string& key);
+    void setValue(const std::string& key, int kind, int64_t integer, double real, const std::string* text);
+
+    std::mutex m_mutex;
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    bool m_inTransaction = false;
+    std::string m_lastError;
+};
+
+} // namespace ve

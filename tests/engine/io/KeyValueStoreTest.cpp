@@ -1,0 +1,180 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/base/ProcessReset.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using ve::KeyValueStore;
+
+class KeyValueStoreTest : public vt::EngineTest {
+protected:
+    KeyValueStoreTest() { useFolder(); }
+    void useFolder() { ve::FileUtils::getInstance()->setWritablePath(temp.path() + "data"); }
+    // Closes the store (as a restart would) and opens it again.
+    KeyValueStore* reopen() {
+        ve::resetProcessState();
+        useFolder();
+        return KeyValueStore::getInstance();
+    }
+    std::string storePath() const { return temp.path() + "data/" + KeyValueStore::fileName(); }
+};
+
+TEST_F(KeyValueStoreTest, TypedValuesDefaultsAndPersistenceAfterFlush) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_FALSE(store->getBoolForKey("isEffectMute", false));
+    EXPECT_TRUE(store->getBoolForKey("isEffectMute", true));
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), -1);
+    EXPECT_EQ(store->getStringForKey("princessDressStateKey001", "none"), "none");
+
+    store->setBoolForKey("isEffectMute", true);
+    store->setIntegerForKey("LanguageType", 2);
+    store->setFloatForKey("volume", 0.25f);
+    store->setDoubleForKey("ratio", 1.0 / 3.0);
+    store->setStringForKey("princessDressStateKey001", "00!02!-1!");
+    store->setStringForKey("emoji \xF0\x9F\x91\x91", "crown \xF0\x9F\x91\x91");
+    // Visible to this process before any flush.
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), 2);
+    ASSERT_TRUE(store->flush());
+
+    store = reopen();
+    EXPECT_TRUE(store->getBoolForKey("isEffectMute", false));
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), 2);
+    EXPECT_FLOAT_EQ(store->getFloatForKey("volume"), 0.25f);
+    EXPECT_DOUBLE_EQ(store->getDoubleForKey("ratio"), 1.0 / 3.0);
+    EXPECT_EQ(store->getStringForKey("princessDressStateKey001"), "00!02!-1!");
+    EXPECT_EQ(store->getStringForKey("emoji \xF0\x9F\x91\x91"), "crown \xF0\x9F\x91\x91");
+
+    // Overwrites, conversions between kinds and removal.
+    store->setIntegerForKey("LanguageType", 0);
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), 0);
+    EXPECT_EQ(store->getStringForKey("LanguageType"), "0");
+    EXPECT_EQ(store->getIntegerForKey("ratio"), 0);
+    EXPECT_EQ(store->getIntegerForKey("volume"), 0);
+    store->deleteValueForKey("LanguageType");
+    EXPECT_FALSE(store->hasKey("LanguageType"));
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), -1);
+}
+
+TEST_F(KeyValueStoreTest, KeysAndValuesNeverBecomeSql) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    const std::string key = "k'); DROP TABLE kv; --";
+    const std::string value = "v' OR '1'='1";
+    store->setStringForKey(key, value);
+    store->setStringForKey("other", "kept");
+    ASSERT_TRUE(store->flush());
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey(key), value);
+    EXPECT_EQ(store->getStringForKey("other"), "kept");
+}
+
+TEST_F(KeyValueStoreTest, AStoredTextThatIsNoNumberReadsAsTheDefault) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setStringForKey("count", "twelve");
+    store->setStringForKey("numeric", "12");
+    EXPECT_EQ(store->getIntegerForKey("count", 5), 5);
+    EXPECT_TRUE(logs.contains("value of 'count' is not a number"));
+    EXPECT_DOUBLE_EQ(store->getDoubleForKey("count", 1.5), 1.5);
+    EXPECT_EQ(store->getIntegerForKey("numeric"), 12);
+    EXPECT_TRUE(store->getBoolForKey("numeric"));
+}
+
+TEST_F(KeyValueStoreTest, UnflushedValuesAreKeptOnACleanShutdown) {
+    KeyValueStore::getInstance()->setStringForKey("late", "yes");
+    EXPECT_EQ(reopen()->getStringForKey("late"), "yes");
+}
+
+TEST_F(KeyValueStoreTest, ACorruptFileIsMovedAsideAndAnEmptyStoreUsed) {
+    ve::FileUtils::getInstance()->createDirectory(temp.path() + "data");
+    const std::string garbage(8192, '\x5a');
+    temp.write("data/store.sqlite", garbage);
+
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_TRUE(logs.contains("moved aside"));
+    EXPECT_EQ(store->getFilePath(), storePath());
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), -1);
+    store->setIntegerForKey("LanguageType", 4);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("LanguageType", -1), 4);
+
+    int asideCount = 0;
+    for (const auto& entry : ve::FileUtils::getInstance()->listFiles(temp.path() + "data")) {
+        if (entry.find("store.sqlite.unreadable-") == std::string::npos) continue;
+        ++asideCount;
+        EXPECT_EQ(vt::readFile(entry), garbage) << "the damaged file is kept as it was";
+    }
+    EXPECT_EQ(asideCount, 1);
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeCreatedStillWorksForTheRun) {
+    // The writable "folder" is a plain file, so nothing can be created under it.
+    temp.write("blocked", "not a folder");
+    ve::FileUtils::getInstance()->setWritablePath(temp.path() + "blocked");
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_EQ(store->getFilePath(), "");
+    EXPECT_TRUE(logs.contains("values of this run will not be kept"));
+    store->setStringForKey("a", "b");
+    EXPECT_EQ(store->getStringForKey("a"), "b");
+}
+
+// Child: counts up from what is stored, flushing each step and reporting it afterwards.
+[[noreturn]] void countForever(int reportFd) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    for (int64_t n = store->getIntegerForKey("counter", 0) + 1;; ++n) {
+        store->setIntegerForKey("counter", static_cast<int>(n));
+        store->setStringForKey("text", "value-" + std::to_string(n));
+        store->setDoubleForKey("half", n / 2.0);
+        if (!store->flush()) ::_exit(3);
+        if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
+    }
+}
+
+TEST_F(KeyValueStoreTest, NothingFlushedIsLostWhenTheProcessIsKilled) {
+    std::mt19937 random(20240611);
+    int64_t lastFlushed = 0;
+    for (int round = 0; round < 100; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            countForever(fds[1]);
+        }
+        ::close(fds[1]);
+        // Let the child flush a few times, then kill it somewhere inside its next step.
+        int wanted = 1 + static_cast<int>(random() % 3);
+        int64_t reported = 0;
+        for (int i = 0; i < wanted; ++i) ASSERT_EQ(::read(fds[0], &reported, sizeof reported), (ssize_t)sizeof reported);
+        for (volatile unsigned spin = random() % 200000; spin > 0; --spin) {
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself with " << WEXITSTATUS(status);
+        int64_t more;
+        while (::read(fds[0], &more, sizeof more) == sizeof more) reported = more;
+        ::close(fds[0]);
+        ASSERT_GT(reported, lastFlushed);
+
+        KeyValueStore* store = KeyValueStore::getInstance();
+        int64_t stored = store->getIntegerForKey("counter", 0);
+        ASSERT_GE(stored, reported) << "round " << round << ": a flushed value was lost";
+        ASSERT_LE(stored, reported + 1) << "round " << round;
+        ASSERT_EQ(store->getStringForKey("text"), "value-" + std::to_string(stored)) << "round " << round;
+        ASSERT_DOUBLE_EQ(store->getDoubleForKey("half"), stored / 2.0) << "round " << round;
+        lastFlushed = stored;
+        // The parent's connection must be closed before the next child opens the file.
+        ve::resetProcessState();
+        useFolder();
+    }
+}
+
+} // namespace
