@@ -1,0 +1,45 @@
+// Reference counting for engine objects. An object starts with one reference owned by
+// whoever made it; create() functions hand that reference to the autorelease pool, which
+// gives it back at the end of the frame, so a created object lives until then unless
+// someone retains it.
+#pragma once
+
+namespace ve {
+
+class RefCounted {
+public:
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+    virtual ~RefCounted();
+
+    void retain();
+    // Deletes the object when the last reference goes.
+    void release();
+    // Gives one reference to the current autorelease pool; returns this for chaining.
+    RefCounted* autorelease();
+    unsigned int getReferenceCount() const { return m_referenceCount; }
+
+protected:
+    RefCounted() = default;
+
+private:
+    unsigned int m_referenceCount = 1;
+};
+
+// Retains the new object before releasing the old one, so assigning an object to itself
+// is safe.
+template <typename T> void setRetained(T*& slot, T* object) {
+    if (slot == object) return;
+    if (object) object->retain();
+    if (slot) slot->release();
+    slot = object;
+}
+
+template <typename T> void releaseAndClear(T*& slot) {
+    if (!slot) return;
+    T* old = slot;
+    slot = nullptr;
+    old->release();
+}
+
+} // namespace ve
