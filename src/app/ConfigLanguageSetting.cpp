@@ -5,13 +5,11 @@
 
 #include "engine/base/ProcessReset.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/platform/Application.h"
 
 static const char* kLanguageKey = "LanguageType";
 
 ConfigLanguageSetting* ConfigLanguageSetting::s_instance = nullptr;
-
-// TEMPORARY until the shell's device-language query exists.
-static int deviceLanguage() { return 0; }
 
 ConfigLanguageSetting* ConfigLanguageSetting::instance() {
     if (s_instance) return s_instance;
@@ -28,7 +26,7 @@ void ConfigLanguageSetting::release() {
 
 void ConfigLanguageSetting::queryUsedLanguage() {
     int language = ve::KeyValueStore::getInstance()->getIntegerForKey(kLanguageKey, -1);
-    if (language == -1) language = deviceLanguage();
+    if (language == -1) language = ve::Application::getDeviceLanguage();
     m_language = language;
     m_languageName = calcLanguageName(language);
 }

@@ -1,0 +1,158 @@
+// WJUtils: the framework's class of static functions. It gathers the small utilities every
+// other part uses (strings, numbered file names, paths and folders, clock and randomness,
+// click throttling, delayed execution, node geometry, particles, Bézier path files, device
+// facts) and, in sections of their own, the bridge to the device host, the audio primitives
+// and screen capture.
+//
+// The implementation is split by concern: WJUtilsString.cpp, WJUtilsFile.cpp,
+// WJUtilsTime.cpp, WJUtilsTimer.cpp, WJUtilsNode.cpp, WJUtilsDevice.cpp, WJUtilsBezier.cpp.
+// Everything runs on the engine's main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class WJUtilsTimer;
+
+class WJUtils {
+public:
+    // ---------------------------------------------------------------------------------------
+    // Strings (WJUtilsString.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // `text` followed by `value` printed with the format built by printing `width` into
+    // "%%%02dd": 1..9 pads with zeros to that many digits, 0 pads nothing, 10 and more pad
+    // with spaces to that many characters (a negative width left-justifies).
+    static std::string stringAddInt(const std::string& text, int value, int width);
+    // The first occurrence of `from` replaced by `to`; unchanged when absent.
+    static std::string replace(const std::string& text, const std::string& from, const std::string& to);
+    // Replaces until no occurrence is left, searching again from the start each time. When
+    // `to` itself contains `from` that would never end, so then one left-to-right pass
+    // replaces every occurrence of the original text instead. An empty `from` changes nothing.
+    static std::string replaceAll(const std::string& text, const std::string& from, const std::string& to);
+    // Appends the tokens of `text` to `out` (not cleared). Every character of `separators`
+    // separates; a run of separators counts as one, a separator at the start gives an empty
+    // first token, none at the end gives no empty last token, an empty text one empty token.
+    static void split(const std::string& text, const std::string& separators, std::vector<std::string>& out);
+    static bool startWith(const std::string& text, const std::string& prefix);
+    static bool endWith(const std::string& text, const std::string& suffix);
+    static bool equals(const std::string& a, const std::string& b);
+    // Appends the comma-separated integers of `text` (split as above, each read like atoi).
+    static void parseIntString(const std::string& text, std::vector<int>& out);
+    // A point written "{x,y}": the first and last characters are skipped and the numbers
+    // around the first comma read like strtod. Without a comma x and y are left as they are.
+    static void parsePositionCString(const char* text, float& x, float& y);
+    static void parsePositionString(const std::string& text, float& x, float& y);
+
+    // ---------------------------------------------------------------------------------------
+    // Numbered file names (WJUtilsString.cpp); counters use stringAddInt's format.
+    // ---------------------------------------------------------------------------------------
+
+    // prefix + number padded to `width` + extension (".png" when null); the part after the
+    // prefix is cut to 29 characters.
+    static std::string createFileName(const std::string& prefix, int number, int width,
+                                      const char* extension = nullptr);
+    // prefix + first + "-" + second, both padded to `width`, + ".png".
+    static std::string createFileNameSuffix(const std::string& prefix, int first, int second, int width);
+    // `count` new zero-terminated strings of 100 bytes, prefix + (start + i) padded + ".png"
+    // (cut to fit); null for a count below 1. Free with deleteFileList(list, count).
+    static char** createFileList(const std::string& prefix, int count, int start, int width);
+    static void deleteFileList(char** list, int count);
+
+    // ---------------------------------------------------------------------------------------
+    // Paths and files (WJUtilsFile.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // Up to and including the last "/"; "" without one.
+    static std::string getFilePath(const std::string& path);
+    // After the last "/"; the whole path without one.
+    static std::string getFileName(const std::string& path);
+    // The number (atoi) of the name between the last "/" and the last "."; -1 when there is
+    // no "/", no ".", or the last "." is not in the file name.
+    static int getFileNameNo(const std::string& path);
+    // "a/img_big.png" with "_big" gives "a/img.png": when `suffix` occurs after the last "/"
+    // and before the last ".", the text from its last occurrence up to that "." goes.
+    static std::string removeFileSuffix(const std::string& path, const std::string& suffix);
+    // removeFileSuffix, then suffix + extra inserted before the file name's last "."
+    // (nothing inserted when the file name has no ".").
+    static std::string addFileSuffix(const std::string& path, const std::string& suffix,
+                                     const std::string& extra = "");
+    static std::string addFileSuffix(const std::string& path, const std::string& suffix, int number);
+    // Through the engine's search paths.
+    static bool fileExists(const std::string& path);
+    // The engine's writable folder, with `subfolder` appended and created level by level
+    // (mode 0755) when given; always ends with "/". A subfolder that is absolute or climbs
+    // with ".." is refused (logged) and the writable folder itself returned.
+    static std::string getWritableFolderPath(const std::string& subfolder = "");
+    static std::string getCachesFolderPath(const std::string& subfolder = "");
+    // The host's temporary folder.
+    static std::string getTemporaryFolderPath();
+    // The result of the system call: 0 when the file was removed.
+    static int deleteFile(const std::string& path);
+    // Copies the bytes (destination created or truncated); false when either side fails.
+    static bool copyFile(const std::string& source, const std::string& destination);
+    // Appends folder + "/" + name for every file of `folder` whose name ends with `suffix`.
+    // Folders outside the app's private storage ("/data/data/..." on the device, the writable
+    // folder on the desktop) are listed by the host. order 1 sorts the
+    // whole of `out`, 2 reverses it, anything else keeps the order found.
+    static void getFolderFiles(const std::string& folder, std::vector<std::string>& out,
+                               const std::string& suffix, int order = 0);
+
+    // ---------------------------------------------------------------------------------------
+    // Clock, calendar and randomness (WJUtilsTime.cpp); all on the engine clock.
+    // ---------------------------------------------------------------------------------------
+
+    // Milliseconds since 1970.
+    static int64_t millisecond();
+    // Local time "YYYYMMDDhhmmss" and local date "YYYYMMDD".
+    static std::string getSystemYMDHMS();
+    static std::string getSystemYMD();
+    // The host's uptime answer; 0 when it gives none.
+    static long long getSystemUptime();
+    // Seeds the 48-bit generator with the current time in seconds.
+    static void randomize();
+    // 0 .. n-1 from the 48-bit generator; 0 when n is 0.
+    static int randomInt(int n);
+    // True (and now recorded) when `key` has no record or more than `intervalMs` passed since
+    // its record; otherwise false and the record is kept.
+    static bool canClick(const std::string& key, int64_t intervalMs);
+
+    // ---------------------------------------------------------------------------------------
+    // Delayed execution (WJUtilsTimer.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // Calls `function(elapsed)` once, `seconds` from now, on the engine's thread.
+    static void delayExecute(float seconds, std::function<void(float)> function);
+    // The one timer object: scheduler target of delayed calls, host-answer delivery and
+    // effect fades. Created on first need.
+    static WJUtilsTimer* getTimer();
+    static WJUtilsTimer* s_timer;
+
+    // ---------------------------------------------------------------------------------------
+    // Device facts (WJUtilsDevice.cpp), answered by the host.
+    // ---------------------------------------------------------------------------------------
+
+    // The device model name; cached after the first non-empty answer.
+    static std::string getDeviceType();
+    static bool isSmallScreen();
+    static bool isIPhone5();
+    static bool isLowPerformanceDevice();
+    static bool isIosLowPerformanceDevice();
+    static bool isIosLowPerformanceDeviceIPad2();
+    static bool isIosLowPerformanceDeviceIPad2Mini1();
+    static int getDeviceOSVersion() { return 0; }
+    static std::string getDeviceOrientation() { return "0"; }
+    static std::string getStatusBarOrientation() { return "0"; }
+    static bool isIosRetina() { return true; }
+
+    static std::string s_deviceType;
+    // -2 until computed.
+    static int s_isIPhone5;
+    static int s_isLowPerformanceDevice;
+
+private:
+    static std::map<std::string, int64_t> s_canClickLastTimeMap;
+};
