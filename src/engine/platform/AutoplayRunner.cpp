@@ -39,28 +39,28 @@ bool AutoplayRunner::start(const AutoplayCommand& command) {
         m_gesture = Gesture::Wait;
         return false;
     case AutoplayOp::Tap:
-        m_target.autoplayTouches(AutoplayTouchPhase::Began, {AutoplayTouch{0, n[0], n[1]}});
+        m_target.autoplayTouches(ShellTouchPhase::Began, {ShellTouch{0, n[0], n[1]}});
         m_gesture = Gesture::Tap;
         return false;
     case AutoplayOp::Drag:
         m_gesture = Gesture::Drag;
-        m_target.autoplayTouches(AutoplayTouchPhase::Began, gestureTouches(0));
+        m_target.autoplayTouches(ShellTouchPhase::Began, gestureTouches(0));
         return false;
     case AutoplayOp::Pinch:
         m_gesture = Gesture::Pinch;
-        m_target.autoplayTouches(AutoplayTouchPhase::Began, gestureTouches(0));
+        m_target.autoplayTouches(ShellTouchPhase::Began, gestureTouches(0));
         return false;
     case AutoplayOp::Twist:
         m_gesture = Gesture::Twist;
-        m_target.autoplayTouches(AutoplayTouchPhase::Began, gestureTouches(0));
+        m_target.autoplayTouches(ShellTouchPhase::Began, gestureTouches(0));
         return false;
     case AutoplayOp::Press:
         m_pressed = true;
-        m_pressPoint = AutoplayTouch{0, n[0], n[1]};
-        m_target.autoplayTouches(AutoplayTouchPhase::Began, {m_pressPoint});
+        m_pressPoint = ShellTouch{0, n[0], n[1]};
+        m_target.autoplayTouches(ShellTouchPhase::Began, {m_pressPoint});
         return true;
     case AutoplayOp::Release:
-        if (m_pressed) m_target.autoplayTouches(AutoplayTouchPhase::Ended, {m_pressPoint});
+        if (m_pressed) m_target.autoplayTouches(ShellTouchPhase::Ended, {m_pressPoint});
         m_pressed = false;
         return true;
     case AutoplayOp::Key:
@@ -92,14 +92,14 @@ bool AutoplayRunner::advanceGesture() {
         return true;
     }
     if (m_gesture == Gesture::Tap) {
-        m_target.autoplayTouches(AutoplayTouchPhase::Ended, {AutoplayTouch{0, n[0], n[1]}});
+        m_target.autoplayTouches(ShellTouchPhase::Ended, {ShellTouch{0, n[0], n[1]}});
         m_gesture = Gesture::None;
         return true;
     }
     // Drag, pinch and twist move every frame until their duration is over, then lift the
     // fingers one frame later where the last move left them.
     if (m_reachedEnd) {
-        m_target.autoplayTouches(AutoplayTouchPhase::Ended, gestureTouches(1));
+        m_target.autoplayTouches(ShellTouchPhase::Ended, gestureTouches(1));
         m_gesture = Gesture::None;
         return true;
     }
@@ -108,26 +108,26 @@ bool AutoplayRunner::advanceGesture() {
     float progress = 1;
     if (duration > 0 && elapsed + kTimeSlack < duration) progress = static_cast<float>(elapsed / duration);
     m_reachedEnd = progress >= 1;
-    m_target.autoplayTouches(AutoplayTouchPhase::Moved, gestureTouches(progress));
+    m_target.autoplayTouches(ShellTouchPhase::Moved, gestureTouches(progress));
     return false;
 }
 
-std::vector<AutoplayTouch> AutoplayRunner::gestureTouches(float progress) const {
+std::vector<ShellTouch> AutoplayRunner::gestureTouches(float progress) const {
     const std::vector<float>& n = m_current->numbers;
     switch (m_gesture) {
     case Gesture::Drag:
-        return {AutoplayTouch{0, lerp(n[0], n[2], progress), lerp(n[1], n[3], progress)}};
+        return {ShellTouch{0, lerp(n[0], n[2], progress), lerp(n[1], n[3], progress)}};
     case Gesture::Pinch: {
         // Two fingers on a horizontal line through the centre, D apart.
         const float half = lerp(n[2], n[3], progress) / 2;
-        return {AutoplayTouch{0, n[0] - half, n[1]}, AutoplayTouch{1, n[0] + half, n[1]}};
+        return {ShellTouch{0, n[0] - half, n[1]}, ShellTouch{1, n[0] + half, n[1]}};
     }
     case Gesture::Twist: {
         // Two fingers opposite each other on a circle, the first at the angle (degrees,
         // counter-clockwise from the positive x axis).
         const float radians = lerp(n[2], n[3], progress) * 3.14159265358979f / 180.0f;
         const float dx = std::cos(radians) * kTwistRadius, dy = std::sin(radians) * kTwistRadius;
-        return {AutoplayTouch{0, n[0] + dx, n[1] + dy}, AutoplayTouch{1, n[0] - dx, n[1] - dy}};
+        return {ShellTouch{0, n[0] + dx, n[1] + dy}, ShellTouch{1, n[0] - dx, n[1] - dy}};
     }
     default:
         return {};

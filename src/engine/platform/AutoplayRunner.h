@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "engine/platform/AutoplayScript.h"
+#include "engine/platform/ShellTouch.h"
 
 namespace ve {
-
-enum class AutoplayTouchPhase { Began, Moved, Ended };
-
-struct AutoplayTouch {
-    int id = 0;
-    float x = 0; // design points, origin bottom-left
-    float y = 0;
-};
 
 class AutoplayTarget {
 public:
     virtual ~AutoplayTarget() = default;
-    virtual void autoplayTouches(AutoplayTouchPhase phase, const std::vector<AutoplayTouch>& touches) = 0;
+    virtual void autoplayTouches(ShellTouchPhase phase, const std::vector<ShellTouch>& touches) = 0;
     virtual void autoplayKey(const std::string& key) = 0; // "back" or "menu"
     virtual void autoplayAnswer(int answer) = 0;
     // Take a screenshot of this frame once it is drawn, as <name>.png in the output folder.
@@ -50,7 +43,7 @@ private:
     bool start(const AutoplayCommand& command);
     // Advances the gesture in progress; false while it still needs later frames.
     bool advanceGesture();
-    std::vector<AutoplayTouch> gestureTouches(float progress) const;
+    std::vector<ShellTouch> gestureTouches(float progress) const;
 
     AutoplayScript m_script;
     AutoplayTarget& m_target;
@@ -62,7 +55,7 @@ private:
     double m_startTime = 0;
     bool m_reachedEnd = false; // the gesture's last move was sent; it ends next frame
     bool m_pressed = false;
-    AutoplayTouch m_pressPoint;
+    ShellTouch m_pressPoint;
 };
 
 } // namespace ve

@@ -14,9 +14,9 @@ struct Recorder : ve::AutoplayTarget {
     std::vector<std::string> events; // "frame: what"
 
     void add(const std::string& what) { events.push_back(std::to_string(frame) + ": " + what); }
-    void autoplayTouches(ve::AutoplayTouchPhase phase, const std::vector<ve::AutoplayTouch>& touches) override {
+    void autoplayTouches(ve::ShellTouchPhase phase, const std::vector<ve::ShellTouch>& touches) override {
         std::ostringstream s;
-        s << (phase == ve::AutoplayTouchPhase::Began ? "began" : phase == ve::AutoplayTouchPhase::Moved ? "moved" : "ended");
+        s << (phase == ve::ShellTouchPhase::Began ? "began" : phase == ve::ShellTouchPhase::Moved ? "moved" : "ended");
         for (const auto& t : touches) s << " " << t.id << "@" << std::lround(t.x) << "," << std::lround(t.y);
         add(s.str());
     }

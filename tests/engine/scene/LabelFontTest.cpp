@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/scene/FontAtlas.h"
+#include "engine/scene/FontAtlasCache.h"
 #include "engine/scene/FontFace.h"
 #include "support/TestSupport.h"
 
@@ -115,6 +116,32 @@ TEST_F(LabelFont, AtlasOpensNewPagesAndOversizedGlyphsFit) {
     for (char32_t c = 'A'; c <= 'z'; ++c) many.getGlyph(c, 4, 0);
     EXPECT_GE(many.getPageCount(), 2);
     for (int p = 0; p < many.getPageCount(); ++p) EXPECT_EQ(many.getPageWidth(p), ve::FontAtlas::kPageSize);
+}
+
+} // namespace
+
+namespace {
+
+class LabelFontCache : public vt::EngineTest {};
+
+TEST_F(LabelFontCache, SharesAtlasesPerFileAndSize) {
+    auto* cache = ve::FontAtlasCache::getInstance();
+    auto a = cache->getSystemAtlas(18.5f);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(cache->getSystemAtlas(18.5f), a);
+    EXPECT_NE(cache->getSystemAtlas(19.0f), a);
+    // The same file named by its path is another entry only if the size differs.
+    auto byPath = cache->getAtlas(VELMORA_SYSTEM_FONT, 18.5f);
+    EXPECT_EQ(byPath, a);
+    EXPECT_EQ(cache->getAtlas("", 18.5f), a);
+    EXPECT_EQ(cache->getAtlas("fonts/none.ttf", 12), nullptr);
+    EXPECT_EQ(cache->getAtlas("fonts/none.ttf", 12), nullptr);
+    EXPECT_EQ(logs.count("fonts/none.ttf"), 1u);
+    const std::string junk = temp.write("junk.ttf", std::string(500, 'x'));
+    EXPECT_EQ(cache->getAtlas(junk, 12), nullptr);
+    byPath.reset();
+    cache->removeUnusedAtlases();
+    EXPECT_EQ(cache->getAtlasCount(), 1u); // `a` is still held here
 }
 
 } // namespace

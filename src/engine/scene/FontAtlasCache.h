@@ -1,0 +1,35 @@
+// The glyph atlases of every font face and size in use, shared by all labels that draw with
+// them. A font name resolves through the file utilities; an empty name means the system font.
+// Failed loads are remembered so that a missing font is logged once, not every time a label
+// asks.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/FontAtlas.h"
+
+namespace ve {
+
+class FontAtlasCache {
+public:
+    static FontAtlasCache* getInstance();
+
+    // The atlas of the face at a pixel size; null when the font cannot be read.
+    std::shared_ptr<FontAtlas> getAtlas(const std::string& fontFile, float pixelSize);
+    // The system font (DejaVu Sans) at a pixel size.
+    std::shared_ptr<FontAtlas> getSystemAtlas(float pixelSize);
+
+    // Drops the atlases no label holds any more (and the memory of failed loads).
+    void removeUnusedAtlases();
+    size_t getAtlasCount() const { return m_atlases.size(); }
+
+private:
+    FontAtlasCache() = default;
+    std::shared_ptr<FontAtlas> load(const std::string& fullPath, float pixelSize, const std::string& name);
+
+    std::map<std::string, std::shared_ptr<FontAtlas>> m_atlases; // null entries: failed loads
+};
+
+} // namespace ve
