@@ -1,0 +1,37 @@
+#include "engine/renderer/QuadCommand.h"
+
+#include <vector>
+
+namespace ve {
+
+const uint16_t* QuadCommand::sharedIndices(size_t) {
+    // Built once at full size: commands of one frame keep pointers into it.
+    static const std::vector<uint16_t> indices = [] {
+        std::vector<uint16_t> table(kMaxQuads * 6);
+        for (size_t q = 0; q < kMaxQuads; ++q) {
+            auto base = static_cast<uint16_t>(q * 4);
+            uint16_t* i = &table[q * 6];
+            i[0] = base;
+            i[1] = static_cast<uint16_t>(base + 1);
+            i[2] = static_cast<uint16_t>(base + 2);
+            i[3] = static_cast<uint16_t>(base + 3);
+            i[4] = static_cast<uint16_t>(base + 2);
+            i[5] = static_cast<uint16_t>(base + 1);
+        }
+        return table;
+    }();
+    return indices.data();
+}
+
+void QuadCommand::init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+                       const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags) {
+    if (quadCount > kMaxQuads) quadCount = kMaxQuads;
+    Triangles triangles;
+    triangles.vertices = reinterpret_cast<const V3F_C4B_T2F*>(quads);
+    triangles.indices = sharedIndices(quadCount);
+    triangles.vertexCount = static_cast<unsigned int>(quadCount * 4);
+    triangles.indexCount = static_cast<unsigned int>(quadCount * 6);
+    TrianglesCommand::init(globalZOrder, textureName, state, blend, triangles, modelView, flags);
+}
+
+} // namespace ve

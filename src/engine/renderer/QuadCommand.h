@@ -1,0 +1,26 @@
+// The four-vertex form of the triangles command: one or more quads (sprites, tiles).
+// Indices come from a shared table, so nodes only keep their quads.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/renderer/TrianglesCommand.h"
+
+namespace ve {
+
+class QuadCommand : public TrianglesCommand {
+public:
+    static constexpr size_t kMaxQuads = 16384; // 65536 vertices, the limit of 16-bit indices
+
+    QuadCommand() : TrianglesCommand(Type::Triangles) {}
+
+    void init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
+              const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags = 0);
+    void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+              const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags = 0);
+
+    // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.
+    static const uint16_t* sharedIndices(size_t quadCount);
+};
+
+} // namespace ve

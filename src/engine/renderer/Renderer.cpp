@@ -1,0 +1,303 @@
+#include "engine/renderer/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/base/ProcessReset.h"
+#include "engine/platform/GLContext.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/ProgramState.h"
+#include "engine/renderer/ShaderProgram.h"
+#include "engine/renderer/TrianglesCommand.h"
+
+namespace ve {
+
+namespace {
+Renderer* g_renderer = nullptr;
+constexpr size_t kMaxVertices = 65536;
+
+void transformInto(const Mat4& m, const V3F_C4B_T2F* in, unsigned int count, V3F_C4B_T2F* out) {
+    const float* t = m.m;
+    for (unsigned int i = 0; i < count; ++i) {
+        const Vertex3F& p = in[i].position;
+        out[i].position.x = t[0] * p.x + t[4] * p.y + t[8] * p.z + t[12];
+        out[i].position.y = t[1] * p.x + t[5] * p.y + t[9] * p.z + t[13];
+        out[i].position.z = t[2] * p.x + t[6] * p.y + t[10] * p.z + t[14];
+        out[i].color = in[i].color;
+        out[i].texCoord = in[i].texCoord;
+    }
+}
+} // namespace
+
+Renderer* Renderer::getInstance() {
+    if (!g_renderer) {
+        g_renderer = new Renderer();
+        onProcessReset([] {
+            delete g_renderer;
+            g_renderer = nullptr;
+        });
+    }
+    return g_renderer;
+}
+
+bool Renderer::hasInstance() { return g_renderer != nullptr; }
+
+void Renderer::forgetProgram(GLuint program) {
+    if (!g_renderer || g_renderer->m_state.getProgram() != program) return;
+    g_renderer->m_state.useProgram(0);
+}
+
+Renderer::Renderer() {
+    m_queues.emplace_back();
+    m_groupStack.push_back(0);
+    m_modelView.emplace_back();
+    m_projection.emplace_back();
+    m_targetViewports.push_back(GLBox{});
+    if (GLContext::isCurrent()) {
+        m_generation = GLContext::generation();
+        m_state.invalidate();
+        m_targetViewports.back() = m_state.getViewport();
+    }
+}
+
+Renderer::~Renderer() {
+    if (GLContext::isAlive(m_generation)) {
+        if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
+        if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
+    }
+}
+
+void Renderer::ensureBuffers() {
+    if (m_generation != GLContext::generation()) {
+        // A new context: names of the old one mean nothing here.
+        m_generation = GLContext::generation();
+        m_vertexBuffer = m_indexBuffer = 0;
+        m_state.invalidate();
+    }
+    if (m_vertexBuffer) return;
+    glGenBuffers(1, &m_vertexBuffer);
+    glGenBuffers(1, &m_indexBuffer);
+}
+
+void Renderer::addCommand(RenderCommand* command) { addCommand(command, m_groupStack.back()); }
+
+void Renderer::addCommand(RenderCommand* command, int queueId) {
+    if (!command) return;
+    if (queueId < 0 || queueId >= static_cast<int>(m_queues.size())) {
+        VE_LOGW("Renderer", "command for unknown queue %d dropped", queueId);
+        return;
+    }
+    m_queues[queueId].push_back(command);
+}
+
+int Renderer::createRenderQueue() {
+    m_queues.emplace_back();
+    return static_cast<int>(m_queues.size()) - 1;
+}
+
+void Renderer::pushGroup(int queueId) { m_groupStack.push_back(queueId); }
+
+void Renderer::popGroup() {
+    if (m_groupStack.size() > 1) m_groupStack.pop_back();
+}
+
+size_t Renderer::getQueuedCommandCount() const {
+    size_t count = 0;
+    for (auto& queue : m_queues) count += queue.size();
+    return count;
+}
+
+void Renderer::render() {
+    if (m_rendering) {
+        VE_LOGW("Renderer", "render() called while rendering; ignored");
+        return;
+    }
+    if (!GLContext::isCurrent()) {
+        // Nothing can be drawn (the none view): drop the frame's commands.
+        for (auto& queue : m_queues) queue.clear();
+        m_queues.resize(1);
+        return;
+    }
+    ensureBuffers();
+    m_rendering = true;
+    processQueue(0);
+    flush();
+    m_rendering = false;
+    for (auto& queue : m_queues) queue.clear();
+    m_queues.resize(1);
+    // Groups left open by a caller that forgot end() cannot outlive their queues.
+    m_groupStack.resize(1);
+}
+
+void Renderer::processQueue(int queueId) {
+    if (queueId < 0 || queueId >= static_cast<int>(m_queues.size())) return;
+    // Copy: a group's `before` may queue nothing here, but a custom command could add
+    // commands for the next frame to the main queue while we walk it.
+    std::vector<RenderCommand*> commands;
+    commands.swap(m_queues[queueId]);
+    std::stable_sort(commands.begin(), commands.end(), [](const RenderCommand* a, const RenderCommand* b) {
+        return a->getGlobalZOrder() < b->getGlobalZOrder();
+    });
+    for (RenderCommand* command : commands) {
+        switch (command->getType()) {
+        case RenderCommand::Type::Triangles: append(static_cast<TrianglesCommand*>(command)); break;
+        case RenderCommand::Type::Custom:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::Group:
+            flush();
+            processGroup(static_cast<GroupCommand*>(command));
+            break;
+        }
+    }
+}
+
+void Renderer::processGroup(GroupCommand* group) {
+    if (group->before) group->before();
+    processQueue(group->getRenderQueueID());
+    flush();
+    if (group->after) group->after();
+}
+
+void Renderer::append(TrianglesCommand* command) {
+    const auto& tri = command->getTriangles();
+    if (!tri.vertices || !tri.indices || tri.vertexCount == 0 || tri.indexCount == 0) return;
+    if (!command->getProgramState()) return;
+    if (tri.vertexCount > kMaxVertices) {
+        VE_LOGW("Renderer", "triangles command with %u vertices dropped", tri.vertexCount);
+        return;
+    }
+    if (m_vertices.size() + tri.vertexCount > kMaxVertices) flush();
+
+    auto base = static_cast<uint16_t>(m_vertices.size());
+    if (m_batches.empty() || m_batches.back().material != command->getMaterialID()) {
+        Batch batch;
+        batch.first = command;
+        batch.material = command->getMaterialID();
+        batch.indexStart = static_cast<unsigned int>(m_indices.size());
+        m_batches.push_back(batch);
+    }
+    m_vertices.resize(m_vertices.size() + tri.vertexCount);
+    transformInto(command->getModelView(), tri.vertices, tri.vertexCount, &m_vertices[base]);
+    size_t indexStart = m_indices.size();
+    m_indices.resize(indexStart + tri.indexCount);
+    for (unsigned int i = 0; i < tri.indexCount; ++i)
+        m_indices[indexStart + i] = static_cast<uint16_t>(base + tri.indices[i]);
+    m_batches.back().indexCount += tri.indexCount;
+    m_batches.back().vertexCount += tri.vertexCount;
+}
+
+void Renderer::flush() {
+    if (m_batches.empty()) return;
+    m_state.bindArrayBuffer(m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(V3F_C4B_T2F)),
+                 m_vertices.data(), GL_STREAM_DRAW);
+    m_state.bindElementBuffer(m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(uint16_t)),
+                 m_indices.data(), GL_STREAM_DRAW);
+    m_state.enableVertexAttributes((1u << ShaderProgram::kPosition) | (1u << ShaderProgram::kColor) |
+                                   (1u << ShaderProgram::kTexCoord));
+    const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+    glVertexAttribPointer(ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, position)));
+    glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, color)));
+    glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoord)));
+
+    const Mat4& projection = getProjection();
+    for (const Batch& batch : m_batches) {
+        TrianglesCommand* command = batch.first;
+        // The vertices are in world space already.
+        command->getProgramState()->apply(projection, Mat4::IDENTITY);
+        m_state.bindTexture(0, command->getTextureName());
+        m_state.setBlendFunc(command->getBlendFunc().src, command->getBlendFunc().dst);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(batch.indexStart * sizeof(uint16_t)));
+        ++m_drawnBatches;
+        m_drawnVertices += batch.vertexCount;
+    }
+    m_batches.clear();
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void Renderer::clear(const Color4F& color) {
+    if (!GLContext::isCurrent()) return;
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::pushMatrix(MatrixStack stack) {
+    auto& s = stack == MatrixStack::ModelView ? m_modelView : m_projection;
+    s.push_back(s.back());
+}
+
+void Renderer::popMatrix(MatrixStack stack) {
+    auto& s = stack == MatrixStack::ModelView ? m_modelView : m_projection;
+    if (s.size() > 1) s.pop_back();
+}
+
+void Renderer::loadMatrix(MatrixStack stack, const Mat4& matrix) {
+    auto& s = stack == MatrixStack::ModelView ? m_modelView : m_projection;
+    s.back() = matrix;
+}
+
+void Renderer::multiplyMatrix(MatrixStack stack, const Mat4& matrix) {
+    auto& s = stack == MatrixStack::ModelView ? m_modelView : m_projection;
+    s.back() = s.back() * matrix;
+}
+
+const Mat4& Renderer::getMatrix(MatrixStack stack) const {
+    return stack == MatrixStack::ModelView ? m_modelView.back() : m_projection.back();
+}
+
+Mat4 Renderer::projectionFor(float width, float height) {
+    return Mat4::orthographic(0.0f, width, 0.0f, height, -1024.0f, 1024.0f);
+}
+
+void Renderer::pushTargetViewport(const GLBox& viewport) {
+    m_targetViewports.push_back(viewport);
+    m_state.setViewport(viewport);
+}
+
+void Renderer::popTargetViewport() {
+    if (m_targetViewports.size() > 1) m_targetViewports.pop_back();
+    m_state.setViewport(m_targetViewports.back());
+}
+
+void Renderer::resetViewport() { m_state.setViewport(m_targetViewports.back()); }
+
+void Renderer::setScissorInFramePixels(int x, int y, int width, int height) {
+    m_state.setScissorBox(GLBox{x, y, width, height});
+}
+
+void Renderer::resetCounters() {
+    m_drawnBatches = 0;
+    m_drawnVertices = 0;
+}
+
+std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
+    std::vector<uint8_t> pixels;
+    if (width <= 0 || height <= 0 || !GLContext::isCurrent()) return pixels;
+    flush();
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads bottom row first; callers want rows top first.
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> line(row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::copy_n(&pixels[top * row], row, line.data());
+        std::copy_n(&pixels[bottom * row], row, &pixels[top * row]);
+        std::copy_n(line.data(), row, &pixels[bottom * row]);
+    }
+    return pixels;
+}
+
+} // namespace ve

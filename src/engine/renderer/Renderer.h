@@ -1,0 +1,141 @@
+// The renderer: owns all GL state and draws what the scene's visit queued. Commands are
+// sorted by global z-order (stable, so submission order holds within one value), quads
+// and triangles that share texture, program state and blend function become one draw
+// call, custom commands run their function in place, and group commands draw their own
+// queue (the contents of a render texture) at their place.
+//
+// Coordinates: the projection on top of the projection stack maps world space (design
+// points on screen, pixels inside a render texture) to clip space. Batched vertices are
+// moved into world space on the CPU before they are drawn.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Mat4.h"
+#include "engine/base/Size.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/Vertex.h"
+
+namespace ve {
+
+class GroupCommand;
+class Node;
+class RenderCommand;
+class Scene;
+class TrianglesCommand;
+
+enum class MatrixStack { ModelView, Projection };
+
+class Renderer {
+public:
+    static Renderer* getInstance();
+    static bool hasInstance();
+    // A program is going away: forget it in the state cache.
+    static void forgetProgram(GLuint program);
+    // Installs the scene drawer with the director and texture uploads with the textures
+    // (called when a GL context is ready; views do it through GLContext).
+    static void installForContext();
+
+    GLState& getState() { return m_state; }
+
+    // Queues a command on the current queue (the innermost open group, else the main one).
+    void addCommand(RenderCommand* command);
+    void addCommand(RenderCommand* command, int queueId);
+    // A new queue for a group command; queues live until the next render().
+    int createRenderQueue();
+    // Commands added between push and pop go to the group's queue.
+    void pushGroup(int queueId);
+    void popGroup();
+    int getCurrentQueue() const { return m_groupStack.back(); }
+    size_t getQueuedCommandCount() const;
+
+    // Draws everything queued, now, and empties the queues. Called at the end of every
+    // frame and by anything that needs pixels at once (screen capture).
+    void render();
+    bool isRendering() const { return m_rendering; }
+
+    // Clears colour, depth and stencil of the bound target.
+    void clear(const Color4F& color);
+
+    // Draws the scene to the screen: clears, sets the director's viewport and the
+    // design-size projection, visits and renders. Drawing counters restart per frame.
+    void drawScene(Scene* scene);
+    // Visits a node with the model-view on top of the stack as its parent transform (so
+    // a node drawn into a render texture ignores its parents).
+    void visit(Node* node);
+
+    void pushMatrix(MatrixStack stack);
+    void popMatrix(MatrixStack stack);
+    void loadMatrix(MatrixStack stack, const Mat4& matrix);
+    void multiplyMatrix(MatrixStack stack, const Mat4& matrix);
+    const Mat4& getMatrix(MatrixStack stack) const;
+    const Mat4& getProjection() const { return getMatrix(MatrixStack::Projection); }
+    // An orthographic projection of a w × h world with the origin at the bottom left.
+    static Mat4 projectionFor(float width, float height);
+
+    // The viewport of the current target (the director's viewport on screen, the whole
+    // texture in a render texture). resetViewport() puts it back after a custom command
+    // changed it.
+    void pushTargetViewport(const GLBox& viewport);
+    void popTargetViewport();
+    GLBox getTargetViewport() const { return m_targetViewports.back(); }
+    void resetViewport();
+
+    // Scissor in pixels of the current target (frame pixels on screen).
+    bool isScissorEnabled() const { return m_state.isScissorEnabled(); }
+    GLBox getScissorBox() const { return m_state.getScissorBox(); }
+    void setScissorEnabled(bool on) { m_state.setScissorEnabled(on); }
+    void setScissorInFramePixels(int x, int y, int width, int height);
+
+    // Statistics since resetCounters() (drawScene resets them at the start of a frame).
+    unsigned int getDrawnBatches() const { return m_drawnBatches; }
+    unsigned int getDrawnVertices() const { return m_drawnVertices; }
+    void addDrawnBatches(unsigned int count) { m_drawnBatches += count; }
+    void addDrawnVertices(unsigned int count) { m_drawnVertices += count; }
+    void resetCounters();
+
+    // RGBA8 pixels of a rectangle of the bound target, rows top first.
+    std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+
+    ~Renderer();
+
+private:
+    Renderer();
+    void ensureBuffers();
+    void processQueue(int queueId);
+    void processGroup(GroupCommand* group);
+    void append(TrianglesCommand* command);
+    void flush();
+
+    struct Batch {
+        TrianglesCommand* first = nullptr;
+        uint64_t material = 0;
+        unsigned int indexStart = 0;
+        unsigned int indexCount = 0;
+        unsigned int vertexCount = 0;
+    };
+
+    GLState m_state;
+    std::vector<std::vector<RenderCommand*>> m_queues;
+    std::vector<int> m_groupStack;
+    std::vector<Mat4> m_modelView;
+    std::vector<Mat4> m_projection;
+    std::vector<GLBox> m_targetViewports;
+
+    std::vector<V3F_C4B_T2F> m_vertices;
+    std::vector<uint16_t> m_indices;
+    std::vector<Batch> m_batches;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    uint32_t m_generation = 0;
+
+    bool m_rendering = false;
+    unsigned int m_drawnBatches = 0;
+    unsigned int m_drawnVertices = 0;
+};
+
+} // namespace ve

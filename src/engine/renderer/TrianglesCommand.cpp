@@ -1,0 +1,36 @@
+#include "engine/renderer/TrianglesCommand.h"
+
+#include "engine/renderer/ProgramState.h"
+#include "engine/renderer/ShaderProgram.h"
+
+namespace ve {
+
+void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+                            const Triangles& triangles, const Mat4& modelView, uint32_t flags) {
+    m_globalZOrder = globalZOrder;
+    m_textureName = textureName;
+    m_state = state;
+    m_blend = blend;
+    m_triangles = triangles;
+    m_modelView = modelView;
+    m_flags = flags;
+    computeMaterial();
+}
+
+void TrianglesCommand::computeMaterial() {
+    // Texture name, program, blend factors and (only when it carries values of its own)
+    // the program state: what must be equal for two commands to share a draw call.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(m_textureName);
+    mix(m_state && m_state->getProgram() ? m_state->getProgram()->getProgram() : 0);
+    mix(m_blend.src);
+    mix(m_blend.dst);
+    if (m_state && m_state->hasOwnValues()) mix(reinterpret_cast<uintptr_t>(m_state));
+    m_materialId = h;
+}
+
+} // namespace ve

@@ -1,0 +1,61 @@
+// Textured, coloured triangles in the node's space. The renderer moves them into world
+// space with the model-view transform and merges consecutive commands that share
+// texture, program state and blend function into one draw call.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+
+#include "engine/base/BlendFunc.h"
+#include "engine/base/Mat4.h"
+#include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/Vertex.h"
+
+namespace ve {
+
+class ProgramState;
+class Texture;
+
+class TrianglesCommand : public RenderCommand {
+public:
+    struct Triangles {
+        const V3F_C4B_T2F* vertices = nullptr;
+        const uint16_t* indices = nullptr;
+        unsigned int vertexCount = 0;
+        unsigned int indexCount = 0;
+    };
+
+    TrianglesCommand() : RenderCommand(Type::Triangles) {}
+
+    // The vertex and index arrays are read when the queue is drawn, not copied here.
+    // A texture not yet on the GPU is uploaded before the draw; null draws untextured
+    // (texture name 0).
+    void init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
+              const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
+    void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+              const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
+
+    GLuint getTextureName() const { return m_textureName; }
+    ProgramState* getProgramState() const { return m_state; }
+    const BlendFunc& getBlendFunc() const { return m_blend; }
+    const Triangles& getTriangles() const { return m_triangles; }
+    const Mat4& getModelView() const { return m_modelView; }
+    uint32_t getFlags() const { return m_flags; }
+    // Equal ids may share one draw call.
+    uint64_t getMaterialID() const { return m_materialId; }
+
+protected:
+    explicit TrianglesCommand(Type type) : RenderCommand(type) {}
+    void computeMaterial();
+
+    GLuint m_textureName = 0;
+    ProgramState* m_state = nullptr;
+    BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    Triangles m_triangles;
+    Mat4 m_modelView;
+    uint32_t m_flags = 0;
+    uint64_t m_materialId = 0;
+};
+
+} // namespace ve

@@ -1,0 +1,86 @@
+#include "support/GLTestSupport.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/GLContext.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/renderer/Renderer.h"
+
+namespace vt {
+
+namespace {
+std::unique_ptr<ve::HeadlessContext> g_context;
+uint32_t g_generation = 0;
+std::string g_reason;
+bool g_tried = false;
+
+bool ensureContext() {
+    if (g_context && g_context->isValid() && ve::GLContext::isCurrent() && g_generation == ve::GLContext::generation())
+        return g_context->makeCurrent();
+    if (g_tried && !g_context) return false;
+    g_tried = true;
+    auto context = std::make_unique<ve::HeadlessContext>();
+    if (!context->create(GLTest::kWidth, GLTest::kHeight)) {
+        g_reason = "no headless EGL context (" + context->error() + ")";
+        return false;
+    }
+    g_context = std::move(context);
+    g_generation = ve::GLContext::generation();
+    return true;
+}
+} // namespace
+
+std::string GLTest::unavailableReason() {
+    ensureContext();
+    return g_context ? "" : g_reason;
+}
+
+void GLTest::SetUp() {
+    EngineTest::SetUp();
+    if (!ensureContext()) GTEST_SKIP() << "GL test skipped: " << g_reason;
+    m_renderer = ve::Renderer::getInstance();
+    m_renderer->getState().invalidate();
+    m_renderer->getState().bindFramebuffer(0);
+    m_renderer->getState().setScissorEnabled(false);
+    m_renderer->getState().setBlendEquation(GL_FUNC_ADD);
+    m_renderer->loadMatrix(ve::MatrixStack::Projection, ve::Renderer::projectionFor(kWidth, kHeight));
+    m_renderer->loadMatrix(ve::MatrixStack::ModelView, ve::Mat4());
+    m_renderer->pushTargetViewport(ve::GLBox{0, 0, kWidth, kHeight});
+    clearSurface();
+}
+
+void GLTest::TearDown() { EngineTest::TearDown(); }
+
+void GLTest::clearSurface(const ve::Color4F& color) { m_renderer->clear(color); }
+
+void GLTest::renderNow() { m_renderer->render(); }
+
+ve::Color4B GLTest::pixel(int x, int y) const {
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return ve::Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+std::vector<uint8_t> GLTest::readRect(int x, int y, int width, int height) const {
+    return m_renderer->readPixels(x, y, width, height);
+}
+
+std::string describe(const ve::Color4B& c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+           std::to_string(c.a) + ")";
+}
+
+::testing::AssertionResult colorNear(const ve::Color4B& actual, const ve::Color4B& expected, int tolerance) {
+    auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
+        near(actual.a, expected.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colour " << describe(actual) << " is not within " << tolerance << " of "
+                                         << describe(expected);
+}
+
+} // namespace vt
