@@ -17,7 +17,7 @@ const int kMaxTracks = 1024;
 
 struct Crossing {
     double position;
-    int phase; // at one position: a pass's last keys, then its completion, then the next pass's first keys
+    int phase; // at one position, going forwards: a pass's last keys, its completion, the next pass's first keys
     const SkeletonEvent* event;
     int loops;
 };
@@ -288,7 +288,7 @@ void Animator::collectCrossings(Playback* entry, float from, float to) {
             for (long pass = firstPass; pass <= lastPass; ++pass) {
                 double position = pass * end + event.time;
                 if (!inRange(position, low, high, includeLow, includeHigh)) continue;
-                int phase = event.time == 0 && position > 0 ? 2 : 0;
+                int phase = event.time == 0 ? 2 : 0;
                 crossings.push_back({position, phase, &event, 0});
             }
         }
