@@ -115,7 +115,8 @@ TEST_F(ContentTablesTest, SoundKeysGroupsAndExclusions) {
     const std::vector<SoundTemplate*>& common = SoundTemplate::Lis("Common");
     ASSERT_EQ(common.size(), 8u);
     EXPECT_EQ(common.front()->key, "Common:001");
-    EXPECT_EQ(common.back()->key, "Common:camera");
+    EXPECT_EQ(common[1]->key, "Common:background1");
+    EXPECT_EQ(common.back()->key, "Common:popup");
     EXPECT_EQ(SoundTemplate::Lis("BGM").size(), 5u);
     EXPECT_EQ(SoundTemplate::Lis("Main").size(), 6u);
     EXPECT_EQ(SoundTemplate::Lis("Game").size(), 24u);

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
+
 class WJUtilsTimer;
 
 class WJUtils {
@@ -46,6 +50,8 @@ public:
     // around the first comma read like strtod. Without a comma x and y are left as they are.
     static void parsePositionCString(const char* text, float& x, float& y);
     static void parsePositionString(const std::string& text, float& x, float& y);
+    // "r|g|b" in decimal (low 8 bits of each used); black without two "|".
+    static ve::Color3B parseColorString(const std::string& text);
 
     // ---------------------------------------------------------------------------------------
     // Numbered file names (WJUtilsString.cpp); counters use stringAddInt's format.
@@ -130,6 +136,30 @@ public:
     // effect fades. Created on first need.
     static WJUtilsTimer* getTimer();
     static WJUtilsTimer* s_timer;
+
+    // ---------------------------------------------------------------------------------------
+    // Geometry without nodes (WJUtilsGeometry.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // The rectangle scaled by `factor` about its centre.
+    static ve::Rect zoomRect(const ve::Rect& rect, float factor);
+    static float radianToDegree(float radians) { return radians * 57.29578f; }
+    static float degreeToRadian(float degrees) { return degrees * 0.017453292f; }
+    // atan((a.y - b.y) / (a.x - b.x)); pi/2 for a vertical pair, 0 for the same point.
+    static float twoPointRadian(const ve::Vec2& a, const ve::Vec2& b);
+    // The direction from b to a within one turn, 0 <= angle < 2 pi (0 for the same point).
+    static float twoPointRadianNormal(const ve::Vec2& a, const ve::Vec2& b);
+    static float twoPointDegreeNormal(const ve::Vec2& a, const ve::Vec2& b);
+    // a - b folded into 0..180 degrees: the smaller angle between the two directions.
+    static float subDegree(float a, float b);
+
+    // Lists of separately allocated points.
+    // A new list holding new copies of the points.
+    static std::vector<ve::Vec2*>* cloneCcpArray(const std::vector<ve::Vec2*>* points);
+    // Frees the points and empties the list.
+    static void clearCcpArray(std::vector<ve::Vec2*>* points);
+    // Frees the points and the list.
+    static void releaseCcpArray(std::vector<ve::Vec2*>* points);
 
     // ---------------------------------------------------------------------------------------
     // Device facts (WJUtilsDevice.cpp), answered by the host.

@@ -106,6 +106,20 @@ void WJUtils::parsePositionString(const std::string& text, float& x, float& y) {
     y = leadingFloat(inner.substr(comma + 1).c_str());
 }
 
+ve::Color3B WJUtils::parseColorString(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (int i = 0; i < 2; ++i) {
+        size_t bar = text.find('|', start);
+        if (bar == std::string::npos) return ve::Color3B::BLACK;
+        parts.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    parts.push_back(text.substr(start));
+    auto channel = [](const std::string& part) { return static_cast<uint8_t>(leadingInt(part.c_str()) & 0xFF); };
+    return ve::Color3B(channel(parts[0]), channel(parts[1]), channel(parts[2]));
+}
+
 std::string WJUtils::createFileName(const std::string& prefix, int number, int width, const char* extension) {
     std::string tail = formatCounter(number, width) + (extension ? extension : ".png");
     if (tail.size() > 29) tail.resize(29);
