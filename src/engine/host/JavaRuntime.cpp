@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessReset.h"
 
 namespace ve {
 
@@ -20,7 +21,9 @@ const char* kTag = "Host";
 
 struct RuntimeState {
     std::mutex mutex;
-    std::string classPath;
+    std::string classPath;    // the setting
+    std::string runningPath;  // what the running VM was started with
+    bool resetRegistered = false;
     bool tried = false;
     std::string error;
 #ifdef VELMORA_HAVE_JNI
@@ -69,13 +72,24 @@ std::string defaultClassPath() {
 } // namespace
 
 void JavaRuntime::setClassPath(const std::string& classPath) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().classPath = classPath;
+    RuntimeState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.classPath = classPath;
+    if (s.resetRegistered) return;
+    // Only the setting is reset: the VM, once started, lives as long as the process.
+    s.resetRegistered = true;
+    onProcessReset([] {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().classPath.clear();
+        state().resetRegistered = false;
+    });
 }
 
 std::string JavaRuntime::getClassPath() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().classPath.empty() ? defaultClassPath() : state().classPath;
+    RuntimeState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.runningPath.empty()) return s.runningPath;
+    return s.classPath.empty() ? defaultClassPath() : s.classPath;
 }
 
 std::string JavaRuntime::findJdkHome() {
@@ -163,6 +177,7 @@ bool createVm(RuntimeState& s) {
         s.error = "JNI_CreateJavaVM failed with " + std::to_string(status);
         return false;
     }
+    s.runningPath = classPath;
     // The creating thread stays attached for the life of the process.
     log(LogPriority::Info, kTag, "jni: Java VM started from %s, class path %s", home.c_str(), classPath.c_str());
     return true;

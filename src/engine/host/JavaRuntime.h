@@ -16,6 +16,7 @@ class JavaRuntime {
 public:
     // Class path of the VM when it starts; default $VELMORA_JAVA_CLASSPATH, else the folder
     // java/classes beside the running executable (where the build puts the Java host).
+    // Once the VM runs, getClassPath() is the one it was started with.
     static void setClassPath(const std::string& classPath);
     static std::string getClassPath();
 
