@@ -20,6 +20,9 @@
 #include "engine/base/Vec2.h"
 
 class WJUtilsTimer;
+namespace ve {
+class Node;
+}
 
 class WJUtils {
 public:
@@ -136,6 +139,36 @@ public:
     // effect fades. Created on first need.
     static WJUtilsTimer* getTimer();
     static WJUtilsTimer* s_timer;
+
+    // ---------------------------------------------------------------------------------------
+    // Nodes (WJUtilsNode.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // The node and every ancestor are visible.
+    static bool isVisibleInParent(ve::Node* node);
+    // A direct child with the tag, else the first match of a depth-first search in child order.
+    static ve::Node* findChildByTag(ve::Node* node, int tag);
+    // The first direct child whose name starts with `prefix`, else the first match found
+    // searching each child in order, recursively.
+    static ve::Node* findChildByNameStartWith(ve::Node* node, const std::string& prefix);
+    // The products of the x and y scales of the node and its ancestors.
+    static ve::Vec2 getNodeToWorldScale(ve::Node* node);
+    // The sum of the skew-x rotations of the node and its ancestors, in degrees.
+    static float getNodeToWorldRotation(ve::Node* node);
+    // The sums of the skew-x and the skew-y rotations.
+    static ve::Vec2 getNodeToWorldRotationXY(ve::Node* node);
+    // Changes the anchor and moves the node by (new - old anchor) x content size x scale, so
+    // an unrotated node stays where it is drawn.
+    static void setNodeAnchorPoint(ve::Node* node, const ve::Vec2& anchor);
+    // Changes the anchor and moves the node so it stays in place whatever its rotation, scale
+    // and skew (a node that ignores its anchor for positioning does not move).
+    static void setNodeAnchorPoint2(ve::Node* node, const ve::Vec2& anchor);
+    // The node's bounding box in world coordinates.
+    static ve::Rect calculateAABBInWorld(ve::Node* node);
+    // `rect` united with the node's world box.
+    static ve::Rect combineAABBInWorld(const ve::Rect& rect, ve::Node* node);
+    // The union of the world boxes of the nodes given, ended by a null pointer.
+    static ve::Rect combineAABBInWorld(ve::Node* first, ...);
 
     // ---------------------------------------------------------------------------------------
     // Geometry without nodes (WJUtilsGeometry.cpp)
