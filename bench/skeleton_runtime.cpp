@@ -149,6 +149,7 @@ void BM_SkeletonFrameOfThreeCharacters(benchmark::State& state) {
             if (++frame % 120 == 0) animators[i]->play(0, frame % 240 ? "ani2" : "ani1", true);
             animators[i]->update(1.0f / 60);
             animators[i]->apply(*skeletons[i]);
+            animators[i]->deliverNotices();
             skeletons[i]->updateWorldTransform();
             for (const ve::Slot* slot : skeletons[i]->getDrawOrder()) {
                 if (slot->getAttachment()) slot->getAttachment()->computeWorldVertices(*slot, vertices.data());

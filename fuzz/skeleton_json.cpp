@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         for (float step : {0.0f, 0.3f, 2.5f, -1.0f}) {
             animator.update(step);
             animator.apply(skeleton);
+            animator.deliverNotices();
         }
     }
     skeleton.updateWorldTransform();

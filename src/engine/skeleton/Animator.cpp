@@ -123,7 +123,6 @@ void Animator::apply(Skeleton& skeleton) {
         }
         entry->m_animation->apply(skeleton, entry->getAnimationTime(), alpha);
     }
-    deliverNotices();
 }
 
 void Animator::deliverNotices() {

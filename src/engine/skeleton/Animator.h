@@ -1,8 +1,9 @@
 // Plays animations of one skeleton on numbered tracks: each track has a current entry and a
 // queue; a new entry cross-fades from the one it replaces over the mix duration of that pair.
 // Time may run backwards (negative time scale). Start, End, Complete and Event notices are
-// collected while time advances and delivered, in time order, after the pose is applied (or at
-// the end of the call that caused them). Listeners may start or stop animations.
+// collected while time advances and delivered in time order by deliverNotices(), which a frame
+// calls after posing (update, apply, world transforms, deliver); play/queue/stop deliver theirs
+// before returning. Listeners may start or stop animations.
 #pragma once
 
 #include <map>
@@ -56,7 +57,7 @@ public:
 
     // Advances every track by delta × timeScale seconds.
     void update(float delta);
-    // Poses the skeleton from every track (lowest first), then delivers the notices collected.
+    // Poses the skeleton from every track (lowest first).
     void apply(Skeleton& skeleton);
     // Delivers the notices collected so far.
     void deliverNotices();

@@ -44,6 +44,7 @@ protected:
     void step(float seconds) {
         animator->update(seconds);
         animator->apply(*skeleton);
+        animator->deliverNotices();
     }
 
     std::vector<std::string> take() {
