@@ -195,6 +195,23 @@ public:
     static void releaseCcpArray(std::vector<ve::Vec2*>* points);
 
     // ---------------------------------------------------------------------------------------
+    // Bézier path files (WJUtilsBezier.cpp)
+    //
+    // A property list with "points", strings of three points "{x,y}|{x,y}|{x,y}" (the point,
+    // its incoming control point, its outgoing control point), and "curves", strings of
+    // comma-separated point indexes, one per curve. Indexes outside "points" are skipped.
+    // ---------------------------------------------------------------------------------------
+
+    // For each curve, points sampled along its segments with getPointVector.
+    static std::vector<std::vector<ve::Vec2>> readBezierPonitsFromPlist(const std::string& file, float spacing,
+                                                                        int samples);
+    // Estimates the length of the cubic curve p0..p3 with `samples` steps (at least 2) and
+    // appends length / spacing points (spacing at least 1) at evenly spaced curve parameters,
+    // starting at p0 and stopping short of p3.
+    static void getPointVector(std::vector<ve::Vec2>& out, const ve::Vec2& p0, const ve::Vec2& p1,
+                               const ve::Vec2& p2, const ve::Vec2& p3, float spacing, int samples);
+
+    // ---------------------------------------------------------------------------------------
     // Device facts (WJUtilsDevice.cpp), answered by the host.
     // ---------------------------------------------------------------------------------------
 

@@ -1,0 +1,52 @@
+// Bézier path files: sampling along the curves.
+#include <gtest/gtest.h>
+
+#include "engine/io/FileUtils.h"
+#include "support/TestSupport.h"
+#include "wj/utils/WJUtils.h"
+
+namespace {
+
+class WJUtilsBezierTest : public vt::EngineTest {
+protected:
+    void SetUp() override { ve::FileUtils::getInstance()->setResourceRoot(vt::fixturePath("wj/utils/")); }
+};
+
+TEST_F(WJUtilsBezierTest, SamplesAStraightCurveAtItsLengthOverSpacing) {
+    std::vector<ve::Vec2> out = {ve::Vec2(-1, -1)};
+    WJUtils::getPointVector(out, {0, 0}, {0, 0}, {100, 0}, {100, 0}, 10.0f, 50);
+    ASSERT_EQ(out.size(), 11u);   // appended to what was there
+    EXPECT_EQ(out[1], ve::Vec2(0, 0));
+    for (size_t i = 2; i < out.size(); ++i) {
+        EXPECT_GT(out[i].x, out[i - 1].x);
+        EXPECT_LT(out[i].x, 100.0f);   // the end point is left for the next segment
+        EXPECT_EQ(out[i].y, 0.0f);
+    }
+
+    std::vector<ve::Vec2> limits;
+    WJUtils::getPointVector(limits, {0, 0}, {0, 0}, {5, 0}, {5, 0}, 0.0f, 0);   // spacing 1, 2 samples
+    EXPECT_EQ(limits.size(), 5u);
+    std::vector<ve::Vec2> shorter;
+    WJUtils::getPointVector(shorter, {0, 0}, {0, 0}, {5, 0}, {5, 0}, 10.0f, 10);
+    EXPECT_TRUE(shorter.empty());
+}
+
+TEST_F(WJUtilsBezierTest, ReadsPointsPerCurve) {
+    std::vector<std::vector<ve::Vec2>> line = WJUtils::readBezierPonitsFromPlist("line.plist", 20.0f, 10);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].size(), 5u);
+
+    std::vector<std::vector<ve::Vec2>> curves = WJUtils::readBezierPonitsFromPlist("path.plist", 5.0f, 20);
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_FALSE(curves[0].empty());
+    EXPECT_EQ(curves[0].front(), ve::Vec2(0, 0));
+    EXPECT_GT(curves[0].size(), 40u);   // two segments of more than 100 points' length each
+    // The second curve names a point the file lacks: that index is skipped, 2 -> 0 remains.
+    ASSERT_FALSE(curves[1].empty());
+    EXPECT_EQ(curves[1].front(), ve::Vec2(200, 0));
+    EXPECT_TRUE(logs.contains("names point 7"));
+
+    EXPECT_TRUE(WJUtils::readBezierPonitsFromPlist("missing.plist", 5.0f, 20).empty());
+}
+
+} // namespace
