@@ -1,0 +1,27 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/platform/Director.h"
+
+namespace ve {
+
+Layer* Layer::create() {
+    auto* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+Layer::Layer() {
+    m_ignoreAnchorPointForPosition = true;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
+
+bool Layer::init() {
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+} // namespace ve

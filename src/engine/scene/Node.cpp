@@ -1,0 +1,525 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace ve {
+
+namespace {
+
+constexpr const char* kTag = "Node";
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+// Arrival counter shared by all nodes, so "later" means the same thing everywhere.
+uint64_t g_nextArrival = 0;
+
+uint8_t multiplyChannel(uint8_t own, uint8_t parent) {
+    return static_cast<uint8_t>(own * parent / 255.0f);
+}
+
+} // namespace
+
+Node* Node::create() {
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Children outlive nothing of ours: detach them so they do not point back here.
+    for (Node* child : m_children) child->m_parent = nullptr;
+    m_children.clear();
+    releaseAndClear(m_userObject);
+    // Without a director there is nothing that could still refer to this node.
+    if (Director* director = Director::peekInstance()) {
+        director->getActionManager()->removeAllActionsFromTarget(this);
+        director->getScheduler()->unscheduleAllForTarget(this);
+        director->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
+}
+
+bool Node::init() { return true; }
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+
+// --- transform ---
+
+void Node::setTransformDirty() {
+    m_transformDirty = true;
+    m_transformUpdated = true;
+}
+
+void Node::setPosition(const Vec2& position) {
+    if (m_position == position) return;
+    m_position = position;
+    setTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (m_anchorPoint == anchor) return;
+    m_anchorPoint = anchor;
+    m_anchorPointInPoints = Vec2(m_contentSize.width * anchor.x, m_contentSize.height * anchor.y);
+    setTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    if (m_contentSize == size) return;
+    m_contentSize = size;
+    m_anchorPointInPoints = Vec2(size.width * m_anchorPoint.x, size.height * m_anchorPoint.y);
+    m_contentSizeDirty = true;
+    setTransformDirty();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (m_ignoreAnchorPointForPosition == ignore) return;
+    m_ignoreAnchorPointForPosition = ignore;
+    setTransformDirty();
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float scaleX, float scaleY) {
+    if (m_scaleX == scaleX && m_scaleY == scaleY) return;
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    setTransformDirty();
+}
+
+void Node::setScaleX(float scaleX) { setScale(scaleX, m_scaleY); }
+void Node::setScaleY(float scaleY) { setScale(m_scaleX, scaleY); }
+
+void Node::setRotation(float degrees) {
+    if (m_rotationX == degrees && m_rotationY == degrees) return;
+    m_rotationX = m_rotationY = degrees;
+    setTransformDirty();
+}
+
+void Node::setRotationSkewX(float degrees) {
+    if (m_rotationX == degrees) return;
+    m_rotationX = degrees;
+    setTransformDirty();
+}
+
+void Node::setRotationSkewY(float degrees) {
+    if (m_rotationY == degrees) return;
+    m_rotationY = degrees;
+    setTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+    if (m_visible == visible) return;
+    m_visible = visible;
+    if (visible) setTransformDirty();
+}
+
+Affine Node::getNodeToParentAffine() const {
+    // Clockwise rotations: the x axis turns by rotationSkewY, the y axis by rotationSkewX.
+    float ry = -m_rotationY * kDegreesToRadians;
+    float rx = -m_rotationX * kDegreesToRadians;
+    float a = std::cos(ry) * m_scaleX;
+    float b = std::sin(ry) * m_scaleX;
+    float c = -std::sin(rx) * m_scaleY;
+    float d = std::cos(rx) * m_scaleY;
+    // The anchor is the fixed point of rotation and scale; it sits at the position, or
+    // at position + anchor when the anchor does not place the node.
+    Vec2 anchor = m_anchorPointInPoints;
+    Vec2 at = m_ignoreAnchorPointForPosition ? m_position + anchor : m_position;
+    float tx = at.x - (a * anchor.x + c * anchor.y);
+    float ty = at.y - (b * anchor.x + d * anchor.y);
+    return Affine(a, b, c, d, tx, ty);
+}
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (m_transformDirty) {
+        m_transform = getNodeToParentAffine().toMat4();
+        m_transformDirty = false;
+    }
+    return m_transform;
+}
+
+Mat4 Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+Affine Node::getParentToNodeAffine() const { return getNodeToParentAffine().inverse(); }
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 result = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) result = p->getNodeToParentTransform() * result;
+    return result;
+}
+
+Affine Node::getNodeToWorldAffine() const {
+    Affine result = getNodeToParentAffine();
+    for (const Node* p = m_parent; p; p = p->m_parent) result = result.then(p->getNodeToParentAffine());
+    return result;
+}
+
+Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+Affine Node::getWorldToNodeAffine() const { return getNodeToWorldAffine().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().transformPoint(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().transformPoint(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - m_anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + m_anchorPointInPoints);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2::ZERO;
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2::ZERO;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentAffine().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+// --- ordering, identity, user data ---
+
+void Node::setLocalZOrder(int z) {
+    if (m_parent) {
+        m_parent->reorderChild(this, z);
+        return;
+    }
+    m_localZOrder = z;
+}
+
+void Node::setUserObject(RefCounted* object) { setRetained(m_userObject, object); }
+
+// --- colour and opacity ---
+
+void Node::setColor(const Color3B& color) {
+    m_realColor = color;
+    Color3B parentColor = Color3B::WHITE;
+    if (m_parent && m_parent->isCascadeColorEnabled()) parentColor = m_parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    m_realOpacity = opacity;
+    uint8_t parentOpacity = 255;
+    if (m_parent && m_parent->isCascadeOpacityEnabled()) parentOpacity = m_parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    m_displayedColor = Color3B(multiplyChannel(m_realColor.r, parentColor.r),
+                               multiplyChannel(m_realColor.g, parentColor.g),
+                               multiplyChannel(m_realColor.b, parentColor.b));
+    if (!m_cascadeColor) return;
+    for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    m_displayedOpacity = multiplyChannel(m_realOpacity, parentOpacity);
+    if (!m_cascadeOpacity) return;
+    for (Node* child : m_children) child->updateDisplayedOpacity(m_displayedOpacity);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (m_cascadeColor == enabled) return;
+    m_cascadeColor = enabled;
+    Color3B passOn = enabled ? m_displayedColor : Color3B::WHITE;
+    for (Node* child : m_children) child->updateDisplayedColor(passOn);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (m_cascadeOpacity == enabled) return;
+    m_cascadeOpacity = enabled;
+    uint8_t passOn = enabled ? m_displayedOpacity : 255;
+    for (Node* child : m_children) child->updateDisplayedOpacity(passOn);
+}
+
+// --- hierarchy ---
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0); }
+
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->m_tag : 0); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    if (child->m_parent) {
+        VE_LOGE(kTag, "child already has a parent; not added");
+        return;
+    }
+    child->m_tag = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    if (child->m_parent) {
+        VE_LOGE(kTag, "child already has a parent; not added");
+        return;
+    }
+    child->m_name = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    for (const Node* p = this; p; p = p->m_parent) {
+        if (p == child) {
+            VE_LOGE(kTag, "a node cannot be added under itself");
+            return;
+        }
+    }
+    m_reorderChildDirty = true;
+    m_children.pushBack(child);
+    child->m_localZOrder = localZOrder;
+    child->m_orderOfArrival = ++g_nextArrival;
+    child->m_parent = this;
+    child->setTransformDirty();
+    child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
+    child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
+    if (!m_running) return;
+    child->onEnter();
+    if (m_transitionFinished) child->onEnterTransitionFinished();
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : m_children)
+        if (child->m_tag == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (Node* child : m_children)
+        if (child->m_name == name) return child;
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* root = this;
+    while (root->m_parent) root = root->m_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    long index = m_children.getIndex(child);
+    if (index < 0) return;
+    detachChild(child, index, cleanup);
+}
+
+void Node::detachChild(Node* child, long index, bool cleanup) {
+    // Keep the child alive through its exit calls even if the list held the last reference.
+    child->retain();
+    if (m_running) {
+        child->onExitTransitionStarted();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->m_parent = nullptr;
+    // The exit calls may have changed the list.
+    if (index >= static_cast<long>(m_children.size()) || m_children[static_cast<size_t>(index)] != child)
+        index = m_children.getIndex(child);
+    if (index >= 0) m_children.erase(static_cast<size_t>(index));
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Work on a copy: the exit calls of one child may remove another.
+    RefList<Node> children = m_children;
+    for (Node* child : children) {
+        if (child->m_parent != this) continue;
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->m_parent != this) return;
+    m_reorderChildDirty = true;
+    child->m_localZOrder = localZOrder;
+    child->m_orderOfArrival = ++g_nextArrival;
+}
+
+void Node::sortAllChildren() {
+    if (!m_reorderChildDirty) return;
+    m_reorderChildDirty = false;
+    std::stable_sort(m_children.raw().begin(), m_children.raw().end(), [](const Node* a, const Node* b) {
+        if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
+        return a->m_orderOfArrival < b->m_orderOfArrival;
+    });
+}
+
+// --- life cycle ---
+
+void Node::onEnter() {
+    m_transitionFinished = false;
+    m_running = true;
+    resume();
+    RefList<Node> children = m_children;
+    for (Node* child : children)
+        if (child->m_parent == this && !child->m_running) child->onEnter();
+}
+
+void Node::onEnterTransitionFinished() {
+    m_transitionFinished = true;
+    RefList<Node> children = m_children;
+    for (Node* child : children)
+        if (child->m_parent == this) child->onEnterTransitionFinished();
+}
+
+void Node::onExitTransitionStarted() {
+    RefList<Node> children = m_children;
+    for (Node* child : children)
+        if (child->m_parent == this) child->onExitTransitionStarted();
+}
+
+void Node::onExit() {
+    RefList<Node> children = m_children;
+    for (Node* child : children)
+        if (child->m_parent == this && child->m_running) child->onExit();
+    pause();
+    m_running = false;
+    m_transitionFinished = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    RefList<Node> children = m_children;
+    for (Node* child : children) child->cleanup();
+}
+
+// --- drawing ---
+
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+    uint32_t flags = parentFlags;
+    if (m_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
+    if (m_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
+    m_modelViewTransform = parentTransform * getNodeToParentTransform();
+    m_transformUpdated = false;
+    m_contentSizeDirty = false;
+    return flags;
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!m_visible) return;
+    uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    sortAllChildren();
+    // Retained copy: drawing code may change the tree.
+    RefList<Node> children = m_children;
+    size_t i = 0;
+    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i)
+        children[i]->visit(renderer, m_modelViewTransform, flags);
+    draw(renderer, m_modelViewTransform, flags);
+    for (; i < children.size(); ++i) children[i]->visit(renderer, m_modelViewTransform, flags);
+}
+
+void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+
+void Node::collectVisitOrder(std::vector<Node*>& out) {
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->collectVisitOrder(out);
+    out.push_back(this);
+    for (; i < m_children.size(); ++i) m_children[i]->collectVisitOrder(out);
+}
+
+// --- scheduling ---
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler()->scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, !m_running || m_paused);
+}
+
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> fn, const std::string& key) { schedule(std::move(fn), key, 0.0f); }
+
+void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval) {
+    schedule(std::move(fn), key, interval, Scheduler::REPEAT_FOREVER, 0.0f);
+}
+
+void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, unsigned int repeat,
+                    float delay) {
+    getScheduler()->schedule(std::move(fn), this, interval, repeat, delay, !m_running || m_paused, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
+    schedule(std::move(fn), key, 0.0f, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    m_paused = true;
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    m_paused = false;
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    getActionManager()->addAction(action, this, !m_running || m_paused);
+    return action;
+}
+
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+
+size_t Node::getNumberOfRunningActions() const {
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+} // namespace ve
