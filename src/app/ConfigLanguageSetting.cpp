@@ -33,19 +33,32 @@ void ConfigLanguageSetting::queryUsedLanguage() {
 
 std::string ConfigLanguageSetting::calcLanguageName(int language) {
     switch (language) {
-    case 0: return "English";
-    case 1: return "Chinese";
-    case 2: return "French";
-    case 3: return "Italian";
-    case 4: return "German";
-    case 5: return "Spanish";
-    case 7: return "Russian";
-    case 8: return "Korean";
-    case 9: return "Japanese";
-    case 10: return "Hungarian";
-    case 11: return "Portuguese";
-    case 12: return "Arabic";
-    default: return "Default";   // Dutch (6) and every further language
+    case 0:
+        return "English";
+    case 1:
+        return "Chinese";
+    case 2:
+        return "French";
+    case 3:
+        return "Italian";
+    case 4:
+        return "German";
+    case 5:
+        return "Spanish";
+    case 7:
+        return "Russian";
+    case 8:
+        return "Korean";
+    case 9:
+        return "Japanese";
+    case 10:
+        return "Hungarian";
+    case 11:
+        return "Portuguese";
+    case 12:
+        return "Arabic";
+    default:
+        return "Default"; // Dutch (6) and every further language
     }
 }
 

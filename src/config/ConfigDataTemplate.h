@@ -21,8 +21,7 @@
 #include "app/ConfigLanguageSetting.h"
 #include "engine/base/ProcessReset.h"
 
-template <typename T>
-class ConfigDataTemplate {
+template <typename T> class ConfigDataTemplate {
 public:
     // Ordered by plain byte-wise comparison, so "Common:001" sorts before "Common:button".
     static std::map<std::string, T*> mapdata;
@@ -83,11 +82,7 @@ private:
     }
 };
 
-template <typename T>
-std::map<std::string, T*> ConfigDataTemplate<T>::mapdata;
-template <typename T>
-std::vector<T*> ConfigDataTemplate<T>::arr;
-template <typename T>
-bool ConfigDataTemplate<T>::isInstance = false;
-template <typename T>
-std::string ConfigDataTemplate<T>::lastLoadLanguage;
+template <typename T> std::map<std::string, T*> ConfigDataTemplate<T>::mapdata;
+template <typename T> std::vector<T*> ConfigDataTemplate<T>::arr;
+template <typename T> bool ConfigDataTemplate<T>::isInstance = false;
+template <typename T> std::string ConfigDataTemplate<T>::lastLoadLanguage;

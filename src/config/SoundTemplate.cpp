@@ -58,7 +58,8 @@ void SoundTemplate::InitData() {
     add("Game:013", "sound/over001.mp3:sound/over002.mp3", false, "Game:003,Game:013");
     add("Game:014", "sound/Game_014.mp3", false, "");
     add("Game:015", "sound/Game_015.mp3", false, "");
-    add("Game:016", "sound/Game_015_1.mp3:sound/Game_015_2.mp3:sound/Game_015_3.mp3:sound/Game_015_4.mp3", false,
+    add("Game:016", "sound/Game_015_1.mp3:sound/Game_015_2.mp3:sound/Game_015_3.mp3:sound/Game_015_4.mp3",
+        false,
         "Game:004_1,Game:004_2,Game:004_3,Game:004_4,Game:004_5,Game:004_6,Game:004_7,Game:004_8,Game:016");
     add("Game:017", "sound/Game_017.mp3", false, "");
     add("Game:018", "sound/Game_008.mp3", false, "");

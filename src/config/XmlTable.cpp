@@ -44,9 +44,10 @@ bool XmlTable::parseText(const char* data, size_t size, const std::string& name)
             continue;
         }
         std::string key = first->Value();
-        if (m_rows.count(key)) continue;   // the first row with a key wins
+        if (m_rows.count(key)) continue; // the first row with a key wins
         auto* attributes = new XmlTableAttributes();
-        for (const tinyxml2::XMLAttribute* a = first; a; a = a->Next()) attributes->set(a->Name(), a->Value());
+        for (const tinyxml2::XMLAttribute* a = first; a; a = a->Next())
+            attributes->set(a->Name(), a->Value());
         m_rows.emplace(key, attributes);
         ++m_rowCount;
     }

@@ -21,12 +21,13 @@ protected:
 
 TEST_F(ConfigLanguageSettingTest, NamesFollowTheLanguageNumbers) {
     const std::vector<std::pair<int, const char*>> cases = {
-        {0, "English"},  {1, "Chinese"},   {2, "French"},     {3, "Italian"}, {4, "German"},
-        {5, "Spanish"},  {6, "Default"},   {7, "Russian"},    {8, "Korean"},  {9, "Japanese"},
-        {10, "Hungarian"}, {11, "Portuguese"}, {12, "Arabic"}, {13, "Default"}, {-1, "Default"},
-        {99, "Default"},
+        {0, "English"}, {1, "Chinese"},  {2, "French"},     {3, "Italian"},
+        {4, "German"},  {5, "Spanish"},  {6, "Default"},    {7, "Russian"},
+        {8, "Korean"},  {9, "Japanese"}, {10, "Hungarian"}, {11, "Portuguese"},
+        {12, "Arabic"}, {13, "Default"}, {-1, "Default"},   {99, "Default"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ConfigLanguageSetting::calcLanguageName(c.first), c.second) << c.first;
+    for (const auto& c : cases)
+        EXPECT_EQ(ConfigLanguageSetting::calcLanguageName(c.first), c.second) << c.first;
 }
 
 TEST_F(ConfigLanguageSettingTest, WithoutAStoredChoiceTheDeviceLanguageIsUsed) {
@@ -34,7 +35,7 @@ TEST_F(ConfigLanguageSettingTest, WithoutAStoredChoiceTheDeviceLanguageIsUsed) {
     ConfigLanguageSetting* setting = ConfigLanguageSetting::instance();
     EXPECT_EQ(setting->getCurLanguage(), 9);
     EXPECT_EQ(setting->getCurLanguageName(), "Japanese");
-    EXPECT_FALSE(ve::KeyValueStore::getInstance()->hasKey("LanguageType"));   // asking stores nothing
+    EXPECT_FALSE(ve::KeyValueStore::getInstance()->hasKey("LanguageType")); // asking stores nothing
 }
 
 TEST_F(ConfigLanguageSettingTest, TheStoredChoiceWinsOverTheDevice) {
@@ -68,7 +69,7 @@ TEST_F(ConfigLanguageSettingTest, ReleaseMakesTheNextInstanceQueryAgain) {
     ve::Application::setDeviceLanguage(4);
     EXPECT_EQ(ConfigLanguageSetting::instance()->getCurLanguage(), 4);
     ve::Application::setDeviceLanguage(7);
-    EXPECT_EQ(ConfigLanguageSetting::instance()->getCurLanguage(), 4);   // the singleton keeps its answer
+    EXPECT_EQ(ConfigLanguageSetting::instance()->getCurLanguage(), 4); // the singleton keeps its answer
     ConfigLanguageSetting::release();
     EXPECT_EQ(ConfigLanguageSetting::instance()->getCurLanguage(), 7);
     EXPECT_EQ(ConfigLanguageSetting::instance()->getCurLanguageName(), "Russian");

@@ -61,7 +61,7 @@ TEST_F(ConfigDataTemplateTest, KeysCompareByteByByteAndTheFirstRowWins) {
     EXPECT_EQ(GreetingTable::Tem("Common:button "), nullptr);
     EXPECT_EQ(GreetingTable::Tem(""), nullptr);
     EXPECT_EQ(GreetingTable::mapdata.size(), 8u);
-    EXPECT_EQ(GreetingTable::builds, 1);   // loaded once, on the first query
+    EXPECT_EQ(GreetingTable::builds, 1); // loaded once, on the first query
 }
 
 TEST_F(ConfigDataTemplateTest, GroupQueryFollowsThePrefixRule) {
@@ -100,7 +100,7 @@ TEST_F(ConfigDataTemplateTest, RebuildsWhenTheLanguageNameChanges) {
     EXPECT_EQ(GreetingTable::Tem("Common:button")->text, "bouton");
     EXPECT_EQ(GreetingTable::lastLoadLanguage, "French");
     EXPECT_EQ(GreetingTable::builds, 2);
-    EXPECT_EQ(GreetingTable::mapdata.size(), 8u);   // old rows gone, not added to
+    EXPECT_EQ(GreetingTable::mapdata.size(), 8u); // old rows gone, not added to
 
     // Dutch and an unknown number share the name "Default": no rebuild between them.
     ConfigLanguageSetting::instance()->setCurLanguage(6);

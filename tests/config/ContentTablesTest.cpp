@@ -26,8 +26,7 @@ protected:
         files->setResourceRoot(vt::fixturePath("config/"));
     }
 
-    template <typename T>
-    static size_t rowCount() {
+    template <typename T> static size_t rowCount() {
         T::InitData();
         return T::mapdata.size();
     }
@@ -60,8 +59,9 @@ TEST_F(ContentTablesTest, HairItemsGiveTheirPictureSetAndHairstyle) {
         EXPECT_EQ(row->pictureSet, c.pictureSet) << c.key;
         EXPECT_EQ(row->hairStyle, c.hairStyle) << c.key;
     }
-    for (const char* missing : {"01_princessNormal:Hair016", "04_princessFairy:Hair016", "03_princessSnow:Hair019",
-                                "03_princessSnow:Hair000", "02_princessFish:Hair001", "01_princessNormal:Hair1"})
+    for (const char* missing :
+         {"01_princessNormal:Hair016", "04_princessFairy:Hair016", "03_princessSnow:Hair019",
+          "03_princessSnow:Hair000", "02_princessFish:Hair001", "01_princessNormal:Hair1"})
         EXPECT_EQ(PrincessHairConfig::Tem(missing), nullptr) << missing;
 }
 
@@ -137,8 +137,9 @@ TEST_F(ContentTablesTest, SoundKeysGroupsAndExclusions) {
     EXPECT_EQ(SoundTemplate::Tem("Game:013")->exclusiveKeys, "Game:003,Game:013");
     EXPECT_EQ(SoundTemplate::Tem("Game:016")->files,
               "sound/Game_015_1.mp3:sound/Game_015_2.mp3:sound/Game_015_3.mp3:sound/Game_015_4.mp3");
-    EXPECT_EQ(SoundTemplate::Tem("Game:016")->exclusiveKeys,
-              "Game:004_1,Game:004_2,Game:004_3,Game:004_4,Game:004_5,Game:004_6,Game:004_7,Game:004_8,Game:016");
+    EXPECT_EQ(
+        SoundTemplate::Tem("Game:016")->exclusiveKeys,
+        "Game:004_1,Game:004_2,Game:004_3,Game:004_4,Game:004_5,Game:004_6,Game:004_7,Game:004_8,Game:016");
     EXPECT_EQ(SoundTemplate::Tem("Game:018")->files, "sound/Game_008.mp3");
     EXPECT_EQ(SoundTemplate::Tem("BGM:BGM01")->files, "sound/BGM_Show1.mp3");
     EXPECT_EQ(SoundTemplate::Tem("Game:012"), nullptr);
@@ -160,7 +161,8 @@ TEST_F(ContentTablesTest, CommonTemplateDefaultsAreHarmlessAndTextsFixed) {
 TEST_F(ContentTablesTest, CommonTemplateTakesDeploymentValuesFromItsFile) {
     ve::FileUtils::getInstance()->addSearchPath("deployment/", true);
     EXPECT_EQ(CommonTemplate::Tem("Google:THIS_APP_ID")->value, "org.example.dream");
-    EXPECT_EQ(CommonTemplate::Tem("Google:THIS_APP_STORE_URL")->value, "market://details?id=org.example.dream");
+    EXPECT_EQ(CommonTemplate::Tem("Google:THIS_APP_STORE_URL")->value,
+              "market://details?id=org.example.dream");
     EXPECT_EQ(CommonTemplate::Tem("Google:EMAIL_FEEDBACK")->value,
               "help@example.org|Feedback about Velmora Dream! (Android) V");
     // A value with "|" would shift the fields it is joined into: the default stays.
@@ -174,24 +176,24 @@ TEST_F(ContentTablesTest, CommonTemplateTakesDeploymentValuesFromItsFile) {
 TEST_F(ContentTablesTest, InitModelStateComesFromItsFile) {
     EXPECT_EQ(InitModelState::Tem("princessNormal:hair")->stateNo, 3);
     EXPECT_EQ(InitModelState::Tem("princessNormal:dressLong")->stateNo, 0);
-    EXPECT_EQ(InitModelState::Tem("princessSnow:hair")->stateNo, 0);   // empty value
+    EXPECT_EQ(InitModelState::Tem("princessSnow:hair")->stateNo, 0); // empty value
     EXPECT_EQ(InitModelState::Tem("princessFairy:bouquet")->stateNo, -1);
     EXPECT_EQ(InitModelState::Tem("princessFairy:hair"), nullptr);
-    EXPECT_EQ(InitModelState::Tem(""), nullptr);   // the row without a key is skipped
+    EXPECT_EQ(InitModelState::Tem(""), nullptr); // the row without a key is skipped
     EXPECT_EQ(InitModelState::mapdata.size(), 4u);
 }
 
 TEST_F(ContentTablesTest, MessagesAreReadForTheLanguage) {
     struct Case {
         int language;
-        const char* folder;   // the language folder the start adds, or ""
+        const char* folder; // the language folder the start adds, or ""
         const char* share;
     };
     const std::vector<Case> cases = {
         {0, "", "Share"},
-        {8, "ko-kr/", "공유"},      // Korean has a file of its own
-        {4, "de-de/", "Teilen"},    // German reads the default name, shadowed by its folder
-        {6, "nl-nl/", "Share"},     // no Dutch file: the default one
+        {8, "ko-kr/", "공유"},   // Korean has a file of its own
+        {4, "de-de/", "Teilen"}, // German reads the default name, shadowed by its folder
+        {6, "nl-nl/", "Share"},  // no Dutch file: the default one
     };
     for (const Case& c : cases) {
         ve::resetProcessState();

@@ -14,7 +14,9 @@ class XmlTableTest : public vt::EngineTest {
 protected:
     void SetUp() override { ve::FileUtils::getInstance()->setResourceRoot(vt::fixturePath("config/")); }
 
-    static bool parseText(XmlTable& table, const char* text) { return table.parseText(text, std::strlen(text)); }
+    static bool parseText(XmlTable& table, const char* text) {
+        return table.parseText(text, std::strlen(text));
+    }
 };
 
 TEST_F(XmlTableTest, ReadsEveryRowOfTheTableOnceInKeyOrder) {
@@ -47,17 +49,27 @@ TEST_F(XmlTableTest, ConversionsFollowTheLeadingNumberRules) {
         const char* name;
         int value;
     };
-    for (const IntCase& c : std::vector<IntCase>{{"Empty", 0}, {"Seven", 7}, {"TwelveAb", 12}, {"Letters", 0},
-                                                 {"Minus", -7}, {"Missing", 0}, {"Huge", 2147483647},
-                                                 {"Space", 42}, {"Half", 0}})
+    for (const IntCase& c : std::vector<IntCase>{{"Empty", 0},
+                                                 {"Seven", 7},
+                                                 {"TwelveAb", 12},
+                                                 {"Letters", 0},
+                                                 {"Minus", -7},
+                                                 {"Missing", 0},
+                                                 {"Huge", 2147483647},
+                                                 {"Space", 42},
+                                                 {"Half", 0}})
         EXPECT_EQ(row->convertToInt(c.name), c.value) << c.name;
 
     struct FloatCase {
         const char* name;
         float value;
     };
-    for (const FloatCase& c : std::vector<FloatCase>{
-             {"Empty", 0.0f}, {"Half", 0.5f}, {"Exp", 1000.0f}, {"Letters", 0.0f}, {"Missing", 0.0f}, {"Seven", 7.0f}})
+    for (const FloatCase& c : std::vector<FloatCase>{{"Empty", 0.0f},
+                                                     {"Half", 0.5f},
+                                                     {"Exp", 1000.0f},
+                                                     {"Letters", 0.0f},
+                                                     {"Missing", 0.0f},
+                                                     {"Seven", 7.0f}})
         EXPECT_FLOAT_EQ(row->convertToFloat(c.name), c.value) << c.name;
     EXPECT_TRUE(std::isinf(row->convertToFloat("Big")));
 
@@ -65,9 +77,15 @@ TEST_F(XmlTableTest, ConversionsFollowTheLeadingNumberRules) {
         const char* name;
         bool value;
     };
-    for (const BoolCase& c : std::vector<BoolCase>{{"One", true}, {"True", true}, {"Seven", true}, {"Upper", false},
-                                                   {"Cap", false}, {"Yes", false}, {"Zero", false},
-                                                   {"Empty", false}, {"Missing", false}})
+    for (const BoolCase& c : std::vector<BoolCase>{{"One", true},
+                                                   {"True", true},
+                                                   {"Seven", true},
+                                                   {"Upper", false},
+                                                   {"Cap", false},
+                                                   {"Yes", false},
+                                                   {"Zero", false},
+                                                   {"Empty", false},
+                                                   {"Missing", false}})
         EXPECT_EQ(row->convertToBool(c.name), c.value) << c.name;
     EXPECT_EQ(row->convertToString("Missing"), "");
 }

@@ -8,8 +8,8 @@
 
 struct BezierPoint {
     ve::Vec2 point;
-    ve::Vec2 incoming;   // control point on the way in
-    ve::Vec2 outgoing;   // control point on the way out
+    ve::Vec2 incoming; // control point on the way in
+    ve::Vec2 outgoing; // control point on the way out
 };
 
 struct BezierPathFile {

@@ -203,8 +203,8 @@ public:
     // ---------------------------------------------------------------------------------------
 
     // For each curve, points sampled along its segments with getPointVector.
-    static std::vector<std::vector<ve::Vec2>> readBezierPonitsFromPlist(const std::string& file, float spacing,
-                                                                        int samples);
+    static std::vector<std::vector<ve::Vec2>> readBezierPonitsFromPlist(const std::string& file,
+                                                                        float spacing, int samples);
     // Estimates the length of the cubic curve p0..p3 with `samples` steps (at least 2) and
     // appends length / spacing points (spacing at least 1) at evenly spaced curve parameters,
     // starting at p0 and stopping short of p3.

@@ -35,15 +35,16 @@ BezierPathFile BezierPathFile::read(const std::string& file) {
             if (index >= 0 && static_cast<size_t>(index) < path.points.size())
                 valid.push_back(index);
             else
-                VE_LOGW("WJUtils", "%s: %s names point %d of %zu, skipped", "readBezierPlist", file.c_str(), index,
-                        path.points.size());
+                VE_LOGW("WJUtils", "%s: %s names point %d of %zu, skipped", "readBezierPlist", file.c_str(),
+                        index, path.points.size());
         }
         path.curves.push_back(valid);
     }
     return path;
 }
 
-static ve::Vec2 cubicAt(const ve::Vec2& p0, const ve::Vec2& p1, const ve::Vec2& p2, const ve::Vec2& p3, float t) {
+static ve::Vec2 cubicAt(const ve::Vec2& p0, const ve::Vec2& p1, const ve::Vec2& p2, const ve::Vec2& p3,
+                        float t) {
     float u = 1.0f - t;
     return p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t);
 }

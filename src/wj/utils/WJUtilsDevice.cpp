@@ -31,7 +31,9 @@ std::string WJUtils::getDeviceType() {
     return s_deviceType;
 }
 
-bool WJUtils::isSmallScreen() { return startWith(getDeviceType(), "iPhone"); }
+bool WJUtils::isSmallScreen() {
+    return startWith(getDeviceType(), "iPhone");
+}
 
 bool WJUtils::isIPhone5() {
     if (s_isIPhone5 == -2) {

@@ -45,7 +45,8 @@ std::string WJUtils::removeFileSuffix(const std::string& path, const std::string
     return path.substr(0, at) + path.substr(dot);
 }
 
-std::string WJUtils::addFileSuffix(const std::string& path, const std::string& suffix, const std::string& extra) {
+std::string WJUtils::addFileSuffix(const std::string& path, const std::string& suffix,
+                                   const std::string& extra) {
     std::string result = removeFileSuffix(path, suffix);
     size_t dot = result.rfind('.');
     size_t slash = result.rfind('/');
@@ -57,7 +58,9 @@ std::string WJUtils::addFileSuffix(const std::string& path, const std::string& s
     return addFileSuffix(path, suffix, std::to_string(number));
 }
 
-bool WJUtils::fileExists(const std::string& path) { return ve::FileUtils::getInstance()->isFileExist(path); }
+bool WJUtils::fileExists(const std::string& path) {
+    return ve::FileUtils::getInstance()->isFileExist(path);
+}
 
 // A subfolder may only go down from the writable folder.
 static bool isSafeSubfolder(const std::string& subfolder) {
@@ -79,7 +82,8 @@ std::string WJUtils::getWritableFolderPath(const std::string& subfolder) {
     std::string path = root + subfolder;
     if (path.back() != '/') path += '/';
     // Create each missing level below the root, shallowest first.
-    for (size_t slash = path.find('/', root.size()); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', root.size()); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         std::string level = path.substr(0, slash);
         if (::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST)
             VE_LOGE(kTag, "%s: cannot create %s", "getWritableFolderPath", level.c_str());
@@ -87,13 +91,17 @@ std::string WJUtils::getWritableFolderPath(const std::string& subfolder) {
     return path;
 }
 
-std::string WJUtils::getCachesFolderPath(const std::string& subfolder) { return getWritableFolderPath(subfolder); }
+std::string WJUtils::getCachesFolderPath(const std::string& subfolder) {
+    return getWritableFolderPath(subfolder);
+}
 
 std::string WJUtils::getTemporaryFolderPath() {
     return ve::HostChannel::current()->actionString(kActionTemporaryFolder, "");
 }
 
-int WJUtils::deleteFile(const std::string& path) { return std::remove(path.c_str()); }
+int WJUtils::deleteFile(const std::string& path) {
+    return std::remove(path.c_str());
+}
 
 bool WJUtils::copyFile(const std::string& source, const std::string& destination) {
     FILE* in = std::fopen(source.c_str(), "rb");
@@ -145,7 +153,8 @@ static void listFolderDirectly(const std::string& folder, std::vector<std::strin
         std::string path = folder + "/" + name;
         struct stat info;
         if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
-        if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (name.size() < suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         out.push_back(path);
     }
@@ -162,8 +171,8 @@ static bool isPrivateStorage(const std::string& folder) {
     return folder == writable || WJUtils::startWith(folder, writable + "/");
 }
 
-void WJUtils::getFolderFiles(const std::string& folder, std::vector<std::string>& out, const std::string& suffix,
-                             int order) {
+void WJUtils::getFolderFiles(const std::string& folder, std::vector<std::string>& out,
+                             const std::string& suffix, int order) {
     if (isPrivateStorage(folder))
         listFolderDirectly(folder, out, suffix);
     else

@@ -41,7 +41,9 @@ ve::Vec2 WJUtils::getNodeToWorldScale(ve::Node* node) {
     return scale;
 }
 
-float WJUtils::getNodeToWorldRotation(ve::Node* node) { return getNodeToWorldRotationXY(node).x; }
+float WJUtils::getNodeToWorldRotation(ve::Node* node) {
+    return getNodeToWorldRotationXY(node).x;
+}
 
 ve::Vec2 WJUtils::getNodeToWorldRotationXY(ve::Node* node) {
     ve::Vec2 rotation;
@@ -74,7 +76,8 @@ void WJUtils::setNodeAnchorPoint2(ve::Node* node, const ve::Vec2& anchor) {
     ve::Vec2 local(anchor.x * size.width, anchor.y * size.height);
     ve::Vec2 world = node->convertToWorldSpace(local);
     ve::Node* parent = node->getParent();
-    ve::Vec2 inParent = parent ? parent->convertToNodeSpace(world) : node->getNodeToParentTransform().transformPoint(local);
+    ve::Vec2 inParent =
+        parent ? parent->convertToNodeSpace(world) : node->getNodeToParentTransform().transformPoint(local);
     node->setAnchorPoint(anchor);
     node->setPosition(inParent);
 }

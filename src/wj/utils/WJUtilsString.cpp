@@ -83,7 +83,9 @@ bool WJUtils::endWith(const std::string& text, const std::string& suffix) {
     return pos != std::string::npos && pos + suffix.size() == text.size();
 }
 
-bool WJUtils::equals(const std::string& a, const std::string& b) { return a == b; }
+bool WJUtils::equals(const std::string& a, const std::string& b) {
+    return a == b;
+}
 
 void WJUtils::parseIntString(const std::string& text, std::vector<int>& out) {
     if (text.empty()) return;
@@ -99,7 +101,7 @@ void WJUtils::parsePositionCString(const char* text, float& x, float& y) {
 
 void WJUtils::parsePositionString(const std::string& text, float& x, float& y) {
     if (text.size() < 2) return;
-    std::string inner = text.substr(1, text.size() - 2);   // without the braces
+    std::string inner = text.substr(1, text.size() - 2); // without the braces
     size_t comma = inner.find(',');
     if (comma == std::string::npos) return;
     x = leadingFloat(inner.substr(0, comma).c_str());
@@ -116,7 +118,9 @@ ve::Color3B WJUtils::parseColorString(const std::string& text) {
         start = bar + 1;
     }
     parts.push_back(text.substr(start));
-    auto channel = [](const std::string& part) { return static_cast<uint8_t>(leadingInt(part.c_str()) & 0xFF); };
+    auto channel = [](const std::string& part) {
+        return static_cast<uint8_t>(leadingInt(part.c_str()) & 0xFF);
+    };
     return ve::Color3B(channel(parts[0]), channel(parts[1]), channel(parts[2]));
 }
 

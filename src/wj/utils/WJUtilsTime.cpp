@@ -13,7 +13,9 @@ static const int kActionSystemUptime = 80;
 
 std::map<std::string, int64_t> WJUtils::s_canClickLastTimeMap;
 
-int64_t WJUtils::millisecond() { return ve::Clock::nowMs(); }
+int64_t WJUtils::millisecond() {
+    return ve::Clock::nowMs();
+}
 
 static std::string formatLocalTime(const char* format) {
     time_t seconds = static_cast<time_t>(ve::Clock::nowMs() / 1000);
@@ -24,9 +26,13 @@ static std::string formatLocalTime(const char* format) {
     return std::string(text, length);
 }
 
-std::string WJUtils::getSystemYMDHMS() { return formatLocalTime("%Y%m%d%H%M%S"); }
+std::string WJUtils::getSystemYMDHMS() {
+    return formatLocalTime("%Y%m%d%H%M%S");
+}
 
-std::string WJUtils::getSystemYMD() { return formatLocalTime("%Y%m%d"); }
+std::string WJUtils::getSystemYMD() {
+    return formatLocalTime("%Y%m%d");
+}
 
 long long WJUtils::getSystemUptime() {
     std::string answer = ve::HostChannel::current()->actionString(kActionSystemUptime, "");
@@ -34,7 +40,9 @@ long long WJUtils::getSystemUptime() {
     return std::strtoll(answer.c_str(), nullptr, 10);
 }
 
-void WJUtils::randomize() { srand48(static_cast<long>(ve::Clock::nowMs() / 1000)); }
+void WJUtils::randomize() {
+    srand48(static_cast<long>(ve::Clock::nowMs() / 1000));
+}
 
 int WJUtils::randomInt(int n) {
     if (n == 0) return 0;

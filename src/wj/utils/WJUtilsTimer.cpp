@@ -38,7 +38,8 @@ void WJUtilsTimer::delayExecute(float seconds, std::function<void(float)> functi
 void WJUtilsTimer::execute(float seconds, std::function<void(float)> function) {
     ++s_delayCount;
     std::string key = "_utilsTimer" + std::to_string(s_delayCount);
-    ve::Director::getInstance()->getScheduler()->schedule(std::move(function), this, 0.0f, 0, seconds, false, key);
+    ve::Director::getInstance()->getScheduler()->schedule(std::move(function), this, 0.0f, 0, seconds, false,
+                                                          key);
 }
 
 void WJUtils::delayExecute(float seconds, std::function<void(float)> function) {

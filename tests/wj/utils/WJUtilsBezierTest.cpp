@@ -15,16 +15,16 @@ protected:
 TEST_F(WJUtilsBezierTest, SamplesAStraightCurveAtItsLengthOverSpacing) {
     std::vector<ve::Vec2> out = {ve::Vec2(-1, -1)};
     WJUtils::getPointVector(out, {0, 0}, {0, 0}, {100, 0}, {100, 0}, 10.0f, 50);
-    ASSERT_EQ(out.size(), 11u);   // appended to what was there
+    ASSERT_EQ(out.size(), 11u); // appended to what was there
     EXPECT_EQ(out[1], ve::Vec2(0, 0));
     for (size_t i = 2; i < out.size(); ++i) {
         EXPECT_GT(out[i].x, out[i - 1].x);
-        EXPECT_LT(out[i].x, 100.0f);   // the end point is left for the next segment
+        EXPECT_LT(out[i].x, 100.0f); // the end point is left for the next segment
         EXPECT_EQ(out[i].y, 0.0f);
     }
 
     std::vector<ve::Vec2> limits;
-    WJUtils::getPointVector(limits, {0, 0}, {0, 0}, {5, 0}, {5, 0}, 0.0f, 0);   // spacing 1, 2 samples
+    WJUtils::getPointVector(limits, {0, 0}, {0, 0}, {5, 0}, {5, 0}, 0.0f, 0); // spacing 1, 2 samples
     EXPECT_EQ(limits.size(), 5u);
     std::vector<ve::Vec2> shorter;
     WJUtils::getPointVector(shorter, {0, 0}, {0, 0}, {5, 0}, {5, 0}, 10.0f, 10);
@@ -40,7 +40,7 @@ TEST_F(WJUtilsBezierTest, ReadsPointsPerCurve) {
     ASSERT_EQ(curves.size(), 2u);
     ASSERT_FALSE(curves[0].empty());
     EXPECT_EQ(curves[0].front(), ve::Vec2(0, 0));
-    EXPECT_GT(curves[0].size(), 40u);   // two segments of more than 100 points' length each
+    EXPECT_GT(curves[0].size(), 40u); // two segments of more than 100 points' length each
     // The second curve names a point the file lacks: that index is skipped, 2 -> 0 remains.
     ASSERT_FALSE(curves[1].empty());
     EXPECT_EQ(curves[1].front(), ve::Vec2(200, 0));

@@ -33,10 +33,10 @@ TEST_F(WJUtilsFileTest, CutsPaths) {
     };
     const std::vector<Case> cases = {
         {"game/thum/12.png", "game/thum/", "12.png", 12},
-        {"12.png", "", "12.png", -1},                // no "/"
-        {"game/12", "game/", "12", -1},              // no "."
+        {"12.png", "", "12.png", -1},   // no "/"
+        {"game/12", "game/", "12", -1}, // no "."
         {"/a/b/007x.png", "/a/b/", "007x.png", 7},
-        {"v1.2/12", "v1.2/", "12", -1},              // the "." is not in the file name
+        {"v1.2/12", "v1.2/", "12", -1}, // the "." is not in the file name
         {"dir/", "dir/", "", -1},
         {"a/.png", "a/", ".png", 0},
     };
@@ -52,17 +52,17 @@ TEST_F(WJUtilsFileTest, RemovesAndAddsFileSuffixes) {
         const char* path;
         const char* suffix;
         const char* removed;
-        const char* added;   // with extra "_2"
+        const char* added; // with extra "_2"
     };
     const std::vector<Case> cases = {
         {"a/img_big.png", "_big", "a/img.png", "a/img_big_2.png"},
         {"a/img.png", "_big", "a/img.png", "a/img_big_2.png"},
         {"a/img_big_x.png", "_big", "a/img.png", "a/img_big_2.png"},
-        {"a_big/img.png", "_big", "a_big/img.png", "a_big/img_big_2.png"},   // only in the file name
-        {"a/img.png_big", "_big", "a/img.png_big", "a/img_big_2.png_big"},   // after the "."
-        {"a/img", "_big", "a/img", "a/img"},                                 // no "." at all
-        {"v1.0/img", "_big", "v1.0/img", "v1.0/img"},                        // "." only in a folder
-        {"img_s_s.png", "_s", "img_s.png", "img_s_s_2.png"},                 // from the last occurrence
+        {"a_big/img.png", "_big", "a_big/img.png", "a_big/img_big_2.png"}, // only in the file name
+        {"a/img.png_big", "_big", "a/img.png_big", "a/img_big_2.png_big"}, // after the "."
+        {"a/img", "_big", "a/img", "a/img"},                               // no "." at all
+        {"v1.0/img", "_big", "v1.0/img", "v1.0/img"},                      // "." only in a folder
+        {"img_s_s.png", "_s", "img_s.png", "img_s_s_2.png"},               // from the last occurrence
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WJUtils::removeFileSuffix(c.path, c.suffix), c.removed) << c.path;
@@ -80,10 +80,10 @@ TEST_F(WJUtilsFileTest, WritableFolderCreatesEveryLevel) {
     EXPECT_TRUE(isFolder(root + "photos/2024"));
     struct stat info;
     ASSERT_EQ(::stat((root + "photos/2024").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777 & ~0022u, 0755u & ~0022u);   // 0755 less the process umask
+    EXPECT_EQ(info.st_mode & 0777 & ~0022u, 0755u & ~0022u); // 0755 less the process umask
     EXPECT_EQ(WJUtils::getCachesFolderPath("cache/"), root + "cache/");
     EXPECT_TRUE(isFolder(root + "cache"));
-    EXPECT_EQ(WJUtils::getWritableFolderPath("photos/2024/"), root + "photos/2024/");   // exists already
+    EXPECT_EQ(WJUtils::getWritableFolderPath("photos/2024/"), root + "photos/2024/"); // exists already
 
     for (const char* escape : {"../outside", "a/../../b", "/etc"}) {
         EXPECT_EQ(WJUtils::getWritableFolderPath(escape), root) << escape;
@@ -110,9 +110,10 @@ TEST_F(WJUtilsFileTest, CopiesAndDeletesFiles) {
 
 TEST_F(WJUtilsFileTest, ListsPrivateFoldersDirectly) {
     std::string folder = WJUtils::getWritableFolderPath("shots");
-    folder.pop_back();   // callers pass folders without the final "/"
-    for (const char* name : {"b.png", "a.png", "c.jpg", ".hidden.png", "png"}) temp.write("data/shots/" + std::string(name), "x");
-    WJUtils::getWritableFolderPath("shots/inner.png");   // a folder, whatever its name
+    folder.pop_back(); // callers pass folders without the final "/"
+    for (const char* name : {"b.png", "a.png", "c.jpg", ".hidden.png", "png"})
+        temp.write("data/shots/" + std::string(name), "x");
+    WJUtils::getWritableFolderPath("shots/inner.png"); // a folder, whatever its name
 
     std::vector<std::string> sorted = {"z-kept"};
     WJUtils::getFolderFiles(folder, sorted, ".png", 1);

@@ -15,11 +15,13 @@ TEST(WJUtilsStringTest, StringAddIntUsesTheBuiltFormat) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {7, 2, "a07"},   {7, 1, "a7"},      {123, 2, "a123"},          {7, 0, "a7"},  {42, 9, "a000000042"},
-        {7, 10, "a         7"},  {7, 12, "a           7"}, {-7, 3, "a-07"}, {7, -3, "a7  "},  {0, 3, "a000"},
+        {7, 2, "a07"},         {7, 1, "a7"},           {123, 2, "a123"},         {7, 0, "a7"},
+        {42, 9, "a000000042"}, {7, 10, "a         7"}, {7, 12, "a           7"}, {-7, 3, "a-07"},
+        {7, -3, "a7  "},       {0, 3, "a000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WJUtils::stringAddInt("a", c.value, c.width), c.expected) << c.value << " width " << c.width;
+        EXPECT_EQ(WJUtils::stringAddInt("a", c.value, c.width), c.expected)
+            << c.value << " width " << c.width;
 }
 
 TEST(WJUtilsStringTest, ReplaceAndReplaceAll) {
@@ -33,10 +35,10 @@ TEST(WJUtilsStringTest, ReplaceAndReplaceAll) {
     const std::vector<Case> cases = {
         {"a.b.c", ".", "/", "a/b.c", "a/b/c"},
         {"none", "x", "y", "none", "none"},
-        {"aabb", "ab", "", "ab", ""},            // a replacement may form a new occurrence
-        {"a.b", ".", "..", "a..b", "a..b"},      // `to` holds `from`: one pass, and it ends
+        {"aabb", "ab", "", "ab", ""},       // a replacement may form a new occurrence
+        {"a.b", ".", "..", "a..b", "a..b"}, // `to` holds `from`: one pass, and it ends
         {"xx", "x", "xyx", "xyxx", "xyxxyx"},
-        {"abc", "", "z", "abc", "abc"},          // nothing to look for
+        {"abc", "", "z", "abc", "abc"}, // nothing to look for
         {"", "a", "b", "", ""},
     };
     for (const Case& c : cases) {
@@ -52,13 +54,8 @@ TEST(WJUtilsStringTest, SplitTreatsRunsOfSeparatorsAsOne) {
         std::vector<std::string> tokens;
     };
     const std::vector<Case> cases = {
-        {"a,,b,", ",", {"a", "b"}},
-        {",a", ",", {"", "a"}},
-        {"", ",", {""}},
-        {"a", ",", {"a"}},
-        {",,,", ",", {""}},
-        {"a b;c", " ;", {"a", "b", "c"}},
-        {"a:b", "", {"a:b"}},
+        {"a,,b,", ",", {"a", "b"}}, {",a", ",", {"", "a"}},           {"", ",", {""}},      {"a", ",", {"a"}},
+        {",,,", ",", {""}},         {"a b;c", " ;", {"a", "b", "c"}}, {"a:b", "", {"a:b"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> out;
@@ -116,14 +113,15 @@ TEST(WJUtilsStringTest, ParsesIntegersPointsAndColours) {
                                                        {"1|2|", {1, 2, 0}},
                                                        {"", ve::Color3B::BLACK}}) {
         ve::Color3B got = WJUtils::parseColorString(c.text);
-        EXPECT_TRUE(got == c.colour) << c.text << " gave " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        EXPECT_TRUE(got == c.colour) << c.text << " gave " << int(got.r) << "," << int(got.g) << ","
+                                     << int(got.b);
     }
 }
 
 TEST(WJUtilsStringTest, NumberedFileNames) {
     EXPECT_EQ(WJUtils::createFileName("p", 3, 3), "p003.png");
     EXPECT_EQ(WJUtils::createFileName("game/thum", 12, 2, ".jpg"), "game/thum12.jpg");
-    EXPECT_EQ(WJUtils::createFileName("p", 1, 40), "p" + std::string(29, ' '));   // cut to 29 after the prefix
+    EXPECT_EQ(WJUtils::createFileName("p", 1, 40), "p" + std::string(29, ' ')); // cut to 29 after the prefix
     EXPECT_EQ(WJUtils::createFileNameSuffix("p", 1, 2, 2), "p01-02.png");
 
     char** list = WJUtils::createFileList("frame", 3, 9, 2);
@@ -133,7 +131,7 @@ TEST(WJUtilsStringTest, NumberedFileNames) {
     WJUtils::deleteFileList(list, 3);
 
     char** longNames = WJUtils::createFileList(std::string(120, 'x'), 1, 1, 1);
-    EXPECT_EQ(std::strlen(longNames[0]), 99u);   // 100 bytes with the terminator
+    EXPECT_EQ(std::strlen(longNames[0]), 99u); // 100 bytes with the terminator
     WJUtils::deleteFileList(longNames, 1);
     EXPECT_EQ(WJUtils::createFileList("p", 0, 1, 1), nullptr);
 }
@@ -159,8 +157,8 @@ TEST(WJUtilsStringTest, AnglesAndRectangles) {
     }
     EXPECT_NEAR(WJUtils::twoPointDegreeNormal({-1, 0}, {0, 0}), 180.0f, 1e-3);
 
-    for (auto c : std::vector<std::array<float, 3>>{{10, 350, 20}, {350, 10, 20}, {90, 270, 180}, {0, 720, 0},
-                                                    {30, 10, 20}, {-170, 170, 20}})
+    for (auto c : std::vector<std::array<float, 3>>{
+             {10, 350, 20}, {350, 10, 20}, {90, 270, 180}, {0, 720, 0}, {30, 10, 20}, {-170, 170, 20}})
         EXPECT_FLOAT_EQ(WJUtils::subDegree(c[0], c[1]), c[2]) << c[0] << " - " << c[1];
 
     ve::Rect zoomed = WJUtils::zoomRect(ve::Rect(10, 20, 100, 50), 2.0f);

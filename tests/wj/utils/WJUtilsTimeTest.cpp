@@ -28,7 +28,7 @@ TEST_F(WJUtilsTimeTest, MillisecondAndDatesFollowTheEngineClock) {
     std::string saved = oldZone ? oldZone : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    ve::Clock::setMs(1'700'000'000'999);   // 2023-11-14 22:13:20.999 UTC
+    ve::Clock::setMs(1'700'000'000'999); // 2023-11-14 22:13:20.999 UTC
     EXPECT_EQ(WJUtils::getSystemYMDHMS(), "20231114221320");
     EXPECT_EQ(WJUtils::getSystemYMD(), "20231114");
     if (oldZone)
@@ -42,12 +42,12 @@ TEST_F(WJUtilsTimeTest, CanClickGuardsEachKey) {
     EXPECT_TRUE(WJUtils::canClick("next", 500));
     clock.advanceMs(300);
     EXPECT_FALSE(WJUtils::canClick("next", 500));
-    EXPECT_TRUE(WJUtils::canClick("back", 500));   // another key has its own record
+    EXPECT_TRUE(WJUtils::canClick("back", 500)); // another key has its own record
     clock.advanceMs(200);
-    EXPECT_FALSE(WJUtils::canClick("next", 500));   // exactly 500 ms: not more than the interval
+    EXPECT_FALSE(WJUtils::canClick("next", 500)); // exactly 500 ms: not more than the interval
     clock.advanceMs(1);
-    EXPECT_TRUE(WJUtils::canClick("next", 500));    // 501 ms after the accepted click
-    EXPECT_FALSE(WJUtils::canClick("next", 500));   // and that click is the new record
+    EXPECT_TRUE(WJUtils::canClick("next", 500));  // 501 ms after the accepted click
+    EXPECT_FALSE(WJUtils::canClick("next", 500)); // and that click is the new record
     EXPECT_TRUE(WJUtils::canClick("next", -1));
 }
 
@@ -62,7 +62,7 @@ TEST_F(WJUtilsTimeTest, RandomIntStaysInRangeAndRepeatsForTheSameSeed) {
         first.push_back(value);
     }
     EXPECT_EQ(WJUtils::randomInt(1), 0);
-    WJUtils::randomize();   // same clock second, same seed
+    WJUtils::randomize(); // same clock second, same seed
     std::vector<int> second;
     for (int i = 0; i < 200; ++i) second.push_back(WJUtils::randomInt(7));
     EXPECT_EQ(first, second);
@@ -110,7 +110,7 @@ TEST_F(WJUtilsTimeTest, DeviceTypeIsAskedUntilTheHostAnswers) {
     host->setAnswer(33, "Pixel");
     EXPECT_EQ(WJUtils::getDeviceType(), "Pixel");
     host->setAnswer(33, "Other");
-    EXPECT_EQ(WJUtils::getDeviceType(), "Pixel");   // kept once known
+    EXPECT_EQ(WJUtils::getDeviceType(), "Pixel"); // kept once known
     size_t asked = 0;
     for (const auto& request : host->getRequests()) asked += request.action == 33;
     EXPECT_EQ(asked, 2u);
