@@ -250,9 +250,14 @@ void DesktopHost::runVoid(int action, const std::string& argument) {
         if (!fs::exists(argument)) log(LogPriority::Warn, kTag, "desktop: album picture %s is missing", argument.c_str());
         else log(LogPriority::Info, kTag, "desktop: album picture %s registered", argument.c_str());
         return;
-    case 23:
-        openUrl(fields(argument, ',', 4)[2], "rating page");
+    case 23: {
+        // a, b, store address, flag: the address is what lies between the second and the
+        // last comma, so an address with commas stays whole.
+        std::string rest = fields(argument, ',', 3)[2];
+        size_t flag = rest.rfind(',');
+        openUrl(flag == std::string::npos ? rest : rest.substr(0, flag), "rating page");
         return;
+    }
     case 25:
         openUrl(fields(argument, ',', 2)[1], "more games");
         if (m_moreGameEvents) {

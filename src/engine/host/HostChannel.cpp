@@ -8,11 +8,8 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/JniHost.h"
 #include "engine/host/ScriptedHost.h"
-#if __has_include("engine/platform/Director.h") && __has_include("engine/scheduler/Scheduler.h")
 #include "engine/platform/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#define VE_HOST_WITH_DIRECTOR 1
-#endif
 
 namespace ve {
 
@@ -138,12 +135,8 @@ void HostChannel::answer(int result, const std::string& data, int action) {
 }
 
 void HostChannel::postAnswer(int result, const std::string& data, int action) {
-#ifdef VE_HOST_WITH_DIRECTOR
     Director::getInstance()->getScheduler()->performFunctionInMainThread(
         [result, data, action] { deliver(result, data, action); });
-#else
-    log(LogPriority::Error, kTag, "answer %d for action %d lost: no main-thread scheduler", result, action);
-#endif
 }
 
 std::string HostChannel::question(int action) {

@@ -183,8 +183,8 @@ TEST_F(DesktopHostTest, LinksOpenOnlyWhenAskedForAndOnlyWebAddresses) {
     host.setOpenUrls(true);
     host.actionVoid(1, "https://example.org/velmora");
     host.actionVoid(1, "file:///etc/passwd");
-    host.actionVoid(23, ",,https://store.example.org/app,1");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/velmora", "https://store.example.org/app"}));
+    host.actionVoid(23, ",,https://store.example.org/app?a=1,2,1");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/velmora", "https://store.example.org/app?a=1,2"}));
     EXPECT_TRUE(logs.contains("is not a web address"));
 }
 

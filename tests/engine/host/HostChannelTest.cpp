@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostChannel.h"
 #include "engine/host/ScriptedHost.h"
+#include "engine/platform/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -61,6 +64,28 @@ TEST_F(HostChannelTest, AnswerDuringARequestReachesTheHandlerBeforeTheRequestRet
     host.setAnswerOnRequest(27, 2, "2");
     host.actionVoidCallback(27, 5656, "|Reset?|Yes|No");
     EXPECT_EQ(answers, (std::vector<Answer>{{2, "2", 27}}));
+}
+
+TEST_F(HostChannelTest, AnswersFromAnotherThreadArriveOnTheMainThreadAtTheNextTick) {
+    std::vector<bool> onMainThread;
+    HostChannel::setAnswerHandler([&](int result, const std::string& data, int action) {
+        answers.emplace_back(result, data, action);
+        onMainThread.push_back(HostChannel::isMainThread());
+    });
+    std::thread host([] {
+        HostChannel::answer(1, "from the host's thread", 3);
+        HostChannel::answer(2, "second", 3);
+    });
+    host.join();
+    EXPECT_TRUE(answers.empty());
+
+    // Posting from the main thread also waits for the tick.
+    HostChannel::postAnswer(3, "posted", 27);
+    EXPECT_TRUE(answers.empty());
+
+    ve::Director::getInstance()->getScheduler()->tick(1.0f / 60);
+    EXPECT_EQ(answers, (std::vector<Answer>{{1, "from the host's thread", 3}, {2, "second", 3}, {3, "posted", 27}}));
+    EXPECT_EQ(onMainThread, std::vector<bool>(3, true));
 }
 
 TEST_F(HostChannelTest, HandlersHaveOneSlotAndAnswersWithoutOneAreDroppedWithALogLine) {

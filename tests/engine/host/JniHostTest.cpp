@@ -10,6 +10,8 @@
 #include "engine/host/JavaRuntime.h"
 #include "engine/host/JniHost.h"
 #include "engine/host/Utf16.h"
+#include "engine/platform/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -153,6 +155,14 @@ TEST_F(JniHostTest, StringRequestsAnswerFromTheJavaTableOrByAskingTheNativeSide)
     EXPECT_EQ(host.actionString(99, "q"), "native 99 \xF0\x9F\x98\x80");
     HostChannel::setQuestionHandler(nullptr);
     EXPECT_EQ(host.actionString(99, "q"), "");
+}
+
+TEST_F(JniHostTest, AnswerFromAJavaThreadArrivesOnTheMainThreadAtTheNextTick) {
+    java->answerFromThread(1, "later \xF0\x9F\x91\x91", 3);
+    EXPECT_TRUE(answers.empty());
+    ve::Director::getInstance()->getScheduler()->tick(1.0f / 60);
+    EXPECT_EQ(answers, std::vector<Answer>{Answer(1, "later \xF0\x9F\x91\x91", 3)});
+    EXPECT_EQ(onMainThread, std::vector<bool>{true});
 }
 
 TEST_F(JniHostTest, RequestsFromAnotherThreadAttachItFirst) {
