@@ -1,0 +1,372 @@
+// TextureCache: the shared textures, the loader thread and the in-order delivery of
+// asynchronous results on the main thread.
+#include "engine/renderer/TextureCache.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/base/ProcessReset.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+#include "engine/platform/Director.h"
+#include "engine/renderer/SpriteFrameCache.h"
+#include "engine/renderer/Texture.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace ve {
+
+namespace {
+
+const char* const kTag = "TextureCache";
+
+std::mutex s_instanceMutex;
+TextureCache* s_instance = nullptr;
+
+// Decodes a picture into a texture nobody else has seen yet; null on failure.
+Texture* decodeTexture(const std::string& fullPath) {
+    Image* image = new Image();
+    Texture* texture = nullptr;
+    if (image->initWithImageFile(fullPath)) {
+        texture = new Texture();
+        if (!texture->initWithImage(image)) {
+            delete texture;
+            texture = nullptr;
+        }
+    }
+    image->release();
+    return texture;
+}
+
+void purgeCachedData() {
+    if (SpriteFrameCache::hasInstance()) SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    if (TextureCache::hasInstance()) TextureCache::getInstance()->removeUnusedTextures();
+}
+
+} // namespace
+
+TextureCache* TextureCache::getInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    if (!s_instance) {
+        Director* director = Director::getInstance();
+        s_instance = new TextureCache();
+        onProcessReset([] {
+            TextureCache* cache = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(s_instanceMutex);
+                std::swap(cache, s_instance);
+            }
+            delete cache;
+        });
+        // Sprite frames hold their textures, so they go first.
+        s_instance->m_purgeHandler = director->addPurgeHandler(purgeCachedData);
+    }
+    return s_instance;
+}
+
+bool TextureCache::hasInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    return s_instance != nullptr;
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    if (Director* director = Director::peekInstance()) director->removePurgeHandler(m_purgeHandler);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_loader.joinable()) m_loader.join();
+    if (!m_requests.empty()) VE_LOGD(kTag, "%zu texture loads dropped unanswered", m_requests.size());
+    for (auto& entry : m_textures) entry.second->release();
+    for (auto& entry : m_decoded) entry.second->release();
+}
+
+void TextureCache::setScheduler(Scheduler* scheduler) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_scheduler = scheduler;
+}
+
+Scheduler* TextureCache::scheduler() const {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_scheduler) return m_scheduler;
+    }
+    Director* director = Director::peekInstance();
+    return director ? director->getScheduler() : nullptr;
+}
+
+std::string TextureCache::resolveKey(const std::string& key) const {
+    return FileUtils::getInstance()->fullPathForFilename(key);
+}
+
+Texture* TextureCache::insertOrGet(const std::string& key, Texture* fresh) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_textures.find(key);
+    if (found != m_textures.end()) {
+        // Another thread got there first; ours was never shared, so it can simply go.
+        fresh->release();
+        return found->second;
+    }
+    m_textures[key] = fresh;
+    return fresh;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    std::string key = resolveKey(file);
+    if (key.empty()) {
+        VE_LOGW(kTag, "texture file not found: %s", file.c_str());
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_textures.find(key);
+        if (found != m_textures.end()) return found->second;
+        auto decoded = m_decoded.find(key);
+        if (decoded != m_decoded.end()) {
+            // Moving the pointer between the maps leaves its reference count alone.
+            Texture* texture = decoded->second;
+            m_decoded.erase(decoded);
+            m_textures[key] = texture;
+            return texture;
+        }
+    }
+    Texture* texture = decodeTexture(key);
+    if (!texture) {
+        VE_LOGW(kTag, "cannot load texture %s", file.c_str());
+        return nullptr;
+    }
+    return insertOrGet(key, texture);
+}
+
+Texture* TextureCache::addImage(Image* image, const std::string& key) {
+    if (!image || key.empty()) {
+        VE_LOGW(kTag, "addImage needs an image and a key");
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_textures.find(key);
+        if (found != m_textures.end()) return found->second;
+    }
+    Texture* texture = new Texture();
+    if (!texture->initWithImage(image)) {
+        delete texture;
+        return nullptr;
+    }
+    return insertOrGet(key, texture);
+}
+
+void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed) {
+    Scheduler* deliverer = scheduler();
+    Request request;
+    request.file = file;
+    request.key = resolveKey(file);
+    request.onLoaded = std::move(onLoaded);
+    request.onFailed = std::move(onFailed);
+    request.requestTick = deliverer ? deliverer->getTickIndex() : 0;
+    if (request.key.empty()) VE_LOGW(kTag, "texture file not found: %s", file.c_str());
+    bool ready;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        request.id = m_nextRequestId++;
+        ready = request.key.empty() || m_textures.count(request.key) || m_decoded.count(request.key);
+        request.decoded = ready;
+        if (!ready) m_toDecode.push_back(request.id);
+        m_requests.push_back(std::move(request));
+        if (!ready && !m_loader.joinable()) m_loader = std::thread(&TextureCache::loaderLoop, this);
+    }
+    if (ready)
+        postDelivery();
+    else
+        m_wake.notify_one();
+}
+
+void TextureCache::loaderLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_toDecode.empty(); });
+        if (m_stopping) return;
+        uint64_t id = m_toDecode.front();
+        m_toDecode.pop_front();
+        auto request = std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
+        if (request == m_requests.end()) continue;
+        std::string key = request->key;
+        bool known = m_textures.count(key) || m_decoded.count(key);
+        if (!known) {
+            // Decoding runs without the lock, so the main thread never waits for a picture.
+            lock.unlock();
+            Texture* texture = decodeTexture(key);
+            lock.lock();
+            if (texture && (m_textures.count(key) || m_decoded.count(key)))
+                texture->release();
+            else if (texture)
+                m_decoded[key] = texture;
+            request = std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
+            if (request == m_requests.end()) continue;
+            if (!texture) {
+                VE_LOGW(kTag, "cannot load texture %s", request->file.c_str());
+                request->decodeFailed = true;
+            }
+        }
+        request->decoded = true;
+        lock.unlock();
+        postDelivery();
+        lock.lock();
+    }
+}
+
+void TextureCache::postDelivery() {
+    Scheduler* deliverer = scheduler();
+    if (!deliverer) {
+        VE_LOGE(kTag, "no scheduler to deliver texture loads");
+        return;
+    }
+    deliverer->performFunctionInMainThread([] {
+        TextureCache* cache = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(s_instanceMutex);
+            cache = s_instance;
+        }
+        if (cache) cache->deliverReady();
+    });
+}
+
+void TextureCache::deliverReady() {
+    Scheduler* deliverer = scheduler();
+    uint64_t tick = deliverer ? deliverer->getTickIndex() : 0;
+    bool again = false;
+    for (;;) {
+        Request request;
+        Texture* texture = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_requests.empty() || !m_requests.front().decoded) break;
+            // Never answer in the frame of the request itself.
+            if (deliverer && deliverer->isTicking() && m_requests.front().requestTick >= tick) {
+                again = true;
+                break;
+            }
+            request = std::move(m_requests.front());
+            m_requests.pop_front();
+            if (!request.key.empty()) {
+                auto found = m_textures.find(request.key);
+                if (found != m_textures.end()) {
+                    texture = found->second;
+                } else {
+                    auto decoded = m_decoded.find(request.key);
+                    if (decoded != m_decoded.end()) {
+                        texture = decoded->second;
+                        m_decoded.erase(decoded);
+                        m_textures[request.key] = texture;
+                    }
+                }
+            }
+        }
+        // Removed from the cache between decoding and now: load it again rather than fail.
+        if (!texture && !request.key.empty() && !request.decodeFailed) texture = addImage(request.key);
+        if (texture) {
+            if (request.onLoaded) request.onLoaded(texture);
+        } else if (request.onFailed) {
+            request.onFailed(request.file);
+        }
+    }
+    if (again) postDelivery();
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& key) const {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_textures.find(key);
+        if (found != m_textures.end()) return found->second;
+    }
+    std::string full = resolveKey(key);
+    if (full.empty() || full == key) return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_textures.find(full);
+    return found != m_textures.end() ? found->second : nullptr;
+}
+
+std::string TextureCache::getKeyForTexture(const Texture* texture) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& entry : m_textures)
+        if (entry.second == texture) return entry.first;
+    return "";
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    if (!texture) return;
+    Texture* removed = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+            if (it->second != texture) continue;
+            removed = it->second;
+            m_textures.erase(it);
+            break;
+        }
+    }
+    if (removed) removed->release();
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    Texture* removed = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_textures.find(key);
+        if (found != m_textures.end()) {
+            removed = found->second;
+            m_textures.erase(found);
+        }
+    }
+    if (!removed) {
+        std::string full = resolveKey(key);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = full.empty() ? m_textures.end() : m_textures.find(full);
+        if (found != m_textures.end()) {
+            removed = found->second;
+            m_textures.erase(found);
+        }
+    }
+    if (removed) removed->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::vector<Texture*> unused;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_textures.begin(); it != m_textures.end();) {
+            if (it->second->getReferenceCount() == 1) {
+                unused.push_back(it->second);
+                it = m_textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Released outside the lock: a texture's destructor may reach the GPU side.
+    for (Texture* texture : unused) texture->release();
+    if (!unused.empty()) VE_LOGD(kTag, "removed %zu unused textures", unused.size());
+}
+
+void TextureCache::removeAllTextures() {
+    std::unordered_map<std::string, Texture*> all;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        all.swap(m_textures);
+    }
+    for (auto& entry : all) entry.second->release();
+}
+
+size_t TextureCache::getTextureCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_textures.size();
+}
+
+size_t TextureCache::getPendingAsyncCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests.size();
+}
+
+} // namespace ve

@@ -1,0 +1,103 @@
+// The texture cache: one texture per picture file (keyed by its full path) or per key a
+// caller chooses, shared by everything that draws it.
+//
+// Loading by file is safe on worker threads: the picture is decoded on the calling thread
+// and the texture uploads later, on the main thread, when first drawn. Asynchronous loads
+// decode on the cache's loader thread; their callbacks run on the main thread in a later
+// frame, in the order of the requests, with the texture already in the cache. The director's
+// purge of cached data drops unused sprite frames and then unused textures.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace ve {
+
+class Image;
+class Scheduler;
+class Texture;
+
+class TextureCache {
+public:
+    using LoadedCallback = std::function<void(Texture*)>;
+    using FailedCallback = std::function<void(const std::string& file)>;
+
+    static TextureCache* getInstance();
+    // True when the cache exists (a purge does not create it).
+    static bool hasInstance();
+
+    // The cached texture of the file, loading it first when needed; null (with a log line)
+    // when the file is missing or cannot be decoded. The cache keeps the reference.
+    Texture* addImage(const std::string& file);
+    // Caches a texture of the image under `key`; an existing texture of that key is kept
+    // and returned.
+    Texture* addImage(Image* image, const std::string& key);
+    // Loads in the background. Exactly one of the callbacks runs, on the main thread, in a
+    // later frame, after the callbacks of all earlier requests.
+    void addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed = nullptr);
+
+    // By key, or by a file name resolved through the search paths.
+    Texture* getTextureForKey(const std::string& key) const;
+    // The key of a cached texture ("" when not cached).
+    std::string getKeyForTexture(const Texture* texture) const;
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops every texture nothing else holds (reference count 1).
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const;
+    // Requests whose callbacks have not run yet.
+    size_t getPendingAsyncCount() const;
+
+    // The scheduler that delivers asynchronous results (the director's by default).
+    void setScheduler(Scheduler* scheduler);
+
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+private:
+    TextureCache();
+
+    struct Request {
+        uint64_t id = 0;
+        std::string file;
+        std::string key;   // full path; "" when the file was not found
+        LoadedCallback onLoaded;
+        FailedCallback onFailed;
+        uint64_t requestTick = 0;
+        bool decoded = false;
+        bool decodeFailed = false;
+    };
+
+    Scheduler* scheduler() const;
+    void startLoader();
+    void loaderLoop();
+    void postDelivery();
+    void deliverReady();
+    Texture* insertOrGet(const std::string& key, Texture* fresh);
+    std::string resolveKey(const std::string& key) const;
+
+    mutable std::mutex m_mutex;
+    std::unordered_map<std::string, Texture*> m_textures;
+    // Decoded by the loader, not yet published: only the main thread publishes, so the
+    // reference counts are never touched by two threads at once.
+    std::unordered_map<std::string, Texture*> m_decoded;
+    std::deque<Request> m_requests;
+    std::deque<uint64_t> m_toDecode;
+    uint64_t m_nextRequestId = 1;
+    bool m_stopping = false;
+    std::condition_variable m_wake;
+    std::thread m_loader;
+    Scheduler* m_scheduler = nullptr;
+    int m_purgeHandler = -1;
+};
+
+} // namespace ve

@@ -1,0 +1,161 @@
+#include <atomic>
+#include <thread>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+#include "engine/renderer/Texture.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scheduler/Scheduler.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using ve::Texture;
+using ve::TextureCache;
+
+class TextureCacheTest : public vt::EngineTest {
+protected:
+    TextureCacheTest() {
+        std::string png = vt::readFile(vt::fixturePath("io/rgba_2x2.png"));
+        temp.write("pics/a.png", png);
+        temp.write("pics/b.png", vt::readFile(vt::fixturePath("io/rgb_3x1.png")));
+        temp.write("pics/c.png", png);
+        temp.write("pics/broken.png", png.substr(0, 40));
+        ve::FileUtils::getInstance()->setResourceRoot(temp.path());
+        cache()->setScheduler(&scheduler);
+    }
+    TextureCache* cache() { return TextureCache::getInstance(); }
+
+    // Frames until the loader has answered everything (the loader is a real thread).
+    int tickUntilAnswered() {
+        int frames = 0;
+        while (cache()->getPendingAsyncCount() > 0 && frames < 1000000) {
+            scheduler.tick(1.0f / 60.0f);
+            ++frames;
+            std::this_thread::yield();
+        }
+        return frames;
+    }
+
+    ve::Scheduler scheduler;
+};
+
+TEST_F(TextureCacheTest, LoadsByFileOnceUnderTheFullPath) {
+    Texture* a = cache()->addImage("pics/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache()->addImage(temp.file("pics/a.png")), a);
+    EXPECT_EQ(cache()->getTextureForKey(temp.file("pics/a.png")), a);
+    EXPECT_EQ(cache()->getTextureForKey("pics/a.png"), a);
+    EXPECT_EQ(cache()->getKeyForTexture(a), temp.file("pics/a.png"));
+    EXPECT_EQ(a->getPixelsWide(), 2);
+    EXPECT_EQ(a->getReferenceCount(), 1u) << "the cache holds the only reference";
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+
+    EXPECT_EQ(cache()->addImage("pics/none.png"), nullptr);
+    EXPECT_TRUE(logs.contains("texture file not found: pics/none.png"));
+    EXPECT_EQ(cache()->addImage("pics/broken.png"), nullptr);
+    EXPECT_TRUE(logs.contains("cannot load texture pics/broken.png"));
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, ImagesUnderAKeyKeepTheFirstTexture) {
+    ve::Image* image = ve::Image::createWithImageFile("pics/b.png");
+    ASSERT_NE(image, nullptr);
+    Texture* shot = cache()->addImage(image, "_K_WJ_SC");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getImage(), image);
+    EXPECT_EQ(cache()->addImage(ve::Image::createWithImageFile("pics/a.png"), "_K_WJ_SC"), shot);
+    cache()->removeTextureForKey("_K_WJ_SC");
+    EXPECT_EQ(cache()->getTextureForKey("_K_WJ_SC"), nullptr);
+    EXPECT_EQ(cache()->addImage(nullptr, "x"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AsyncCallbacksComeInRequestOrderInALaterFrame) {
+    Texture* cached = cache()->addImage("pics/b.png");
+    std::vector<std::string> answers;
+    auto loaded = [&](const std::string& name) {
+        return [&, name](Texture* texture) {
+            // The texture is in the cache by the time the callback runs.
+            EXPECT_EQ(cache()->getTextureForKey(cache()->getKeyForTexture(texture)), texture);
+            answers.push_back(name + " loaded " + std::to_string(texture->getPixelsWide()));
+        };
+    };
+    auto failed = [&](const std::string& name) {
+        return [&, name](const std::string& file) { answers.push_back(name + " failed " + file); };
+    };
+    cache()->addImageAsync("pics/a.png", loaded("first"), failed("first"));
+    cache()->addImageAsync("pics/none.png", loaded("second"), failed("second"));
+    cache()->addImageAsync("pics/broken.png", loaded("third"), failed("third"));
+    cache()->addImageAsync("pics/b.png", loaded("fourth"), failed("fourth"));
+    cache()->addImageAsync("pics/a.png", loaded("fifth"), failed("fifth"));
+    EXPECT_TRUE(answers.empty()) << "never answered from inside the request";
+
+    tickUntilAnswered();
+    EXPECT_EQ(answers, (std::vector<std::string>{"first loaded 2", "second failed pics/none.png",
+                                                 "third failed pics/broken.png", "fourth loaded 3",
+                                                 "fifth loaded 2"}));
+    EXPECT_EQ(cache()->getTextureForKey("pics/b.png"), cached);
+    EXPECT_EQ(cache()->getTextureCount(), 2u) << "a.png decoded once for two requests";
+}
+
+TEST_F(TextureCacheTest, ACachedFileAnswersAtTheNextFrameEvenWhenAskedDuringOne) {
+    cache()->addImage("pics/a.png");
+    int answeredInTick = -1;
+    cache()->addImageAsync("pics/a.png", [&](Texture*) { answeredInTick = static_cast<int>(scheduler.getTickIndex()); });
+    scheduler.tick(0.016f);
+    EXPECT_EQ(answeredInTick, 1);
+
+    // Asked from a callback of tick 2: answered in tick 3, not in tick 2.
+    scheduler.schedule([&](float) {
+        cache()->addImageAsync("pics/a.png", [&](Texture*) { answeredInTick = static_cast<int>(scheduler.getTickIndex()); });
+    }, this, 0.0f, 0, 0.0f, false, "ask");
+    scheduler.tick(0.016f);
+    EXPECT_EQ(answeredInTick, 1);
+    scheduler.tick(0.016f);
+    EXPECT_EQ(answeredInTick, 3);
+}
+
+TEST_F(TextureCacheTest, RemovesUnusedTexturesAndByTextureOrKey) {
+    Texture* a = cache()->addImage("pics/a.png");
+    Texture* b = cache()->addImage("pics/b.png");
+    Texture* c = cache()->addImage("pics/c.png");
+    ASSERT_TRUE(a && b && c);
+    a->retain();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+    EXPECT_EQ(cache()->getTextureForKey("pics/a.png"), a);
+    cache()->removeTexture(a);
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+    EXPECT_EQ(a->getReferenceCount(), 1u) << "the cache let go of its reference only";
+    a->release();
+
+    cache()->addImage("pics/a.png");
+    cache()->addImage("pics/b.png");
+    cache()->removeTextureForKey("pics/b.png");
+    EXPECT_EQ(cache()->getTextureForKey("pics/b.png"), nullptr);
+    cache()->removeAllTextures();
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, WorkersLoadingTheSameFilesShareOneTexturePerFile) {
+    const char* files[] = {"pics/a.png", "pics/b.png", "pics/c.png"};
+    std::atomic<Texture*> seen[3] = {};
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&, w] {
+            for (int round = 0; round < 30; ++round) {
+                int i = (round + w) % 3;
+                Texture* texture = TextureCache::getInstance()->addImage(files[i]);
+                Texture* expected = nullptr;
+                if (!seen[i].compare_exchange_strong(expected, texture) && expected != texture) ++mismatches;
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(cache()->getTextureCount(), 3u);
+    EXPECT_EQ(cache()->getTextureForKey("pics/c.png")->getName(), 0u) << "no GPU side: CPU only";
+}
+
+} // namespace
