@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/renderer/Texture.h"
+
 namespace ve {
 
 namespace {
@@ -16,7 +18,18 @@ uint64_t glyphKey(char32_t code, int outlineWidth, int blur) {
 
 FontAtlas::FontAtlas(std::unique_ptr<FontFace> face) : m_face(std::move(face)) {}
 
-FontAtlas::~FontAtlas() = default;
+FontAtlas::~FontAtlas() {
+    for (Page& page : m_pages)
+        if (page.texture) page.texture->release();
+}
+
+float FontAtlas::getAdvance(char32_t code) {
+    auto found = m_advances.find(code);
+    if (found != m_advances.end()) return found->second;
+    const float advance = m_face->getMetrics(code).advance;
+    m_advances.emplace(code, advance);
+    return advance;
+}
 
 const AtlasGlyph& FontAtlas::getGlyph(char32_t code, int outlineWidth, int blur) {
     const uint64_t key = glyphKey(code, outlineWidth, blur);
@@ -79,6 +92,37 @@ AtlasGlyph FontAtlas::pack(const GlyphBitmap& bitmap) {
     }
     if (page.texture) page.pending.push_back(glyph);
     return glyph;
+}
+
+Texture* FontAtlas::getPageTexture(int index) {
+    if (index < 0 || index >= getPageCount()) return nullptr;
+    Page& page = m_pages[static_cast<size_t>(index)];
+    if (page.texture) {
+        uploadPending(page);
+        return page.texture;
+    }
+    auto* texture = new Texture();
+    if (!texture->initWithData(page.pixels.data(), page.width, page.height, true)) {
+        texture->release();
+        return nullptr;
+    }
+    page.texture = texture;
+    page.pending.clear();
+    return texture;
+}
+
+// Glyphs packed after the texture was made reach it one rectangle at a time.
+void FontAtlas::uploadPending(Page& page) {
+    std::vector<uint8_t> rows;
+    for (const AtlasGlyph& glyph : page.pending) {
+        rows.resize(static_cast<size_t>(glyph.width) * glyph.height * 4);
+        for (int row = 0; row < glyph.height; ++row) {
+            const uint8_t* from = &page.pixels[(static_cast<size_t>(glyph.y + row) * page.width + glyph.x) * 4];
+            std::copy(from, from + glyph.width * 4, rows.begin() + static_cast<ptrdiff_t>(row) * glyph.width * 4);
+        }
+        page.texture->updateSubImage(glyph.x, glyph.y, glyph.width, glyph.height, rows.data());
+    }
+    page.pending.clear();
 }
 
 } // namespace ve

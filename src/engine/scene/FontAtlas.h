@@ -39,6 +39,10 @@ public:
 
     const FontFace& getFace() const { return *m_face; }
 
+    // Pen advance of a code point in pixels (a code point the face lacks advances like the
+    // box glyph drawn in its place).
+    float getAdvance(char32_t code);
+
     // The glyph in the given style, rasterised and packed on first use.
     const AtlasGlyph& getGlyph(char32_t code, int outlineWidth = 0, int blur = 0);
 
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<FontFace> m_face;
     std::vector<Page> m_pages;
     std::unordered_map<uint64_t, AtlasGlyph> m_glyphs;
+    std::unordered_map<char32_t, float> m_advances;
 };
 
 } // namespace ve

@@ -14,13 +14,13 @@ namespace {
 // Sets locale variables for one test and puts the old values back.
 class LocaleEnvironment {
 public:
-    explicit LocaleEnvironment(const std::map<std::string, std::string>& values) {
+    explicit LocaleEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
             const char* old = std::getenv(name);
             if (old) m_saved[name] = old;
             unsetenv(name);
         }
-        for (const auto& v : values) setenv(v.first.c_str(), v.second.c_str(), 1);
+        for (const auto& v : values) setenv(v.first, v.second, 1);
     }
     ~LocaleEnvironment() {
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
