@@ -13,6 +13,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Director.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace ve {
 
@@ -48,6 +50,24 @@ EngineState* g_state = nullptr;
 // Outlives resets on purpose: an id is never handed out twice in one process.
 int g_nextId = 0;
 
+// The scheduler target of the per-frame update. Ends are reported before the nodes' own
+// updates, so whatever a finish callback changes is seen in the same frame.
+char g_frameTarget;
+constexpr int kFramePriority = -1000;
+
+// Makes sure the frame loop runs update(); checked again on every play, because a director
+// that ends drops every update it had.
+void hookIntoFrames() {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (scheduler->hasUpdate(&g_frameTarget)) return;
+    scheduler->scheduleUpdate(&g_frameTarget, kFramePriority, [](float) { AudioEngine::update(); });
+}
+
+void unhookFromFrames() {
+    // Never make a director just to say goodbye to it.
+    if (Director* director = Director::peekInstance()) director->getScheduler()->unscheduleUpdate(&g_frameTarget);
+}
+
 float clampVolume(float volume) {
     if (!(volume > 0.0f)) return 0.0f;   // also catches NaN
     return std::min(volume, 1.0f);
@@ -72,6 +92,8 @@ std::unique_ptr<AudioBackend> chooseBackend() {
 
 EngineState& state() {
     if (g_state != nullptr) return *g_state;
+    // The director comes first, so its reset is registered before ours and runs after it.
+    hookIntoFrames();
     g_state = new EngineState();
     g_state->backend = chooseBackend();
     onProcessReset([] { AudioEngine::end(); });
@@ -147,6 +169,7 @@ void unloadPath(EngineState& s, const std::string& path) {
 
 int AudioEngine::play(const std::string& file, bool loop, float volume, bool ignoreMaster) {
     EngineState& s = state();
+    hookIntoFrames();
     collectEnded(s);
     const std::string path = loadFile(s, file, "play");
     if (path.empty()) return kInvalidId;
@@ -311,6 +334,8 @@ void AudioEngine::update() {
 std::string AudioEngine::getBackendName() { return g_state ? g_state->backend->name() : ""; }
 
 void AudioEngine::end() {
+    if (g_state == nullptr) return;
+    unhookFromFrames();
     EngineState* s = g_state;
     g_state = nullptr;
     delete s;

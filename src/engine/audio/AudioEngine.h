@@ -16,8 +16,9 @@
 // changed without the ignore-master flag; changing the factor alone leaves playing sounds as
 // they are, unless it is applied to them at once (applyMasterVolume).
 //
-// Ends are noticed on every call and reported by update(), which the frame loop runs once a
-// frame: a non-looping sound that played to its end calls its finish callback there, once.
+// Ends are noticed on every call and reported by update(), which the engine schedules on the
+// director's scheduler (one update per frame, before the nodes' updates): a non-looping sound
+// that played to its end calls its finish callback there, once.
 #pragma once
 
 #include <functional>
@@ -78,7 +79,8 @@ public:
     // One callback per id, replaced by a later call, cleared by an empty one.
     static void setFinishCallback(int id, FinishCallback callback);
 
-    // Collects ended sounds and calls their finish callbacks. Run once a frame.
+    // Collects ended sounds and calls their finish callbacks. The frame loop runs it; calling
+    // it more often is harmless.
     static void update();
 
     // "device", "virtual", or "" while no backend has been chosen yet.

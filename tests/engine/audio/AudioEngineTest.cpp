@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Director.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -124,6 +125,22 @@ TEST_F(AudioEngineTest, CallbackMayStartTheNextSound) {
     frames(6);
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].id, second);
+}
+
+TEST_F(AudioEngineTest, TheFrameLoopReportsEndsInTheFrameTheyHappen) {
+    const std::string file = tone("frame", 0.5);
+    const int id = AudioEngine::play(file);
+    watch(id);
+    ve::Director* director = ve::Director::getInstance();
+    int frame = 0;
+    while (finished.empty() && frame < 120) {
+        clock.advanceSeconds(1.0 / 60.0);
+        director->mainLoop(1.0f / 60.0f);
+        ++frame;
+    }
+    EXPECT_EQ(frame, 30);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].id, id);
 }
 
 TEST_F(AudioEngineTest, MasterFactorScalesSoundsWithoutTheIgnoreFlag) {
