@@ -99,7 +99,8 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Runs xdg-open without a shell, so nothing in the link is ever read as a command, and
@@ -121,13 +122,15 @@ std::string userPicturesFolder() {
     if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env) return withSlash(env);
     const char* home = std::getenv("HOME");
     if (!home || !*home) return "";
-    std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : std::string(home) + "/.config";
+    std::string config =
+        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : std::string(home) + "/.config";
     std::ifstream dirs(config + "/user-dirs.dirs");
     std::string line;
     while (std::getline(dirs, line)) {
         if (!startsWith(line, "XDG_PICTURES_DIR=")) continue;
         std::string value = line.substr(17);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (startsWith(value, "$HOME")) value = std::string(home) + value.substr(5);
         if (!value.empty() && value.front() == '/') return withSlash(value);
     }
@@ -171,9 +174,13 @@ void DesktopHost::setBannerSize(int width, int height) {
     m_bannerHeight = std::max(0, height);
 }
 
-void DesktopHost::setWritableFolder(const std::string& folder) { m_writableFolder = withSlash(folder); }
+void DesktopHost::setWritableFolder(const std::string& folder) {
+    m_writableFolder = withSlash(folder);
+}
 
-void DesktopHost::setPicturesFolder(const std::string& folder) { m_picturesFolder = withSlash(folder); }
+void DesktopHost::setPicturesFolder(const std::string& folder) {
+    m_picturesFolder = withSlash(folder);
+}
 
 bool DesktopHost::isWindowed() const {
     if (m_window) return true;
@@ -191,13 +198,14 @@ size_t DesktopHost::getQueuedDialogAnswers() const {
 }
 
 void DesktopHost::actionVoid(int action, const std::string& argument) {
-    log(LogPriority::Info, kTag, "desktop: action %d %s \"%s\"", action, hostActionName(action), argument.c_str());
+    log(LogPriority::Info, kTag, "desktop: action %d %s \"%s\"", action, hostActionName(action),
+        argument.c_str());
     runVoid(action, argument);
 }
 
 void DesktopHost::actionVoidCallback(int action, int value, const std::string& argument) {
-    log(LogPriority::Info, kTag, "desktop: action %d %s value %d \"%s\"", action, hostActionName(action), value,
-        argument.c_str());
+    log(LogPriority::Info, kTag, "desktop: action %d %s value %d \"%s\"", action, hostActionName(action),
+        value, argument.c_str());
     switch (action) {
     case 3:
     case 7:
@@ -247,8 +255,10 @@ void DesktopHost::runVoid(int action, const std::string& argument) {
         leaveGame();
         return;
     case 17:
-        if (!fs::exists(argument)) log(LogPriority::Warn, kTag, "desktop: album picture %s is missing", argument.c_str());
-        else log(LogPriority::Info, kTag, "desktop: album picture %s registered", argument.c_str());
+        if (!fs::exists(argument))
+            log(LogPriority::Warn, kTag, "desktop: album picture %s is missing", argument.c_str());
+        else
+            log(LogPriority::Info, kTag, "desktop: album picture %s registered", argument.c_str());
         return;
     case 23: {
         // a, b, store address, flag: the address is what lies between the second and the
@@ -278,8 +288,8 @@ void DesktopHost::runVoid(int action, const std::string& argument) {
 void DesktopHost::runDialog(int action, int value, const std::string& argument) {
     HostDialog dialog = HostDialog::fromRequest(action, argument);
     int button = chooseButton(action, dialog);
-    log(LogPriority::Info, kTag, "desktop: dialog \"%s\" (tag %d) answered %d (%s)", dialog.text.c_str(), value,
-        button, dialog.labelOf(button).c_str());
+    log(LogPriority::Info, kTag, "desktop: dialog \"%s\" (tag %d) answered %d (%s)", dialog.text.c_str(),
+        value, button, dialog.labelOf(button).c_str());
     HostChannel::answer(button, std::to_string(button), action);
 }
 
@@ -306,7 +316,8 @@ int DesktopHost::showMessageBox(const HostDialog& dialog) {
         SDL_MessageBoxButtonData data{};
         data.buttonid = button.number;
         data.text = button.label.c_str();
-        if (button.number == dialog.buttons.front().number) data.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (button.number == dialog.buttons.front().number)
+            data.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         if (button.number == dialog.cancelNumber) data.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back(data);
     }
@@ -319,7 +330,8 @@ int DesktopHost::showMessageBox(const HostDialog& dialog) {
     box.buttons = buttons.data();
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        log(LogPriority::Warn, kTag, "desktop: message box failed (%s), answered the first button", SDL_GetError());
+        log(LogPriority::Warn, kTag, "desktop: message box failed (%s), answered the first button",
+            SDL_GetError());
         return dialog.buttons.front().number;
     }
     return chosen < 0 ? dialog.cancelNumber : chosen;
@@ -392,12 +404,14 @@ void DesktopHost::showBanner(const std::string& argument) {
 
 void DesktopHost::openUrl(const std::string& url, const char* purpose) {
     if (!m_openUrls) {
-        log(LogPriority::Info, kTag, "desktop: %s %s (not opened; --open-urls opens it)", purpose, url.c_str());
+        log(LogPriority::Info, kTag, "desktop: %s %s (not opened; --open-urls opens it)", purpose,
+            url.c_str());
         return;
     }
     // Only web pages go to the opener: anything else could start an arbitrary handler.
     if (!startsWith(url, "http://") && !startsWith(url, "https://")) {
-        log(LogPriority::Warn, kTag, "desktop: %s \"%s\" is not a web address, not opened", purpose, url.c_str());
+        log(LogPriority::Warn, kTag, "desktop: %s \"%s\" is not a web address, not opened", purpose,
+            url.c_str());
         return;
     }
     bool started = m_urlOpener && m_urlOpener(url);
@@ -469,7 +483,8 @@ std::string DesktopHost::albumFolder(const std::string& name) {
 }
 
 std::string DesktopHost::temporaryFolder() {
-    std::string writable = m_writableFolder.empty() ? FileUtils::getInstance()->getWritablePath() : m_writableFolder;
+    std::string writable =
+        m_writableFolder.empty() ? FileUtils::getInstance()->getWritablePath() : m_writableFolder;
     std::string folder = withSlash(writable) + "tmp/";
     std::error_code error;
     fs::create_directories(folder, error);

@@ -54,8 +54,8 @@ void deliver(int result, const std::string& data, int action) {
         handler = state().answerHandler;
     }
     if (!handler) {
-        log(LogPriority::Warn, kTag, "answer %d \"%s\" for action %d dropped: nobody listens", result, data.c_str(),
-            action);
+        log(LogPriority::Warn, kTag, "answer %d \"%s\" for action %d dropped: nobody listens", result,
+            data.c_str(), action);
         return;
     }
     handler(result, data, action);
@@ -148,8 +148,12 @@ std::string HostChannel::question(int action) {
     return handler ? handler(action) : std::string();
 }
 
-bool HostChannel::isMainThread() { return std::this_thread::get_id() == g_mainThread; }
+bool HostChannel::isMainThread() {
+    return std::this_thread::get_id() == g_mainThread;
+}
 
-void HostChannel::setMainThreadToCurrent() { g_mainThread = std::this_thread::get_id(); }
+void HostChannel::setMainThreadToCurrent() {
+    g_mainThread = std::this_thread::get_id();
+}
 
 } // namespace ve

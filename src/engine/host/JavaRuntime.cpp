@@ -21,8 +21,8 @@ const char* kTag = "Host";
 
 struct RuntimeState {
     std::mutex mutex;
-    std::string classPath;    // the setting
-    std::string runningPath;  // what the running VM was started with
+    std::string classPath;   // the setting
+    std::string runningPath; // what the running VM was started with
     bool resetRegistered = false;
     bool tried = false;
     std::string error;
@@ -36,7 +36,9 @@ RuntimeState& state() {
     return s;
 }
 
-bool fileExists(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+bool fileExists(const std::string& path) {
+    return access(path.c_str(), R_OK) == 0;
+}
 
 std::string realPath(const std::string& path) {
     char resolved[PATH_MAX];
@@ -179,7 +181,8 @@ bool createVm(RuntimeState& s) {
     }
     s.runningPath = classPath;
     // The creating thread stays attached for the life of the process.
-    log(LogPriority::Info, kTag, "jni: Java VM started from %s, class path %s", home.c_str(), classPath.c_str());
+    log(LogPriority::Info, kTag, "jni: Java VM started from %s, class path %s", home.c_str(),
+        classPath.c_str());
     return true;
 }
 

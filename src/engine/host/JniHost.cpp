@@ -20,7 +20,9 @@ JniHost* JniHost::getInstance() {
     return g_instance.get();
 }
 
-std::string JniHost::getError() const { return JavaRuntime::getError(); }
+std::string JniHost::getError() const {
+    return JavaRuntime::getError();
+}
 
 #ifndef VELMORA_HAVE_JNI
 
@@ -51,7 +53,9 @@ std::string JniHost::actionString(int action, const std::string&) {
     return "";
 }
 
-bool JniHost::hasEntry(HostEntry) const { return false; }
+bool JniHost::hasEntry(HostEntry) const {
+    return false;
+}
 
 #else
 
@@ -79,7 +83,8 @@ bool clearException(JNIEnv* env, const char* during) {
     env->ExceptionClear();
     std::string message = "(no message)";
     jclass throwable = env->FindClass("java/lang/Throwable");
-    jmethodID toString = throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    jmethodID toString =
+        throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
     if (toString) {
         auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
         if (!env->ExceptionCheck()) message = fromJava(env, text);
@@ -97,12 +102,13 @@ bool clearException(JNIEnv* env, const char* during) {
 } // namespace ve
 
 // The native entries of the Java class, registered under these names.
-extern "C" JNIEXPORT void JNICALL Java_wj_utils_WJUtils_cppcallback(JNIEnv* env, jclass, jint result, jstring data,
-                                                                    jint action) {
+extern "C" JNIEXPORT void JNICALL Java_wj_utils_WJUtils_cppcallback(JNIEnv* env, jclass, jint result,
+                                                                    jstring data, jint action) {
     ve::HostChannel::answer(result, ve::fromJava(env, data), action);
 }
 
-extern "C" JNIEXPORT jstring JNICALL Java_wj_utils_WJUtils_javaActionRetString(JNIEnv* env, jclass, jint action) {
+extern "C" JNIEXPORT jstring JNICALL Java_wj_utils_WJUtils_javaActionRetString(JNIEnv* env, jclass,
+                                                                               jint action) {
     return ve::toJava(env, ve::HostChannel::question(action));
 }
 
@@ -115,7 +121,8 @@ struct JniHost::Java {
     jmethodID actionString = nullptr;
 };
 
-JniHost::JniHost(std::string className) : m_className(std::move(className)), m_java(std::make_unique<Java>()) {}
+JniHost::JniHost(std::string className)
+    : m_className(std::move(className)), m_java(std::make_unique<Java>()) {}
 
 JniHost::~JniHost() {
     if (!m_java->cls) return;
@@ -124,17 +131,18 @@ JniHost::~JniHost() {
 
 namespace {
 
-jmethodID findStatic(JNIEnv* env, jclass cls, const std::string& className, const char* name, const char* signature) {
+jmethodID findStatic(JNIEnv* env, jclass cls, const std::string& className, const char* name,
+                     const char* signature) {
     jmethodID method = env->GetStaticMethodID(cls, name, signature);
     if (method) return method;
     env->ExceptionClear();
-    log(LogPriority::Warn, kTag, "jni: %s has no static method %s %s; those requests do nothing", className.c_str(),
-        name, signature);
+    log(LogPriority::Warn, kTag, "jni: %s has no static method %s %s; those requests do nothing",
+        className.c_str(), name, signature);
     return nullptr;
 }
 
-void registerNative(JNIEnv* env, jclass cls, const std::string& className, const char* name, const char* signature,
-                    void* function) {
+void registerNative(JNIEnv* env, jclass cls, const std::string& className, const char* name,
+                    const char* signature, void* function) {
     JNINativeMethod method{const_cast<char*>(name), const_cast<char*>(signature), function};
     if (env->RegisterNatives(cls, &method, 1) == 0) return;
     env->ExceptionClear();
@@ -218,7 +226,8 @@ std::string JniHost::actionString(int action, const std::string& argument) {
         return "";
     }
     jstring text = toJava(env, argument);
-    auto answer = static_cast<jstring>(env->CallStaticObjectMethod(m_java->cls, m_java->actionString, jint(action), text));
+    auto answer = static_cast<jstring>(
+        env->CallStaticObjectMethod(m_java->cls, m_java->actionString, jint(action), text));
     std::string result;
     if (!clearException(env, "cpp_action_retstring threw")) result = fromJava(env, answer);
     env->DeleteLocalRef(answer);

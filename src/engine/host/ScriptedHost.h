@@ -43,7 +43,9 @@ public:
     void setMissing(HostEntry entry, bool missing = true);
 
     // Answer or question as the host, now (see HostChannel::answer and ::question).
-    void deliverAnswer(int result, const std::string& data, int action) { HostChannel::answer(result, data, action); }
+    void deliverAnswer(int result, const std::string& data, int action) {
+        HostChannel::answer(result, data, action);
+    }
     std::string ask(int action) { return HostChannel::question(action); }
 
     const std::vector<HostRequest>& getRequests() const { return m_requests; }

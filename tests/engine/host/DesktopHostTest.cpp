@@ -25,8 +25,9 @@ protected:
             opened.push_back(url);
             return true;
         });
-        HostChannel::setAnswerHandler(
-            [this](int result, const std::string& data, int action) { answers.emplace_back(result, data, action); });
+        HostChannel::setAnswerHandler([this](int result, const std::string& data, int action) {
+            answers.emplace_back(result, data, action);
+        });
     }
 
     DesktopHost host;
@@ -56,7 +57,8 @@ TEST_F(DesktopHostTest, EMailWithAnUnreadableAttachmentIsSentWithoutIt) {
 }
 
 TEST(HostMail, HeadersCannotBeInjectedAndNonAsciiSubjectsAreEncodedWords) {
-    ve::HostMail mail = ve::HostMail::fromArgument("a@example.org\r\nBcc: x@example.org|Krone \xF0\x9F\x91\x91|b");
+    ve::HostMail mail =
+        ve::HostMail::fromArgument("a@example.org\r\nBcc: x@example.org|Krone \xF0\x9F\x91\x91|b");
     std::string text = mail.compose(0, 1, "");
     EXPECT_EQ(text.find("\r\nBcc:"), std::string::npos);
     EXPECT_NE(text.find("To: a@example.org  Bcc: x@example.org\r\n"), std::string::npos);
@@ -108,7 +110,7 @@ TEST_F(DesktopHostTest, HeadlessDialogsAreAnsweredFromTheQueueElseWithTheFirstBu
         {3, "Title|Leave?", {}, {1, "1", 3}, 0},
         {3, "Leave?", {2}, {2, "2", 3}, 0},
         {27, "T|Reset?|Yes|No|Later", {3}, {3, "3", 27}, 0},
-        {27, "|Full!|Yes", {2}, {1, "1", 27}, 0}, // no second button: the first one
+        {27, "|Full!|Yes", {2}, {1, "1", 27}, 0},           // no second button: the first one
         {7, "Please enter your Age.", {2}, {1, "1", 7}, 1}, // a message asks nothing
     };
     for (const Case& c : cases) {
@@ -148,8 +150,9 @@ TEST_F(DesktopHostTest, SimulatedBannerFollowsShowHideAndTheAdsOption) {
 
 TEST_F(DesktopHostTest, StringRequestsGetDesktopAnswers) {
     const std::pair<int, std::string> cases[] = {
-        {33, "Desktop"}, {78, "Desktop"}, {64, "Y"}, {104, "Y"}, {32, "0"}, {93, "0"}, {79, "1"},
-        {40, temp.path() + "data/tmp/"}, {999, ""},
+        {33, "Desktop"}, {78, "Desktop"}, {64, "Y"}, {104, "Y"},
+        {32, "0"},       {93, "0"},       {79, "1"}, {40, temp.path() + "data/tmp/"},
+        {999, ""},
     };
     for (const auto& [action, answer] : cases) {
         SCOPED_TRACE(action);
@@ -184,7 +187,8 @@ TEST_F(DesktopHostTest, LinksOpenOnlyWhenAskedForAndOnlyWebAddresses) {
     host.actionVoid(1, "https://example.org/velmora");
     host.actionVoid(1, "file:///etc/passwd");
     host.actionVoid(23, ",,https://store.example.org/app?a=1,2,1");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/velmora", "https://store.example.org/app?a=1,2"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/velmora",
+                                                "https://store.example.org/app?a=1,2"}));
     EXPECT_TRUE(logs.contains("is not a web address"));
 }
 

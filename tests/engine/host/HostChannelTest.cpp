@@ -24,8 +24,9 @@ using Answer = std::tuple<int, std::string, int>;
 class HostChannelTest : public vt::EngineTest {
 protected:
     HostChannelTest() {
-        HostChannel::setAnswerHandler(
-            [this](int result, const std::string& data, int action) { answers.emplace_back(result, data, action); });
+        HostChannel::setAnswerHandler([this](int result, const std::string& data, int action) {
+            answers.emplace_back(result, data, action);
+        });
     }
 
     ScriptedHost host;
@@ -84,7 +85,8 @@ TEST_F(HostChannelTest, AnswersFromAnotherThreadArriveOnTheMainThreadAtTheNextTi
     EXPECT_TRUE(answers.empty());
 
     ve::Director::getInstance()->getScheduler()->tick(1.0f / 60);
-    EXPECT_EQ(answers, (std::vector<Answer>{{1, "from the host's thread", 3}, {2, "second", 3}, {3, "posted", 27}}));
+    EXPECT_EQ(answers,
+              (std::vector<Answer>{{1, "from the host's thread", 3}, {2, "second", 3}, {3, "posted", 27}}));
     EXPECT_EQ(onMainThread, std::vector<bool>(3, true));
 }
 

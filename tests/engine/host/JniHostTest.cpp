@@ -27,7 +27,8 @@ using Answer = std::tuple<int, std::string, int>;
 std::string fromJava(JNIEnv* env, jstring text) {
     if (!text) return "<null>";
     const jchar* units = env->GetStringChars(text, nullptr);
-    std::string out = ve::utf16ToUtf8(reinterpret_cast<const char16_t*>(units), size_t(env->GetStringLength(text)));
+    std::string out =
+        ve::utf16ToUtf8(reinterpret_cast<const char16_t*>(units), size_t(env->GetStringLength(text)));
     env->ReleaseStringChars(text, units);
     env->DeleteLocalRef(text);
     return out;
@@ -70,8 +71,8 @@ public:
     }
     void answerFromThread(int result, const char* data, int action) {
         jstring text = toJava(m_env, data);
-        m_env->CallStaticVoidMethod(m_class, method("answerFromThread", "(ILjava/lang/String;I)V"), result, text,
-                                    action);
+        m_env->CallStaticVoidMethod(m_class, method("answerFromThread", "(ILjava/lang/String;I)V"), result,
+                                    text, action);
         checked();
         m_env->DeleteLocalRef(text);
     }
@@ -95,7 +96,8 @@ class JniHostTest : public vt::EngineTest {
 protected:
     void SetUp() override {
         JavaRuntime::setClassPath(std::string(VELMORA_BUILD_DIR) + "/java/classes");
-        if (!JavaRuntime::start()) GTEST_SKIP() << "no Java VM for the JNI transport: " << JavaRuntime::getError();
+        if (!JavaRuntime::start())
+            GTEST_SKIP() << "no Java VM for the JNI transport: " << JavaRuntime::getError();
         java = std::make_unique<JavaTestHost>(JavaRuntime::env());
         ASSERT_TRUE(java->found()) << "the Java test host is not on " << JavaRuntime::getClassPath();
         java->reset();
@@ -113,10 +115,10 @@ protected:
 };
 
 const char* const kTexts[] = {
-    "hello",
-    "",
-    "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93 \xE6\x96\xB0\xE5\xA8\x98",      // Latin-1, symbols, CJK
-    "crown \xF0\x9F\x91\x91 and \xF0\x9F\x98\x80|field,comma",          // outside the basic plane
+    "hello", "",
+    "Gr\xC3\xB6\xC3\x9F"
+    "e \xE2\x9C\x93 \xE6\x96\xB0\xE5\xA8\x98",                 // Latin-1, symbols, CJK
+    "crown \xF0\x9F\x91\x91 and \xF0\x9F\x98\x80|field,comma", // outside the basic plane
 };
 
 TEST_F(JniHostTest, VoidRequestsArriveWithTheirTextWhole) {
@@ -151,7 +153,8 @@ TEST_F(JniHostTest, StringRequestsAnswerFromTheJavaTableOrByAskingTheNativeSide)
     EXPECT_EQ(host.actionString(40, ""), "");
 
     // No row: the Java host asks javaActionRetString, inside the request.
-    HostChannel::setQuestionHandler([](int action) { return "native " + std::to_string(action) + " \xF0\x9F\x98\x80"; });
+    HostChannel::setQuestionHandler(
+        [](int action) { return "native " + std::to_string(action) + " \xF0\x9F\x98\x80"; });
     EXPECT_EQ(host.actionString(99, "q"), "native 99 \xF0\x9F\x98\x80");
     HostChannel::setQuestionHandler(nullptr);
     EXPECT_EQ(host.actionString(99, "q"), "");
@@ -209,7 +212,9 @@ TEST_F(JniHostTest, SelectStartsTheJavaHost) {
 
 #else
 
-TEST(JniHost, NeedsAJdk) { GTEST_SKIP() << "built without a JDK: the JNI transport is not tested"; }
+TEST(JniHost, NeedsAJdk) {
+    GTEST_SKIP() << "built without a JDK: the JNI transport is not tested";
+}
 
 #endif
 
