@@ -8,6 +8,7 @@
 #include "engine/platform/GLContext.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture.h"
 
 namespace vt {
 
@@ -42,6 +43,7 @@ void GLTest::SetUp() {
     EngineTest::SetUp();
     if (!ensureContext()) GTEST_SKIP() << "GL test skipped: " << g_reason;
     m_renderer = ve::Renderer::getInstance();
+    ve::Renderer::installForContext();
     m_renderer->getState().invalidate();
     m_renderer->getState().bindFramebuffer(0);
     m_renderer->getState().setScissorEnabled(false);
@@ -67,6 +69,35 @@ ve::Color4B GLTest::pixel(int x, int y) const {
 
 std::vector<uint8_t> GLTest::readRect(int x, int y, int width, int height) const {
     return m_renderer->readPixels(x, y, width, height);
+}
+
+ve::Texture* makeTexture(int width, int height, const std::function<ve::Color4B(int x, int y)>& pixelAt,
+                         bool premultiplied) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            ve::Color4B c = pixelAt(x, y);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    auto* texture = new ve::Texture();
+    if (!texture->initWithData(rgba.data(), width, height, premultiplied)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+ve::Texture* makeQuadrantTexture(int size) {
+    int half = size / 2;
+    return makeTexture(size, size, [half](int x, int y) {
+        if (y < half) return x < half ? ve::Color4B(255, 0, 0, 255) : ve::Color4B(0, 255, 0, 255);
+        return x < half ? ve::Color4B(0, 0, 255, 255) : ve::Color4B(255, 255, 255, 255);
+    });
 }
 
 std::string describe(const ve::Color4B& c) {

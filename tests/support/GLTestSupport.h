@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@
 
 namespace ve {
 class Renderer;
-}
+class Texture;
+} // namespace ve
 
 namespace vt {
 
@@ -45,6 +47,13 @@ protected:
 private:
     ve::Renderer* m_renderer = nullptr;
 };
+
+// An autoreleased texture of the given pixels (rows from the top).
+ve::Texture* makeTexture(int width, int height, const std::function<ve::Color4B(int x, int y)>& pixelAt,
+                         bool premultiplied = true);
+// Four opaque quadrants, as the picture is seen: top-left red, top-right green,
+// bottom-left blue, bottom-right white.
+ve::Texture* makeQuadrantTexture(int size);
 
 // Each channel within tolerance.
 ::testing::AssertionResult colorNear(const ve::Color4B& actual, const ve::Color4B& expected, int tolerance = 2);

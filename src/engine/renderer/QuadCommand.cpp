@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/renderer/Texture.h"
+
 namespace ve {
 
 const uint16_t* QuadCommand::sharedIndices(size_t) {
@@ -32,6 +34,16 @@ void QuadCommand::init(float globalZOrder, GLuint textureName, ProgramState* sta
     triangles.vertexCount = static_cast<unsigned int>(quadCount * 4);
     triangles.indexCount = static_cast<unsigned int>(quadCount * 6);
     TrianglesCommand::init(globalZOrder, textureName, state, blend, triangles, modelView, flags);
+}
+
+} // namespace ve
+
+namespace ve {
+
+void QuadCommand::init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
+                       const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags) {
+    init(globalZOrder, texture ? GLuint(texture->getName()) : GLuint(0), state, blend, quads, quadCount, modelView,
+         flags);
 }
 
 } // namespace ve

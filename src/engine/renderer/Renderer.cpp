@@ -1,16 +1,23 @@
 #include "engine/renderer/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
+#include "engine/platform/Director.h"
 #include "engine/platform/GLContext.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLTextureGpu.h"
+#include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/ShaderProgram.h"
+#include "engine/renderer/Texture.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace ve {
 
@@ -47,6 +54,56 @@ bool Renderer::hasInstance() { return g_renderer != nullptr; }
 void Renderer::forgetProgram(GLuint program) {
     if (!g_renderer || g_renderer->m_state.getProgram() != program) return;
     g_renderer->m_state.useProgram(0);
+}
+
+void Renderer::installForContext() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // Programs die with their context; the next request makes them again.
+        GLContext::addLostHook([] {
+            if (Renderer::hasInstance()) Renderer::getInstance()->m_queues.resize(1);
+            ProgramCache::getInstance()->removeAll();
+        });
+    }
+    Texture::setGpu(GLTextureGpu::getInstance());
+    Renderer* renderer = getInstance();
+    renderer->ensureBuffers();
+    installSceneDrawer();
+}
+
+void Renderer::installSceneDrawer() {
+    Director::getInstance()->setSceneDrawer([](Scene* scene) { Renderer::getInstance()->drawScene(scene); });
+}
+
+void Renderer::drawScene(Scene* scene) {
+    if (!scene || !GLContext::isCurrent() || m_rendering) return;
+    ensureBuffers();
+    resetCounters();
+    Director* director = Director::getInstance();
+    Rect viewport = director->getViewportRect();
+    m_state.bindFramebuffer(0);
+    m_state.setScissorEnabled(false);
+    // Everything outside the design area (letterbox bars) is black too.
+    Size frame = director->getFrameSize();
+    m_state.setViewport(GLBox{0, 0, int(frame.width), int(frame.height)});
+    clear(Color4F(0, 0, 0, 1));
+    m_targetViewports.resize(1);
+    m_targetViewports[0] = GLBox{int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
+                                 int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
+    m_state.setViewport(m_targetViewports[0]);
+    m_projection.resize(1);
+    Size win = director->getWinSize();
+    m_projection[0] = projectionFor(win.width, win.height);
+    m_modelView.resize(1);
+    m_modelView[0] = Mat4::IDENTITY;
+    scene->visit(this, Mat4::IDENTITY, 0);
+    render();
+}
+
+void Renderer::visit(Node* node) {
+    if (!node) return;
+    node->visit(this, getMatrix(MatrixStack::ModelView), 0);
 }
 
 Renderer::Renderer() {

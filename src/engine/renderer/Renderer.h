@@ -39,6 +39,8 @@ public:
     // Installs the scene drawer with the director and texture uploads with the textures
     // (called when a GL context is ready; views do it through GLContext).
     static void installForContext();
+    // Hands the director a drawer that draws its running scene through this renderer.
+    static void installSceneDrawer();
 
     GLState& getState() { return m_state; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/ShaderProgram.h"
+#include "engine/renderer/Texture.h"
 
 namespace ve {
 
@@ -15,6 +16,12 @@ void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState
     m_modelView = modelView;
     m_flags = flags;
     computeMaterial();
+}
+
+void TrianglesCommand::init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
+                            const Triangles& triangles, const Mat4& modelView, uint32_t flags) {
+    // getName() uploads a texture that is still on the CPU (made off-thread, say).
+    init(globalZOrder, texture ? GLuint(texture->getName()) : GLuint(0), state, blend, triangles, modelView, flags);
 }
 
 void TrianglesCommand::computeMaterial() {

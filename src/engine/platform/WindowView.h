@@ -1,0 +1,53 @@
+// A desktop window: SDL2 with an OpenGL ES 2 context, vsync on, resizable. The frame size
+// is the drawable size in pixels; when the window is resized the director gets the new
+// size. Every SDL event is also handed to the event handler the shell installs (mouse,
+// keys, minimise and restore).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/View.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace ve {
+
+class WindowView : public View {
+public:
+    using EventHandler = std::function<void(const SDL_Event&)>;
+
+    // Null (and the reason in *error) when no window or context can be made.
+    static std::unique_ptr<WindowView> create(const std::string& title, int width, int height,
+                                              const ContextAttributes& attributes = ContextAttributes(),
+                                              std::string* error = nullptr);
+    ~WindowView() override;
+
+    Size getFrameSize() const override;
+    bool canDraw() const override { return m_context != nullptr && !m_minimized; }
+    void swapBuffers() override;
+    void pollEvents() override;
+    bool shouldClose() const override { return m_closeRequested; }
+
+    void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
+    bool isMinimized() const { return m_minimized; }
+    SDL_Window* getWindow() const { return m_window; }
+
+private:
+    WindowView() = default;
+    bool init(const std::string& title, int width, int height, const ContextAttributes& attributes,
+              std::string* error);
+    void handleWindowEvent(const SDL_Event& event);
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_closeRequested = false;
+    bool m_minimized = false;
+    bool m_ownsVideo = false;
+    EventHandler m_handler;
+};
+
+} // namespace ve
