@@ -23,8 +23,8 @@ namespace {
 constexpr const char* kTag = "AudioEngine";
 
 struct Sound {
-    std::string file;   // as the caller named it; handed back to the finish callback
-    std::string path;   // resolved full path, the backend's key
+    std::string file; // as the caller named it; handed back to the finish callback
+    std::string path; // resolved full path, the backend's key
     float volume = 1.0f;
     bool paused = false;
     AudioEngine::FinishCallback onFinish;
@@ -65,11 +65,12 @@ void hookIntoFrames() {
 
 void unhookFromFrames() {
     // Never make a director just to say goodbye to it.
-    if (Director* director = Director::peekInstance()) director->getScheduler()->unscheduleUpdate(&g_frameTarget);
+    if (Director* director = Director::peekInstance())
+        director->getScheduler()->unscheduleUpdate(&g_frameTarget);
 }
 
 float clampVolume(float volume) {
-    if (!(volume > 0.0f)) return 0.0f;   // also catches NaN
+    if (!(volume > 0.0f)) return 0.0f; // also catches NaN
     return std::min(volume, 1.0f);
 }
 
@@ -84,7 +85,8 @@ std::unique_ptr<AudioBackend> chooseBackend() {
     const std::string choice = forced ? forced : "";
     if (choice == "virtual") return std::make_unique<VirtualAudioBackend>();
     if (choice == "device") return deviceOrVirtual("VELMORA_AUDIO=device");
-    if (!choice.empty()) VE_LOGW(kTag, "VELMORA_AUDIO=%s is neither device nor virtual; ignored", choice.c_str());
+    if (!choice.empty())
+        VE_LOGW(kTag, "VELMORA_AUDIO=%s is neither device nor virtual; ignored", choice.c_str());
     // Under the manual clock the device would run on the wall while the game does not.
     if (Clock::isManual()) return std::make_unique<VirtualAudioBackend>();
     return deviceOrVirtual("start");
@@ -210,9 +212,15 @@ void AudioEngine::resume(int id) {
     sound->paused = false;
 }
 
-void AudioEngine::stopAll() { stopAllExcept({}); }
-void AudioEngine::pauseAll() { pauseAllExcept({}); }
-void AudioEngine::resumeAll() { resumeAllExcept({}); }
+void AudioEngine::stopAll() {
+    stopAllExcept({});
+}
+void AudioEngine::pauseAll() {
+    pauseAllExcept({});
+}
+void AudioEngine::resumeAll() {
+    resumeAllExcept({});
+}
 
 void AudioEngine::stopAllExcept(const std::vector<int>& keep) {
     EngineState* s = current();
@@ -252,7 +260,9 @@ float AudioEngine::getOutputVolume(int id) {
     return s->backend->volume(id);
 }
 
-void AudioEngine::setMasterVolume(float factor) { state().master = clampVolume(factor); }
+void AudioEngine::setMasterVolume(float factor) {
+    state().master = clampVolume(factor);
+}
 
 void AudioEngine::applyMasterVolume(float factor, int exceptId) {
     EngineState& s = state();
@@ -262,7 +272,9 @@ void AudioEngine::applyMasterVolume(float factor, int exceptId) {
         if (id != exceptId) s.backend->setVolume(id, sound.volume * s.master);
 }
 
-float AudioEngine::getMasterVolume() { return g_state ? g_state->master : 1.0f; }
+float AudioEngine::getMasterVolume() {
+    return g_state ? g_state->master : 1.0f;
+}
 
 AudioEngine::State AudioEngine::getState(int id) {
     EngineState* s = current();
@@ -331,7 +343,9 @@ void AudioEngine::update() {
         if (entry.onFinish) entry.onFinish(entry.id, entry.file);
 }
 
-std::string AudioEngine::getBackendName() { return g_state ? g_state->backend->name() : ""; }
+std::string AudioEngine::getBackendName() {
+    return g_state ? g_state->backend->name() : "";
+}
 
 void AudioEngine::end() {
     if (g_state == nullptr) return;

@@ -39,7 +39,8 @@ public:
 
     // Starts a file (decoding and keeping it, like preload, when it is not loaded yet).
     // -1, with a log line, for a missing or undecodable file; nothing else changes then.
-    static int play(const std::string& file, bool loop = false, float volume = 1.0f, bool ignoreMaster = false);
+    static int play(const std::string& file, bool loop = false, float volume = 1.0f,
+                    bool ignoreMaster = false);
 
     static void stop(int id);
     static void pause(int id);

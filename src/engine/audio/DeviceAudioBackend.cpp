@@ -32,7 +32,9 @@ std::vector<int> takeEndedChannels() {
     return ended;
 }
 
-int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
 
 } // namespace
 
@@ -42,7 +44,8 @@ std::unique_ptr<DeviceAudioBackend> DeviceAudioBackend::open() {
         return nullptr;
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-    if ((Mix_Init(wanted) & wanted) != wanted) VE_LOGW(kTag, "open: some decoders missing: %s", Mix_GetError());
+    if ((Mix_Init(wanted) & wanted) != wanted)
+        VE_LOGW(kTag, "open: some decoders missing: %s", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         VE_LOGI(kTag, "open: no audio device: %s", Mix_GetError());
         Mix_Quit();
@@ -57,9 +60,10 @@ std::unique_ptr<DeviceAudioBackend> DeviceAudioBackend::open() {
     std::unique_ptr<DeviceAudioBackend> backend(new DeviceAudioBackend());
     backend->m_bytesPerSecond = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     backend->m_channels.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));
-    takeEndedChannels();   // nothing from an earlier device may leak into this one
+    takeEndedChannels(); // nothing from an earlier device may leak into this one
     Mix_ChannelFinished(onChannelFinished);
-    VE_LOGI(kTag, "open: device \"%s\", %d Hz, %d channels", SDL_GetCurrentAudioDriver(), frequency, channels);
+    VE_LOGI(kTag, "open: device \"%s\", %d Hz, %d channels", SDL_GetCurrentAudioDriver(), frequency,
+            channels);
     return backend;
 }
 
@@ -87,7 +91,9 @@ bool DeviceAudioBackend::load(const std::string& path, const uint8_t* bytes, siz
     return true;
 }
 
-bool DeviceAudioBackend::isLoaded(const std::string& path) const { return m_chunks.count(path) > 0; }
+bool DeviceAudioBackend::isLoaded(const std::string& path) const {
+    return m_chunks.count(path) > 0;
+}
 
 void DeviceAudioBackend::unload(const std::string& path) {
     auto it = m_chunks.find(path);

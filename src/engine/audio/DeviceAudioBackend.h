@@ -47,7 +47,7 @@ private:
     // taken for the end of the next sound on the same channel.
     struct Channel {
         bool busy = false;
-        int id = -1;   // -1 while halted
+        int id = -1; // -1 while halted
     };
 
     int freeChannel();

@@ -9,11 +9,11 @@
 namespace ve {
 
 struct SoundFileInfo {
-    bool ok = false;   // false when the bytes are not a sound we can decode
+    bool ok = false; // false when the bytes are not a sound we can decode
     int sampleRate = 0;
     int channels = 0;
     int64_t frames = 0;
-    double duration = 0.0;   // seconds
+    double duration = 0.0; // seconds
 
     static SoundFileInfo read(const uint8_t* bytes, size_t size);
 };

@@ -22,9 +22,13 @@ bool VirtualAudioBackend::load(const std::string& path, const uint8_t* bytes, si
     return true;
 }
 
-bool VirtualAudioBackend::isLoaded(const std::string& path) const { return m_durations.count(path) > 0; }
+bool VirtualAudioBackend::isLoaded(const std::string& path) const {
+    return m_durations.count(path) > 0;
+}
 
-void VirtualAudioBackend::unload(const std::string& path) { m_durations.erase(path); }
+void VirtualAudioBackend::unload(const std::string& path) {
+    m_durations.erase(path);
+}
 
 double VirtualAudioBackend::duration(const std::string& path) const {
     auto it = m_durations.find(path);
@@ -42,7 +46,9 @@ bool VirtualAudioBackend::start(int id, const std::string& path, bool loop, floa
     return true;
 }
 
-void VirtualAudioBackend::stop(int id) { m_voices.erase(id); }
+void VirtualAudioBackend::stop(int id) {
+    m_voices.erase(id);
+}
 
 void VirtualAudioBackend::pause(int id) {
     auto it = m_voices.find(id);

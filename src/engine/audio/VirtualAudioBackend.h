@@ -34,8 +34,8 @@ private:
         bool loop = false;
         bool paused = false;
         float volume = 1.0f;
-        double endSeconds = 0.0;   // clock time of the end while playing
-        double leftSeconds = 0.0;  // time still to play while paused
+        double endSeconds = 0.0;  // clock time of the end while playing
+        double leftSeconds = 0.0; // time still to play while paused
     };
 
     std::unordered_map<std::string, double> m_durations;

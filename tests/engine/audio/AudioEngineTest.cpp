@@ -1,7 +1,7 @@
 // The audio engine on the virtual backend: every sound lasts the decoded length of its file
 // on the manual clock, so states and ends are checked to the frame.
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,16 +61,16 @@ TEST_P(AudioFormats, SoundLastsItsDecodedDurationThroughPauseAndResume) {
     watch(id);
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::StatePlaying);
 
-    frames(12);   // 0.2 s played
+    frames(12); // 0.2 s played
     AudioEngine::pause(id);
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::StatePaused);
-    clock.advanceSeconds(30.0);   // a paused sound does not use up its time
+    clock.advanceSeconds(30.0); // a paused sound does not use up its time
     AudioEngine::update();
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::StatePaused);
     AudioEngine::resume(id);
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::StatePlaying);
 
-    frames(17);   // 0.2 + 0.2833 s: still 1/60 s to go
+    frames(17); // 0.2 + 0.2833 s: still 1/60 s to go
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::StatePlaying);
     EXPECT_TRUE(finished.empty());
     frames(1);
@@ -100,7 +100,7 @@ TEST_F(AudioEngineTest, FinishCallbackRunsOnceAndNeverAfterStop) {
     EXPECT_EQ(AudioEngine::getState(ends), AudioEngine::StateUnknown);
     EXPECT_TRUE(finished.empty());
     AudioEngine::update();
-    frames(600);   // ten more seconds of frames: a loop never ends
+    frames(600); // ten more seconds of frames: a loop never ends
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].id, ends);
     EXPECT_EQ(AudioEngine::getState(looping), AudioEngine::StatePlaying);
@@ -295,8 +295,10 @@ TEST_F(AudioEngineTest, ManualClockChoosesTheVirtualBackend) {
         SCOPED_TRACE(c.env ? c.env : "(unset)");
         AudioEngine::end();
         logs.clear();
-        if (c.env) setenv("VELMORA_AUDIO", c.env, 1);
-        else unsetenv("VELMORA_AUDIO");
+        if (c.env)
+            setenv("VELMORA_AUDIO", c.env, 1);
+        else
+            unsetenv("VELMORA_AUDIO");
         ASSERT_NE(AudioEngine::play(file), AudioEngine::kInvalidId);
         EXPECT_EQ(AudioEngine::getBackendName(), "virtual");
         EXPECT_EQ(logs.contains("VELMORA_AUDIO=loud"), c.logs);

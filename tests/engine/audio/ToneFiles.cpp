@@ -10,9 +10,12 @@ namespace vt {
 
 const char* toneExtension(ToneFormat format) {
     switch (format) {
-    case ToneFormat::Wav: return ".wav";
-    case ToneFormat::Ogg: return ".ogg";
-    case ToneFormat::Mp3: return ".mp3";
+    case ToneFormat::Wav:
+        return ".wav";
+    case ToneFormat::Ogg:
+        return ".ogg";
+    case ToneFormat::Mp3:
+        return ".mp3";
     }
     return "";
 }
@@ -22,9 +25,15 @@ std::string writeTone(const std::string& path, ToneFormat format, double seconds
     info.samplerate = sampleRate;
     info.channels = 1;
     switch (format) {
-    case ToneFormat::Wav: info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16; break;
-    case ToneFormat::Ogg: info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS; break;
-    case ToneFormat::Mp3: info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III; break;
+    case ToneFormat::Wav:
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        break;
+    case ToneFormat::Ogg:
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        break;
+    case ToneFormat::Mp3:
+        info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+        break;
     }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);

@@ -11,7 +11,9 @@ enum class ToneFormat { Wav, Ogg, Mp3 };
 
 const char* toneExtension(ToneFormat format);
 // Names the format in test output.
-inline void PrintTo(ToneFormat format, std::ostream* out) { *out << toneExtension(format); }
+inline void PrintTo(ToneFormat format, std::ostream* out) {
+    *out << toneExtension(format);
+}
 // Writes `seconds` of a mono tone to `path`; the path, or "" when the encoder refused.
 std::string writeTone(const std::string& path, ToneFormat format, double seconds, int sampleRate = 8000);
 
