@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
 
 namespace ve {
@@ -17,17 +18,19 @@ const char* kTag = "SkeletonNode";
 // Indices are 16-bit, so a batch holds at most this many vertices.
 const size_t kMaxBatchVertices = 65535;
 
-// Blend functions for premultiplied colours.
-BlendFunc blendFor(SlotBlend blend) {
+// Blend functions for a slot's mode; pictures with straight alpha get their colour scaled by
+// alpha in the blend instead of in the vertex colour.
+BlendFunc blendFor(SlotBlend blend, bool premultiplied) {
+    unsigned int source = premultiplied ? BlendFactor::ONE : BlendFactor::SRC_ALPHA;
     switch (blend) {
     case SlotBlend::Additive:
-        return BlendFunc{BlendFactor::ONE, BlendFactor::ONE};
+        return BlendFunc{source, BlendFactor::ONE};
     case SlotBlend::Multiply:
         return BlendFunc{BlendFactor::DST_COLOR, BlendFactor::ONE_MINUS_SRC_ALPHA};
     case SlotBlend::Screen:
         return BlendFunc{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_COLOR};
     default:
-        return BlendFunc::ALPHA_PREMULTIPLIED;
+        return BlendFunc{source, BlendFactor::ONE_MINUS_SRC_ALPHA};
     }
 }
 
@@ -209,11 +212,13 @@ void SkeletonNode::buildGeometry() {
         if (a <= 0) continue;
         int count = attachment->getVertexCount();
         if (count <= 0 || static_cast<size_t>(count) > kMaxBatchVertices) continue;
-        Color4B color(toByte(whole.r * slot->color.r * attachment->r * nodeR * a),
-                      toByte(whole.g * slot->color.g * attachment->g * nodeG * a),
-                      toByte(whole.b * slot->color.b * attachment->b * nodeB * a), toByte(a));
-        BlendFunc blend = blendFor(slot->getData().blend);
         Texture* texture = attachment->getTexture();
+        bool premultiplied = texture->hasPremultipliedAlpha();
+        float scale = premultiplied ? a : 1.0f;
+        Color4B color(toByte(whole.r * slot->color.r * attachment->r * nodeR * scale),
+                      toByte(whole.g * slot->color.g * attachment->g * nodeG * scale),
+                      toByte(whole.b * slot->color.b * attachment->b * nodeB * scale), toByte(a));
+        BlendFunc blend = blendFor(slot->getData().blend, premultiplied);
         if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().blend != blend ||
             m_batches.back().vertexCount + count > kMaxBatchVertices)
             m_batches.push_back(Batch{texture, blend, m_vertices.size(), 0, m_indices.size(), 0});

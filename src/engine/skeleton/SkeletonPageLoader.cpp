@@ -1,7 +1,12 @@
-// Page textures are not loaded until the texture cache lands.
+// Page textures: the slot-texture registry first (pictures already in memory, shown under any
+// name), then the texture cache. Nothing here touches GL: a texture made on a worker thread is
+// sent to the GPU by the renderer on the main thread when first drawn.
 #include "engine/skeleton/SkeletonPageLoader.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/renderer/Texture.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/skeleton/SlotTextureRegistry.h"
 
 namespace ve {
 
@@ -11,12 +16,30 @@ SkeletonPageLoader& SkeletonPageLoader::getInstance() {
 }
 
 bool SkeletonPageLoader::load(AtlasPage& page, std::string& error) {
-    (void)page;
-    error = "no texture support yet";
-    return false;
+    Texture* texture = _getSlotAttachmentTexture(page.path);
+    if (!texture) texture = TextureCache::getInstance()->addImage(page.path);
+    if (!texture) {
+        error = "picture \"" + page.path + "\" not found";
+        return false;
+    }
+    texture->retain();
+    page.texture = texture;
+    page.width = texture->getPixelsWide();
+    page.height = texture->getPixelsHigh();
+    // Only a change is written, so pages sharing a picture never fight over it.
+    if (texture->isAntiAliased() != page.linearFilter) {
+        if (page.linearFilter)
+            texture->setAntiAliasTexParameters();
+        else
+            texture->setAliasTexParameters();
+    }
+    return true;
 }
 
-void SkeletonPageLoader::unload(AtlasPage& page) { page.texture = nullptr; }
+void SkeletonPageLoader::unload(AtlasPage& page) {
+    if (page.texture) page.texture->release();
+    page.texture = nullptr;
+}
 
 bool SkeletonPageLoader::readText(const std::string& path, std::string& text) {
     Data data = FileUtils::getInstance()->getDataFromFile(path);
