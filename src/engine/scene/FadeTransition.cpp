@@ -1,0 +1,104 @@
+#include "engine/scene/FadeTransition.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/platform/Director.h"
+
+namespace ve {
+
+namespace {
+FadeTransition::OverlayMaker& overlayMaker() {
+    static FadeTransition::OverlayMaker maker;
+    return maker;
+}
+} // namespace
+
+void FadeTransition::setOverlayMaker(OverlayMaker maker) { overlayMaker() = std::move(maker); }
+
+FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color3B& color) {
+    if (!scene) return nullptr;
+    auto* transition = new FadeTransition();
+    if (!transition->init()) {
+        delete transition;
+        return nullptr;
+    }
+    transition->m_duration = duration > 0 ? duration : 0.0f;
+    setRetained(transition->m_inScene, scene);
+    // The scene on screen when the change was asked for is the one to leave.
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (running && running != scene) transition->m_outScene = running;
+    if (transition->m_outScene) transition->m_outScene->retain();
+    Node* overlay = overlayMaker() ? overlayMaker()(color, transition->getContentSize()) : nullptr;
+    if (!overlay) {
+        overlay = Node::create();
+        overlay->setContentSize(transition->getContentSize());
+        overlay->setColor(color);
+    }
+    overlay->setOpacity(0);
+    transition->m_overlay = overlay;
+    transition->addChild(overlay);
+    transition->autorelease();
+    return transition;
+}
+
+FadeTransition::~FadeTransition() {
+    releaseAndClear(m_inScene);
+    releaseAndClear(m_outScene);
+}
+
+void FadeTransition::onEnter() {
+    Scene::onEnter();
+    m_cleanupOutScene = Director::getInstance()->isSendCleanupToScene();
+    m_showingIn = false;
+    m_inEntered = false;
+    if (m_outScene) m_outScene->onExitTransitionStarted();
+    float half = m_duration / 2;
+    m_overlay->runAction(Sequence::create(FadeIn::create(half), Call::create([this] { midpoint(); }),
+                                          FadeOut::create(half), Call::create([this] { finish(); })));
+}
+
+void FadeTransition::midpoint() {
+    if (m_outScene) {
+        m_outScene->onExit();
+        if (m_cleanupOutScene) m_outScene->cleanup();
+    }
+    m_showingIn = true;
+    m_inScene->onEnter();
+    m_inEntered = true;
+}
+
+void FadeTransition::finish() {
+    m_inScene->onEnterTransitionFinished();
+    Director::getInstance()->replaceScene(m_inScene);
+}
+
+void FadeTransition::onExit() {
+    Scene::onExit();
+    // Left before the midpoint (another scene change cut it short): the outgoing scene
+    // still has to go, and the incoming one never came.
+    if (!m_showingIn && m_outScene && m_outScene->isRunning()) {
+        m_outScene->onExit();
+        if (m_cleanupOutScene) m_outScene->cleanup();
+    }
+}
+
+void FadeTransition::cleanup() {
+    Scene::cleanup();
+    releaseAndClear(m_outScene);
+}
+
+void FadeTransition::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!m_visible) return;
+    Scene* shown = m_showingIn ? m_inScene : m_outScene;
+    if (shown) shown->visit(renderer, parentTransform, parentFlags);
+    Scene::visit(renderer, parentTransform, parentFlags);
+}
+
+void FadeTransition::collectVisitOrder(std::vector<Node*>& out) {
+    Scene* shown = m_showingIn ? m_inScene : m_outScene;
+    if (shown) shown->collectVisitOrder(out);
+    Scene::collectVisitOrder(out);
+}
+
+} // namespace ve

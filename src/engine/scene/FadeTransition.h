@@ -1,0 +1,60 @@
+// A scene change through a colour (black by default): over the first half of the
+// duration the outgoing scene fades to the colour, over the second half the incoming
+// scene fades in from it. Life cycle: the outgoing scene gets onExitTransitionStarted at
+// the start and onExit (and its clean-up, for a replace) at the midpoint, where the
+// incoming scene gets onEnter; onEnterTransitionFinished comes at the end, after which the
+// director runs the incoming scene by itself. The director delivers no touches while a
+// transition runs.
+//
+// The colour is drawn by an overlay node. The renderer installs a maker for a node that
+// draws a plain colour (a colour layer); without one the overlay is a plain node, so the
+// sequence and timing are the same but nothing is drawn.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Color.h"
+#include "engine/scene/Scene.h"
+
+namespace ve {
+
+class FadeTransition : public Scene {
+public:
+    using OverlayMaker = std::function<Node*(const Color3B& color, const Size& size)>;
+
+    // Null without an incoming scene.
+    static FadeTransition* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    static void setOverlayMaker(OverlayMaker maker);
+    ~FadeTransition() override;
+
+    bool isTransition() const override { return true; }
+    bool hasEnteredScene(const Scene* scene) const override { return scene == m_inScene && m_inEntered; }
+
+    float getDuration() const { return m_duration; }
+    Scene* getInScene() const { return m_inScene; }
+    Scene* getOutScene() const { return m_outScene; }
+    // The overlay (its opacity is the strength of the colour).
+    Node* getOverlay() const { return m_overlay; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    // Draws the scene currently shown, then the overlay.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void collectVisitOrder(std::vector<Node*>& out) override;
+
+private:
+    FadeTransition() = default;
+    void midpoint();
+    void finish();
+
+    float m_duration = 0;
+    Scene* m_inScene = nullptr;  // retained
+    Scene* m_outScene = nullptr; // retained
+    Node* m_overlay = nullptr;   // a child
+    bool m_cleanupOutScene = true;
+    bool m_showingIn = false;
+    bool m_inEntered = false;
+};
+
+} // namespace ve
