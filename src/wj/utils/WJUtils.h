@@ -20,9 +20,12 @@
 #include "engine/base/Vec2.h"
 
 class WJUtilsTimer;
+#include "engine/actions/IntervalActions.h"
+
 namespace ve {
 class Node;
-}
+class ParticleSystem;
+} // namespace ve
 
 class WJUtils {
 public:
@@ -170,6 +173,14 @@ public:
     // The union of the world boxes of the nodes given, ended by a null pointer.
     static ve::Rect combineAABBInWorld(ve::Node* first, ...);
 
+    // A particle system from `file`, added to `parent` at `z` under the name `file`: removed
+    // when finished if `autoRemove`; at the centre of the parent's content when `centered`,
+    // else at `position`; scaled and rotated (degrees). Null (logged) when the file is not an
+    // effect or there is no parent.
+    static ve::ParticleSystem* playParticle(const std::string& file, ve::Node* parent, int z, bool autoRemove,
+                                            bool centered, const ve::Vec2& position = ve::Vec2::ZERO,
+                                            float scale = 1.0f, float rotation = 0.0f);
+
     // ---------------------------------------------------------------------------------------
     // Geometry without nodes (WJUtilsGeometry.cpp)
     // ---------------------------------------------------------------------------------------
@@ -202,6 +213,9 @@ public:
     // comma-separated point indexes, one per curve. Indexes outside "points" are skipped.
     // ---------------------------------------------------------------------------------------
 
+    // For each curve, its points as Bézier configurations: end point = the point, first
+    // control = its incoming control point, second control = its outgoing one.
+    static std::vector<std::vector<ve::BezierConfig>> preReadBezierPlist(const std::string& file);
     // For each curve, points sampled along its segments with getPointVector.
     static std::vector<std::vector<ve::Vec2>> readBezierPonitsFromPlist(const std::string& file,
                                                                         float spacing, int samples);

@@ -43,6 +43,20 @@ BezierPathFile BezierPathFile::read(const std::string& file) {
     return path;
 }
 
+std::vector<std::vector<ve::BezierConfig>> WJUtils::preReadBezierPlist(const std::string& file) {
+    BezierPathFile path = BezierPathFile::read(file);
+    std::vector<std::vector<ve::BezierConfig>> result;
+    for (const std::vector<int>& curve : path.curves) {
+        std::vector<ve::BezierConfig> configs;
+        for (int index : curve) {
+            const BezierPoint& p = path.points[index];
+            configs.push_back(ve::BezierConfig{p.point, p.incoming, p.outgoing});
+        }
+        result.push_back(configs);
+    }
+    return result;
+}
+
 static ve::Vec2 cubicAt(const ve::Vec2& p0, const ve::Vec2& p1, const ve::Vec2& p2, const ve::Vec2& p3,
                         float t) {
     float u = 1.0f - t;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 
 bool WJUtils::isVisibleInParent(ve::Node* node) {
     for (ve::Node* n = node; n; n = n->getParent())
@@ -120,4 +122,25 @@ ve::Rect WJUtils::combineAABBInWorld(ve::Node* first, ...) {
     while (ve::Node* node = va_arg(nodes, ve::Node*)) box = box.unionWithRect(calculateAABBInWorld(node));
     va_end(nodes);
     return box;
+}
+
+ve::ParticleSystem* WJUtils::playParticle(const std::string& file, ve::Node* parent, int z, bool autoRemove,
+                                          bool centered, const ve::Vec2& position, float scale, float rotation) {
+    if (!parent) {
+        VE_LOGW("WJUtils", "%s: no parent for %s", "playParticle", file.c_str());
+        return nullptr;
+    }
+    ve::ParticleSystem* particle = ve::ParticleSystem::create(file);
+    if (!particle) return nullptr;
+    particle->setAutoRemoveOnFinish(autoRemove);
+    if (centered) {
+        const ve::Size& size = parent->getContentSize();
+        particle->setPosition(size.width * 0.5f, size.height * 0.5f);
+    } else {
+        particle->setPosition(position);
+    }
+    particle->setScale(scale);
+    particle->setRotation(rotation);
+    parent->addChild(particle, z, file);
+    return particle;
 }

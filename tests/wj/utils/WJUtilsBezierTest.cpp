@@ -49,4 +49,17 @@ TEST_F(WJUtilsBezierTest, ReadsPointsPerCurve) {
     EXPECT_TRUE(WJUtils::readBezierPonitsFromPlist("missing.plist", 5.0f, 20).empty());
 }
 
+TEST_F(WJUtilsBezierTest, ReadsCurvesAsBezierConfigurations) {
+    std::vector<std::vector<ve::BezierConfig>> curves = WJUtils::preReadBezierPlist("path.plist");
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves[0].size(), 3u);
+    EXPECT_EQ(curves[0][1].endPosition, ve::Vec2(100, 0));
+    EXPECT_EQ(curves[0][1].controlPoint1, ve::Vec2(90, 20));   // incoming
+    EXPECT_EQ(curves[0][1].controlPoint2, ve::Vec2(110, -20)); // outgoing
+    ASSERT_EQ(curves[1].size(), 2u);                           // point 7 does not exist
+    EXPECT_EQ(curves[1][0].endPosition, ve::Vec2(200, 0));
+    EXPECT_EQ(curves[1][1].endPosition, ve::Vec2(0, 0));
+    EXPECT_TRUE(WJUtils::preReadBezierPlist("missing.plist").empty());
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 // Node lookups and geometry.
 #include <gtest/gtest.h>
 
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "support/TestSupport.h"
 #include "wj/utils/WJUtils.h"
 
@@ -120,6 +122,33 @@ TEST_F(WJUtilsNodeTest, BoxesInWorldCoordinates) {
     expectRectNear(WJUtils::calculateAABBInWorld(b), ve::Rect(60, 100, 20, 20));
     expectRectNear(WJUtils::combineAABBInWorld(a, b, nullptr), ve::Rect(60, 100, 70, 50));
     expectRectNear(WJUtils::combineAABBInWorld(ve::Rect(0, 0, 1, 1), a), ve::Rect(0, 0, 130, 150));
+}
+
+TEST_F(WJUtilsNodeTest, PlaysAParticleFileInItsParent) {
+    ve::FileUtils::getInstance()->setResourceRoot(vt::fixturePath("wj/utils/"));
+    ve::Node* parent = ve::Node::create();
+    parent->setContentSize(ve::Size(200, 100));
+
+    ve::ParticleSystem* centered =
+        WJUtils::playParticle("spark.plist", parent, 5, true, true, ve::Vec2(1, 1), 2.0f, 30.0f);
+    ASSERT_NE(centered, nullptr);
+    EXPECT_EQ(centered->getParent(), parent);
+    EXPECT_EQ(centered->getLocalZOrder(), 5);
+    EXPECT_EQ(parent->getChildByName("spark.plist"), centered);
+    EXPECT_EQ(centered->getPosition(), ve::Vec2(100, 50));
+    EXPECT_TRUE(centered->isAutoRemoveOnFinish());
+    EXPECT_EQ(centered->getScale(), 2.0f);
+    EXPECT_EQ(centered->getRotation(), 30.0f);
+
+    ve::ParticleSystem* placed =
+        WJUtils::playParticle("spark.plist", parent, 0, false, false, ve::Vec2(7, 8));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getPosition(), ve::Vec2(7, 8));
+    EXPECT_FALSE(placed->isAutoRemoveOnFinish());
+
+    EXPECT_EQ(WJUtils::playParticle("missing.plist", parent, 0, true, true), nullptr);
+    EXPECT_EQ(WJUtils::playParticle("spark.plist", nullptr, 0, true, true), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
 }
 
 } // namespace
