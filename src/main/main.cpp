@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "main/CommandLine.h"
+#include "main/Shell.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     vm::ParseResult parsed = vm::parseCommandLine(args);
     if (!parsed.ok) {
         std::fprintf(stderr, "velmora: %s\n\n%s", parsed.error.c_str(), vm::usageText().c_str());
-        return 2;
+        return vm::kExitBadScript;
     }
     const vm::Options& options = parsed.options;
     if (options.help) {
@@ -21,7 +22,5 @@ int main(int argc, char** argv) {
         std::printf("Velmora Dream %s\n", VELMORA_VERSION);
         return 0;
     }
-    // The game loop arrives with the engine's desktop shell; until then say what would run.
-    std::printf("velmora would play with:\n%s", vm::describeOptions(options).c_str());
-    return 0;
+    return vm::runShell(options);
 }

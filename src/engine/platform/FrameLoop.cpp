@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include <SDL.h>
+
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/host/DesktopHost.h"
@@ -11,6 +13,7 @@
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/WindowView.h"
 #include "engine/renderer/Renderer.h"
 
 namespace ve {
@@ -43,8 +46,9 @@ FrameLoop* FrameLoop::getInstance() { return g_current; }
 FrameLoop::FrameLoop(View* view, FrameLoopOptions options)
     : m_view(view), m_captureView(*this), m_options(std::move(options)),
       m_input(
-          [](int id, float x, float y) {
-              Vec2 design = Director::getInstance()->convertFramePointToDesign(Vec2(x, y));
+          [this](int id, float x, float y) {
+              Vec2 design =
+                  Director::getInstance()->convertFramePointToDesign(Vec2(x * m_pixelScaleX, y * m_pixelScaleY));
               return ShellTouch{id, design.x, design.y};
           },
           [this](ShellTouchPhase phase, const std::vector<ShellTouch>& touches) { sendTouches(phase, touches); },
@@ -52,9 +56,33 @@ FrameLoop::FrameLoop(View* view, FrameLoopOptions options)
       m_answerSink([](int answer) { DesktopHost::getInstance()->queueDialogAnswer(answer); }) {
     if (!m_options.outDir.empty() && m_options.outDir.back() != '/') m_options.outDir += '/';
     g_current = this;
+    attachWindow();
+}
+
+// A window hands every SDL event over: the mouse and keys become fingers and phone keys,
+// minimising and restoring become background and foreground.
+void FrameLoop::attachWindow() {
+    auto* window = dynamic_cast<WindowView*>(m_view);
+    if (!window) return;
+    window->setEventHandler([this, window](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->getWindow(), &w, &h);
+        if (w > 0 && h > 0) {
+            const Size frame = window->getFrameSize();
+            m_pixelScaleX = frame.width / static_cast<float>(w);
+            m_pixelScaleY = frame.height / static_cast<float>(h);
+            m_input.setWindowSize(static_cast<float>(w), static_cast<float>(h));
+        }
+        m_input.handleEvent(event);
+    });
 }
 
 FrameLoop::~FrameLoop() {
+    if (auto* window = dynamic_cast<WindowView*>(m_view)) window->setEventHandler(nullptr);
     Director* director = Director::peekInstance();
     if (director && director->getView() == &m_captureView) director->setView(nullptr);
     if (g_current == this) g_current = nullptr;

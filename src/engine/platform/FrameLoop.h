@@ -100,6 +100,7 @@ private:
     };
 
     void takePendingShots();
+    void attachWindow();
     void sendTouches(ShellTouchPhase phase, const std::vector<ShellTouch>& touches);
 
     View* m_view;
@@ -116,6 +117,10 @@ private:
     bool m_quit = false;
     bool m_background = false;
     bool m_animating = true;
+    // Window pixels per mouse unit (SDL reports the mouse in window units, which differ
+    // from drawable pixels on high-density screens).
+    float m_pixelScaleX = 1;
+    float m_pixelScaleY = 1;
 };
 
 } // namespace ve

@@ -1,0 +1,141 @@
+#include "main/Shell.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostChannel.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AutoplayScript.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/platform/NoneView.h"
+#include "engine/platform/WindowView.h"
+#include "main/DemoApplication.h"
+
+namespace vm {
+
+namespace {
+
+const char* kWindowTitle = "Orvix Game";
+
+// Folders given on the command line count from the working folder, not from the engine's
+// writable folder.
+std::string absoluteFolder(const std::string& folder) {
+    std::string out = folder;
+    if (!ve::FileUtils::isAbsolutePath(out)) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) out = std::string(cwd) + "/" + out;
+    }
+    if (!out.empty() && out.back() != '/') out += '/';
+    return out;
+}
+
+std::unique_ptr<ve::View> makeView(const Options& options, const ve::ContextAttributes& attributes,
+                                   bool& headless) {
+    const ve::Size size(static_cast<float>(options.width), static_cast<float>(options.height));
+    std::string error;
+    if (!options.noRender && !options.headless) {
+        if (auto window = ve::WindowView::create(kWindowTitle, options.width, options.height, attributes, &error)) {
+            headless = false;
+            return window;
+        }
+        VE_LOGW("Shell", "no window (%s); running headless", error.c_str());
+    }
+    headless = true;
+    if (!options.noRender) {
+        if (auto view = ve::HeadlessView::create(options.width, options.height, &error)) return view;
+        VE_LOGW("Shell", "no headless surface (%s); running without drawing", error.c_str());
+    }
+    return std::make_unique<ve::NoneView>(size);
+}
+
+void setUpHost(const Options& options, const std::string& outDir, ve::View* view) {
+    if (options.host != "desktop" && !ve::HostChannel::select(options.host))
+        VE_LOGW("Shell", "host %s is not available; using the desktop host", options.host.c_str());
+    ve::DesktopHost* desktop = ve::DesktopHost::getInstance();
+    desktop->setOutputFolder(outDir);
+    desktop->setAdsVisible(options.ads == "visible");
+    desktop->setOpenUrls(options.openUrls);
+    if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
+}
+
+} // namespace
+
+bool chooseScript(const Options& options, std::string& text, std::string& source, std::string& error) {
+    text.clear();
+    source.clear();
+    if (!options.autoplay.empty()) {
+        std::ifstream in(options.autoplay, std::ios::binary);
+        if (!in) {
+            error = "cannot read the autoplay script " + options.autoplay;
+            return false;
+        }
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        text = bytes.str();
+        source = options.autoplay;
+        return true;
+    }
+    // Until the game's tour exists, the tour is the demo script.
+    if (options.tour || options.headless || options.noRender) {
+        text = DemoApplication::builtInScript();
+        source = options.tour ? "the tour" : "the demo script";
+    }
+    return true;
+}
+
+int runShell(const Options& options, ve::Application* app) {
+    std::string scriptText, scriptSource, error;
+    if (!chooseScript(options, scriptText, scriptSource, error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return kExitBadScript;
+    }
+    ve::AutoplayScript script;
+    ve::AutoplayParseResult parsed = ve::parseAutoplayScript(scriptText, script);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "velmora: autoplay script %s, line %d: %s\n", scriptSource.c_str(), parsed.errorLine,
+                     parsed.error.c_str());
+        return kExitBadScript;
+    }
+
+    if (options.fixedStep) ve::Clock::useManual();
+    ve::FileUtils* files = ve::FileUtils::getInstance();
+    if (!options.resources.empty()) files->setResourceRoot(absoluteFolder(options.resources));
+    if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
+    const std::string outDir = absoluteFolder(options.outDir);
+    files->createDirectory(outDir);
+    if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
+
+    std::unique_ptr<DemoApplication> demo;
+    if (!app) {
+        demo = std::make_unique<DemoApplication>();
+        app = demo.get();
+    }
+    bool headless = true;
+    std::unique_ptr<ve::View> view = makeView(options, app->requestContextAttributes(), headless);
+    setUpHost(options, outDir, view.get());
+
+    ve::FrameLoopOptions loopOptions;
+    loopOptions.fixedStep = options.fixedStep;
+    loopOptions.seconds = options.seconds;
+    loopOptions.outDir = outDir;
+    loopOptions.quitWhenScriptEnds = headless;
+    int code = kExitOk;
+    {
+        ve::FrameLoop loop(view.get(), loopOptions);
+        if (!scriptText.empty()) loop.setAutoplay(std::move(script));
+        code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
+        ve::DesktopHost::getInstance()->setWindow(nullptr);
+    }
+    return code;
+}
+
+} // namespace vm
