@@ -175,6 +175,8 @@ void Renderer::render() {
         // Nothing can be drawn (the none view): drop the frame's commands.
         for (auto& queue : m_queues) queue.clear();
         m_queues.resize(1);
+        m_groupStack.resize(1);
+        ++m_renderCount;
         return;
     }
     ensureBuffers();
@@ -182,6 +184,7 @@ void Renderer::render() {
     processQueue(0);
     flush();
     m_rendering = false;
+    ++m_renderCount;
     for (auto& queue : m_queues) queue.clear();
     m_queues.resize(1);
     // Groups left open by a caller that forgot end() cannot outlive their queues.

@@ -59,6 +59,8 @@ public:
     // frame and by anything that needs pixels at once (screen capture).
     void render();
     bool isRendering() const { return m_rendering; }
+    // How many times render() has finished; commands queued before a change are drawn.
+    uint64_t getRenderCount() const { return m_renderCount; }
 
     // Clears colour, depth and stencil of the bound target.
     void clear(const Color4F& color);
@@ -136,6 +138,7 @@ private:
     uint32_t m_generation = 0;
 
     bool m_rendering = false;
+    uint64_t m_renderCount = 0;
     unsigned int m_drawnBatches = 0;
     unsigned int m_drawnVertices = 0;
 };

@@ -1,0 +1,244 @@
+#include "engine/scene/RenderTexture.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/io/Image.h"
+#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLTextureGpu.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Sprite.h"
+
+namespace ve {
+
+namespace {
+constexpr const char* kTag = "RenderTexture";
+}
+
+RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat format, GLenum depthStencilFormat) {
+    auto* texture = new RenderTexture();
+    if (!texture->initWithWidthAndHeight(width, height, format, depthStencilFormat)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+RenderTexture::RenderTexture() { m_anchorPoint = Vec2(0.5f, 0.5f); }
+
+RenderTexture::~RenderTexture() { destroyObjects(); }
+
+void RenderTexture::destroyObjects() {
+    if (GLContext::isAlive(m_generation)) {
+        Renderer* renderer = Renderer::getInstance();
+        if (renderer->getState().getFramebuffer() == m_framebuffer) renderer->getState().bindFramebuffer(0);
+        if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
+        if (m_depthStencil) glDeleteRenderbuffers(1, &m_depthStencil);
+    }
+    m_framebuffer = m_depthStencil = 0;
+    releaseAndClear(m_sprite);
+    releaseAndClear(m_texture);
+}
+
+bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture::PixelFormat, GLenum depthStencilFormat) {
+    destroyObjects();
+    if (!GLContext::isCurrent()) {
+        VE_LOGW(kTag, "no GL context: cannot make a %dx%d render texture", width, height);
+        return false;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
+        VE_LOGW(kTag, "invalid render texture size %dx%d", width, height);
+        return false;
+    }
+    Texture::setGpu(GLTextureGpu::getInstance());
+    Renderer* renderer = Renderer::getInstance();
+    GLState& state = renderer->getState();
+    m_generation = GLContext::generation();
+    m_width = width;
+    m_height = height;
+
+    GLuint name = GLTextureGpu::getInstance()->createEmpty(width, height, true);
+    if (!name) return false;
+    m_texture = new Texture();
+    m_texture->initWithGpuName(name, width, height, true);
+
+    GLuint previous = state.getFramebuffer();
+    glGenFramebuffers(1, &m_framebuffer);
+    state.bindFramebuffer(m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    if (depthStencilFormat != 0) {
+        glGenRenderbuffers(1, &m_depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthStencilFormat, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
+        if (depthStencilFormat == kDepth24Stencil8)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // Start transparent, not with whatever the memory held.
+    if (status == GL_FRAMEBUFFER_COMPLETE) {
+        bool scissor = state.isScissorEnabled();
+        state.setScissorEnabled(false);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | (m_depthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+        state.setScissorEnabled(scissor);
+    }
+    state.bindFramebuffer(previous);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        VE_LOGE(kTag, "framebuffer %dx%d incomplete (0x%04x)", width, height, status);
+        destroyObjects();
+        return false;
+    }
+
+    m_sprite = Sprite::createWithTexture(m_texture);
+    m_sprite->retain();
+    // Framebuffer rows start at the bottom.
+    m_sprite->setFlippedY(true);
+    m_sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+    setContentSize(Size(float(width), float(height)));
+    m_sprite->setPosition(width * 0.5f, height * 0.5f);
+    return true;
+}
+
+RenderTexture::Use& RenderTexture::takeUse() {
+    Renderer* renderer = Renderer::getInstance();
+    // Once the renderer has drawn the queue, earlier uses are free again.
+    if (m_usesRenderCount != renderer->getRenderCount()) {
+        m_usesRenderCount = renderer->getRenderCount();
+        m_usesTaken = 0;
+    }
+    if (m_usesTaken == m_uses.size()) m_uses.emplace_back();
+    return m_uses[m_usesTaken++];
+}
+
+void RenderTexture::beginUse(bool clearColor, const Color4F& color, bool clearDepthStencil, float depth,
+                             int stencil) {
+    if (!m_framebuffer) return;
+    Renderer* renderer = Renderer::getInstance();
+    Use& use = takeUse();
+    use.clearColor = clearColor;
+    use.color = color;
+    use.clearDepthStencil = clearDepthStencil;
+    use.depth = depth;
+    use.stencil = stencil;
+    use.group.init(getGlobalZOrder());
+    use.group.before = [this, &use] { onBegin(use); };
+    use.group.after = [this, &use] { onEnd(use); };
+    renderer->addCommand(&use.group);
+    renderer->pushGroup(use.group.getRenderQueueID());
+    // What is visited now is placed in the texture's own space.
+    renderer->pushMatrix(MatrixStack::ModelView);
+    renderer->loadMatrix(MatrixStack::ModelView, Mat4::IDENTITY);
+    ++m_beginCount;
+}
+
+void RenderTexture::begin() { beginUse(false, Color4F(), false, 1.0f, 0); }
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    beginUse(true, Color4F(r, g, b, a), false, 1.0f, 0);
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a, float depth, int stencil) {
+    beginUse(true, Color4F(r, g, b, a), true, depth, stencil);
+}
+
+void RenderTexture::end() {
+    if (m_beginCount == 0) return;
+    --m_beginCount;
+    Renderer* renderer = Renderer::getInstance();
+    renderer->popMatrix(MatrixStack::ModelView);
+    renderer->popGroup();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+void RenderTexture::onBegin(Use& use) {
+    Renderer* renderer = Renderer::getInstance();
+    GLState& state = renderer->getState();
+    use.previousFramebuffer = state.getFramebuffer();
+    state.bindFramebuffer(m_framebuffer);
+    renderer->pushTargetViewport(GLBox{0, 0, m_width, m_height});
+    renderer->pushMatrix(MatrixStack::Projection);
+    renderer->loadMatrix(MatrixStack::Projection, Renderer::projectionFor(float(m_width), float(m_height)));
+    if (!use.clearColor && !use.clearDepthStencil) return;
+    // A clear covers the whole texture, whatever scissor box the screen had.
+    bool scissor = state.isScissorEnabled();
+    state.setScissorEnabled(false);
+    GLbitfield bits = 0;
+    if (use.clearColor) {
+        glClearColor(use.color.r, use.color.g, use.color.b, use.color.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (use.clearDepthStencil && m_depthStencil) {
+        glClearDepthf(use.depth);
+        glClearStencil(use.stencil);
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+    state.setScissorEnabled(scissor);
+}
+
+void RenderTexture::onEnd(Use& use) {
+    Renderer* renderer = Renderer::getInstance();
+    renderer->popMatrix(MatrixStack::Projection);
+    renderer->popTargetViewport();
+    renderer->getState().bindFramebuffer(use.previousFramebuffer);
+}
+
+Image* RenderTexture::newImage(bool flipImage) {
+    if (!m_framebuffer || !GLContext::isAlive(m_generation)) return nullptr;
+    Renderer* renderer = Renderer::getInstance();
+    GLState& state = renderer->getState();
+    GLuint previous = state.getFramebuffer();
+    state.bindFramebuffer(m_framebuffer);
+    // readPixels gives rows top first: the picture the right way up.
+    std::vector<uint8_t> pixels = renderer->readPixels(0, 0, m_width, m_height);
+    state.bindFramebuffer(previous);
+    if (pixels.empty()) return nullptr;
+    if (!flipImage) {
+        size_t row = static_cast<size_t>(m_width) * 4;
+        for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(pixels.begin() + top * row, pixels.begin() + (top + 1) * row,
+                             pixels.begin() + bottom * row);
+    }
+    Image* image = Image::create();
+    if (!image || !image->initWithRawData(pixels.data(), m_width, m_height, true)) return nullptr;
+    return image;
+}
+
+bool RenderTexture::loadImage(Image* image) {
+    if (!image || !m_texture || image->getWidth() != m_width || image->getHeight() != m_height) return false;
+    // The texture holds framebuffer rows, bottom first: turn the picture over.
+    size_t row = static_cast<size_t>(m_width) * 4;
+    std::vector<uint8_t> rows(image->getData(), image->getData() + row * m_height);
+    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rows.begin() + top * row, rows.begin() + (top + 1) * row, rows.begin() + bottom * row);
+    return m_texture->updateSubImage(0, 0, m_width, m_height, rows.data());
+}
+
+void RenderTexture::setAntiAliasTexParameters() {
+    if (m_texture) m_texture->setAntiAliasTexParameters();
+}
+
+void RenderTexture::setAliasTexParameters() {
+    if (m_texture) m_texture->setAliasTexParameters();
+}
+
+void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!m_sprite || m_beginCount > 0) return;
+    // The sprite is not a child, so it takes the node's colour and opacity from here.
+    m_sprite->updateDisplayedColor(getDisplayedColor());
+    m_sprite->updateDisplayedOpacity(getDisplayedOpacity());
+    m_sprite->setGlobalZOrder(getGlobalZOrder());
+    m_sprite->visit(renderer, transform, flags);
+}
+
+} // namespace ve

@@ -1,0 +1,120 @@
+// Render textures and the capture primitive: drawing into them, reading them back the
+// right way up, showing them through their sprite, several uses in one frame.
+#include "engine/io/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/ScreenCapture.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "support/GLTestSupport.h"
+
+using namespace ve;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255), kWhite(255, 255, 255, 255);
+
+Color4B imagePixel(Image* image, int x, int yFromTop) {
+    const uint8_t* p = image->getData() + (static_cast<size_t>(yFromTop) * image->getWidth() + x) * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+class RenderTextureGLTest : public vt::GLTest {
+protected:
+    // A 64 × 32 target: blue, with the quadrant picture on its left half.
+    RenderTexture* paintedTarget() {
+        RenderTexture* target = RenderTexture::create(64, 32, Texture::PixelFormat::RGBA8888,
+                                                      RenderTexture::kDepth24Stencil8);
+        Sprite* picture = Sprite::createWithTexture(vt::makeQuadrantTexture(32));
+        picture->setPosition(16, 16);
+        target->beginWithClear(0, 0, 1, 1);
+        renderer()->visit(picture);
+        target->end();
+        renderNow();
+        return target;
+    }
+};
+
+TEST_F(RenderTextureGLTest, ReadsBackTheRightWayUp) {
+    RenderTexture* target = paintedTarget();
+    ASSERT_NE(target, nullptr);
+    Image* image = target->newImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), 64);
+    ASSERT_EQ(image->getHeight(), 32);
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 4, 4), kRed));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 20, 4), kGreen));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 4, 28), kBlue));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 20, 28), kWhite));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 50, 16), kBlue));
+}
+
+TEST_F(RenderTextureGLTest, ItsSpriteShowsThePictureCentredOnTheNode) {
+    RenderTexture* target = paintedTarget();
+    target->setPosition(128, 128);
+    clearSurface();
+    renderer()->visit(target);
+    renderNow();
+    // The node covers x 96..160, y 112..144 on screen.
+    EXPECT_TRUE(vt::colorNear(pixel(100, 140), kRed));
+    EXPECT_TRUE(vt::colorNear(pixel(124, 140), kGreen));
+    EXPECT_TRUE(vt::colorNear(pixel(100, 116), kBlue));
+    EXPECT_TRUE(vt::colorNear(pixel(124, 116), kWhite));
+    EXPECT_TRUE(vt::colorNear(pixel(150, 130), kBlue));
+    EXPECT_TRUE(vt::colorNear(pixel(164, 130), Color4B(0, 0, 0, 0)));
+}
+
+TEST_F(RenderTextureGLTest, SeveralUsesInOneFrameDrawInOrder) {
+    RenderTexture* target = RenderTexture::create(32, 32);
+    ColorLayer* left = ColorLayer::create(Color4B(0, 255, 0, 255), 16, 32);
+    target->beginWithClear(1, 0, 0, 1);
+    target->end();
+    target->begin();
+    renderer()->visit(left);
+    target->end();
+    renderNow();
+    Image* image = target->newImage();
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 4, 16), kGreen));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 28, 16), kRed));
+    EXPECT_FALSE(target->isDrawing());
+}
+
+TEST_F(RenderTextureGLTest, LoadImagePutsAPictureBack) {
+    RenderTexture* target = paintedTarget();
+    Image* before = target->newImage();
+    before->retain();
+    target->clear(0, 0, 0, 0);
+    renderNow();
+    EXPECT_TRUE(vt::colorNear(imagePixel(target->newImage(), 4, 4), Color4B(0, 0, 0, 0)));
+    EXPECT_TRUE(target->loadImage(before));
+    Image* after = target->newImage();
+    EXPECT_EQ(std::vector<uint8_t>(after->getData(), after->getData() + after->getDataLen()),
+              std::vector<uint8_t>(before->getData(), before->getData() + before->getDataLen()));
+    Image* wrongSize = Image::create();
+    uint8_t pixelData[4] = {1, 2, 3, 4};
+    wrongSize->initWithRawData(pixelData, 1, 1);
+    EXPECT_FALSE(target->loadImage(wrongSize));
+    before->release();
+}
+
+TEST_F(RenderTextureGLTest, CaptureDrawsANodeNowAndLeavesTheScreenAlone) {
+    clearSurface(Color4F(1, 1, 1, 1));
+    Node* root = Node::create();
+    Sprite* picture = Sprite::createWithTexture(vt::makeQuadrantTexture(32));
+    picture->setPosition(100, 100);
+    root->addChild(picture);
+    // Capture the 40 × 40 area whose bottom-left corner is (80, 80): move the tree by -80.
+    root->setPosition(-80, -80);
+    Image* image = ScreenCapture::captureNode(root, 40, 40);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 40);
+    // The picture spans 84..116 in the tree, so 4..36 in the capture.
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 8, 8), kRed));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 32, 32), kWhite));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 1, 1), Color4B(0, 0, 0, 0)));
+    EXPECT_TRUE(vt::colorNear(pixel(10, 10), kWhite));
+    EXPECT_EQ(renderer()->getState().getFramebuffer(), 0u);
+    EXPECT_EQ(renderer()->getState().getViewport(), (GLBox{0, 0, kWidth, kHeight}));
+}
+
+} // namespace
