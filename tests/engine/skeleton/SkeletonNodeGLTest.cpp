@@ -3,10 +3,13 @@
 // premultiplied into the colour.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "engine/io/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture.h"
+#include "engine/skeleton/SkeletonJsonReader.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/GLTestSupport.h"
 
@@ -38,7 +41,7 @@ const char* kSkeleton = R"({
 
 class SkeletonNodeGLTest : public vt::GLTest {
 protected:
-    ve::SkeletonNode* makeNode() {
+    void writeFiles() {
         std::vector<uint8_t> pixels(16 * 8 * 4, 0);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 16; ++x) {
@@ -52,6 +55,9 @@ protected:
         EXPECT_TRUE(image.saveToFile(temp.file("gl.png")));
         temp.write("gl.atlas", kAtlas);
         temp.write("gl.json", kSkeleton);
+    }
+    ve::SkeletonNode* makeNode() {
+        writeFiles();
         return ve::SkeletonNode::createWithFile(temp.file("gl.json"), temp.file("gl.atlas"));
     }
     void draw(ve::SkeletonNode* node) {
@@ -107,6 +113,35 @@ TEST_F(SkeletonNodeGLTest, SlotAndNodeOpacityArePremultiplied) {
         uint8_t a = c.nodeOpacity;
         EXPECT_TRUE(vt::colorNear(pixel(128, 96), ve::Color4B(0, a, 0, a)));
     }
+}
+
+TEST_F(SkeletonNodeGLTest, ReadOnAWorkerThreadDrawnOnTheMainThread) {
+    writeFiles();
+    std::unique_ptr<ve::Atlas> atlas;
+    std::unique_ptr<ve::AttachmentLoader> loader;
+    std::unique_ptr<ve::SkeletonData> data;
+    std::string error;
+    std::thread worker([&] {
+        atlas = ve::Atlas::readFile(temp.file("gl.atlas"), error);
+        if (!atlas) return;
+        loader = std::make_unique<ve::AttachmentLoader>(atlas.get());
+        ve::SkeletonJsonReader reader(loader.get());
+        data = reader.readFile(temp.file("gl.json"));
+        error = reader.getError();
+    });
+    worker.join();
+    ASSERT_TRUE(data) << error;
+    ve::Texture* texture = atlas->getPages()[0]->texture;
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->isUploaded()); // nothing went to the GPU from the worker
+
+    ve::SkeletonNode* node = ve::SkeletonNode::createWithData(data.get());
+    ASSERT_TRUE(node);
+    node->retain();
+    draw(node);
+    EXPECT_TRUE(texture->isUploaded());
+    EXPECT_TRUE(vt::colorNear(pixel(64, 64), ve::Color4B(255, 0, 0, 255)));
+    node->release();
 }
 
 } // namespace
