@@ -1,5 +1,7 @@
 #include "engine/scene/TiledMapInfo.h"
 
+#include "engine/base/Base64.h"
+
 #include <tinyxml2.h>
 #include <zlib.h>
 
@@ -128,34 +130,6 @@ const TiledTileset* TiledMapInfo::tilesetForGid(uint32_t gid) const {
     for (const auto& ts : tilesets)
         if (ts.firstGid <= gid && (!best || ts.firstGid > best->firstGid)) best = &ts;
     return best;
-}
-
-bool decodeBase64(const std::string& text, std::vector<uint8_t>& out) {
-    out.clear();
-    uint32_t buffer = 0;
-    int bits = 0;
-    bool padding = false;
-    for (char c : text) {
-        int value;
-        if (c >= 'A' && c <= 'Z') value = c - 'A';
-        else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') value = c - '0' + 52;
-        else if (c == '+') value = 62;
-        else if (c == '/') value = 63;
-        else if (c == '=') {
-            padding = true;
-            continue;
-        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        else return false;
-        if (padding) return false;   // data after the padding
-        buffer = (buffer << 6) | static_cast<uint32_t>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>((buffer >> bits) & 0xFF));
-        }
-    }
-    return true;
 }
 
 bool inflateBytes(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& out, size_t expected) {

@@ -76,8 +76,7 @@ struct TiledMapInfo {
 // Parses TMX text. On failure returns false and says what is wrong in `error`.
 bool parseTiledMap(const std::string& xml, TiledMapInfo& out, std::string& error);
 
-// Helpers of the layer decoder, public for tests.
-bool decodeBase64(const std::string& text, std::vector<uint8_t>& out);
+// Inflates zlib or gzip data that must come to exactly `expected` bytes.
 bool inflateBytes(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& out, size_t expected);
 
 } // namespace ve
