@@ -23,8 +23,11 @@ class WJUtilsTimer;
 #include "engine/actions/IntervalActions.h"
 
 namespace ve {
+class FadeTransition;
+class FiniteTimeAction;
 class Node;
 class ParticleSystem;
+class Scene;
 } // namespace ve
 
 class WJUtils {
@@ -144,8 +147,13 @@ public:
     static WJUtilsTimer* s_timer;
 
     // ---------------------------------------------------------------------------------------
-    // Nodes (WJUtilsNode.cpp)
+    // Scenes and nodes (WJUtilsNode.cpp)
     // ---------------------------------------------------------------------------------------
+
+    // Replaces the running scene (runs it when there is none), through a fade of that many
+    // seconds when fadeSeconds is above 0.
+    static void showScene(ve::Scene* scene, float fadeSeconds);
+    static void showScene(ve::FadeTransition* transition);
 
     // The node and every ancestor are visible.
     static bool isVisibleInParent(ve::Node* node);
@@ -216,6 +224,13 @@ public:
     // For each curve, its points as Bézier configurations: end point = the point, first
     // control = its incoming control point, second control = its outgoing one.
     static std::vector<std::vector<ve::BezierConfig>> preReadBezierPlist(const std::string& file);
+    // For each curve, auto-released actions: a Place at its first point, then for each further
+    // point a BezierTo of `segmentSeconds` to it with the previous point's outgoing and this
+    // point's incoming control points. With `closed`, each curve's last segment goes to the
+    // file's first point instead, controlled by the file's last point's outgoing and the
+    // first point's incoming control points.
+    static std::vector<std::vector<ve::FiniteTimeAction*>> readBezierActionPlist(const std::string& file,
+                                                                                 float segmentSeconds, bool closed);
     // For each curve, points sampled along its segments with getPointVector.
     static std::vector<std::vector<ve::Vec2>> readBezierPonitsFromPlist(const std::string& file,
                                                                         float spacing, int samples);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/io/PropertyList.h"
 #include "wj/utils/BezierPathFile.h"
@@ -53,6 +54,28 @@ std::vector<std::vector<ve::BezierConfig>> WJUtils::preReadBezierPlist(const std
             configs.push_back(ve::BezierConfig{p.point, p.incoming, p.outgoing});
         }
         result.push_back(configs);
+    }
+    return result;
+}
+
+std::vector<std::vector<ve::FiniteTimeAction*>> WJUtils::readBezierActionPlist(const std::string& file,
+                                                                               float segmentSeconds, bool closed) {
+    BezierPathFile path = BezierPathFile::read(file);
+    std::vector<std::vector<ve::FiniteTimeAction*>> result;
+    for (const std::vector<int>& curve : path.curves) {
+        std::vector<ve::FiniteTimeAction*> actions;
+        if (!curve.empty()) actions.push_back(ve::Place::create(path.points[curve[0]].point));
+        for (size_t i = 1; i < curve.size(); ++i) {
+            const BezierPoint& from = path.points[curve[i - 1]];
+            const BezierPoint& to = path.points[curve[i]];
+            ve::BezierConfig config{to.point, from.outgoing, to.incoming};
+            if (closed && i + 1 == curve.size()) {
+                const BezierPoint& first = path.points.front();
+                config = ve::BezierConfig{first.point, path.points.back().outgoing, first.incoming};
+            }
+            actions.push_back(ve::BezierTo::create(segmentSeconds, config));
+        }
+        result.push_back(actions);
     }
     return result;
 }

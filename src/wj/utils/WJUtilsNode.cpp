@@ -5,8 +5,25 @@
 #include <cstdarg>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/FadeTransition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+
+void WJUtils::showScene(ve::Scene* scene, float fadeSeconds) {
+    if (!scene) return;
+    // A fade needs a positive length; anything else changes at once.
+    if (fadeSeconds > 0.0f) {
+        showScene(ve::FadeTransition::create(fadeSeconds, scene));
+        return;
+    }
+    ve::Director::getInstance()->replaceScene(scene);
+}
+
+void WJUtils::showScene(ve::FadeTransition* transition) {
+    if (!transition) return;
+    ve::Director::getInstance()->replaceScene(transition);
+}
 
 bool WJUtils::isVisibleInParent(ve::Node* node) {
     for (ve::Node* n = node; n; n = n->getParent())

@@ -1,7 +1,14 @@
 // Bézier path files: sampling along the curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 #include "wj/utils/WJUtils.h"
 
@@ -60,6 +67,40 @@ TEST_F(WJUtilsBezierTest, ReadsCurvesAsBezierConfigurations) {
     EXPECT_EQ(curves[1][0].endPosition, ve::Vec2(200, 0));
     EXPECT_EQ(curves[1][1].endPosition, ve::Vec2(0, 0));
     EXPECT_TRUE(WJUtils::preReadBezierPlist("missing.plist").empty());
+}
+
+TEST_F(WJUtilsBezierTest, ActionsFollowEachCurve) {
+    struct Case {
+        bool closed;
+        ve::Vec2 end; // where the first curve leaves the node
+    };
+    for (const Case& c : std::vector<Case>{{false, ve::Vec2(200, 0)}, {true, ve::Vec2(0, 0)}}) {
+        ve::Scene* scene = ve::Scene::create();
+        ve::Director::getInstance()->runWithScene(scene);
+        ve::Director::getInstance()->mainLoop(0.0f);
+        // Auto-released: used before the frame ends.
+        std::vector<std::vector<ve::FiniteTimeAction*>> curves =
+            WJUtils::readBezierActionPlist("path.plist", 0.5f, c.closed);
+        ASSERT_EQ(curves.size(), 2u);
+        ASSERT_EQ(curves[0].size(), 3u); // a place and two moves
+        EXPECT_NE(dynamic_cast<ve::Place*>(curves[0][0]), nullptr);
+        EXPECT_NE(dynamic_cast<ve::BezierTo*>(curves[0][2]), nullptr);
+        EXPECT_FLOAT_EQ(curves[0][2]->getDuration(), 0.5f);
+        ve::Node* walker = ve::Node::create();
+        walker->setPosition(-50, -50);
+        scene->addChild(walker);
+        walker->runAction(ve::Sequence::create(curves[0]));
+        float closest = 1e9f; // the walk passes through the middle point
+        for (int frame = 0; frame < 40; ++frame) {
+            ve::Director::getInstance()->mainLoop(0.05f);
+            closest = std::min(closest, walker->getPosition().distance(ve::Vec2(100, 0)));
+        }
+        EXPECT_LT(closest, 1e-3) << c.closed;
+        EXPECT_NEAR(walker->getPosition().x, c.end.x, 1e-3) << c.closed;
+        EXPECT_NEAR(walker->getPosition().y, c.end.y, 1e-3) << c.closed;
+        ve::resetProcessState();
+        ve::FileUtils::getInstance()->setResourceRoot(vt::fixturePath("wj/utils/"));
+    }
 }
 
 } // namespace

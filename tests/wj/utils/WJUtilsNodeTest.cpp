@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/FadeTransition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 #include "wj/utils/WJUtils.h"
 
@@ -149,6 +152,32 @@ TEST_F(WJUtilsNodeTest, PlaysAParticleFileInItsParent) {
     EXPECT_EQ(WJUtils::playParticle("missing.plist", parent, 0, true, true), nullptr);
     EXPECT_EQ(WJUtils::playParticle("spark.plist", nullptr, 0, true, true), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 2u);
+}
+
+TEST_F(WJUtilsNodeTest, ShowSceneReplacesTheRunningSceneWithOrWithoutAFade) {
+    ve::Director* director = ve::Director::getInstance();
+    ve::Scene* first = ve::Scene::create();
+    WJUtils::showScene(first, 0.0f); // nothing running yet: it becomes the running scene
+    director->mainLoop(0.0f);
+    EXPECT_EQ(director->getRunningScene(), first);
+
+    ve::Scene* second = ve::Scene::create();
+    WJUtils::showScene(second, 0.5f);
+    director->mainLoop(0.0f);
+    auto* fade = dynamic_cast<ve::FadeTransition*>(director->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    EXPECT_EQ(fade->getInScene(), second);
+    for (int i = 0; i < 12; ++i) director->mainLoop(0.05f);
+    EXPECT_EQ(director->getRunningScene(), second);
+
+    ve::Scene* third = ve::Scene::create();
+    WJUtils::showScene(ve::FadeTransition::create(0.2f, third));
+    director->mainLoop(0.0f);
+    EXPECT_NE(dynamic_cast<ve::FadeTransition*>(director->getRunningScene()), nullptr);
+    WJUtils::showScene(nullptr, 1.0f); // ignored
+    WJUtils::showScene(nullptr);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
 }
 
 } // namespace
