@@ -33,6 +33,8 @@ TEST_F(DeviceAudioTest, PlaysThroughTheMixerAndReportsTheEndOnTheMainThread) {
     ASSERT_TRUE(AudioEngine::preload(loop));
     if (AudioEngine::getBackendName() != "device") GTEST_SKIP() << "SDL's dummy audio driver did not open";
     EXPECT_NEAR(AudioEngine::getDuration(loop), 0.2, 0.005);
+    EXPECT_EQ(AudioEngine::play(temp.write("noise.mp3", std::string(3000, '\x5a'))), AudioEngine::kInvalidId);
+    EXPECT_TRUE(logs.contains("AudioEngine: play: cannot decode sound file"));
 
     AudioEngine::setMasterVolume(0.5f);
     const int looping = AudioEngine::play(loop, true, 1.0f);
