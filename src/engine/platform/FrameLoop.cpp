@@ -147,7 +147,10 @@ void FrameLoop::runFrame(double wallSeconds) {
     m_gameTime += dt;
     ++m_frames;
     if (m_options.seconds >= 0 && m_gameTime + kTimeSlack >= m_options.seconds) m_quit = true;
-    if (director->isEnded()) m_quit = true;
+    if (director->isEnded() && !m_quit) {
+        VE_LOGI("Shell", "the game ended");
+        m_quit = true;
+    }
 }
 
 bool FrameLoop::isFinished() const {

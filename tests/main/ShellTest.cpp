@@ -1,0 +1,66 @@
+// The shell end to end without drawing: which script runs, bad scripts, and how runs end.
+#include <gtest/gtest.h>
+
+#include "main/CommandLine.h"
+#include "main/DemoApplication.h"
+#include "main/Shell.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class Shell : public vt::EngineTest {
+protected:
+    vm::Options options(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--data-dir", temp.file("data"), "--out", temp.file("out")};
+        all.insert(all.end(), args.begin(), args.end());
+        auto parsed = vm::parseCommandLine(all);
+        EXPECT_TRUE(parsed.ok) << parsed.error;
+        return parsed.options;
+    }
+};
+
+TEST_F(Shell, ChoosesTheScript) {
+    std::string text, source, error;
+    const std::string file = temp.write("my.txt", "wait 1\n");
+    ASSERT_TRUE(vm::chooseScript(options({"--autoplay", file}), text, source, error));
+    EXPECT_EQ(text, "wait 1\n");
+    EXPECT_EQ(source, file);
+    EXPECT_FALSE(vm::chooseScript(options({"--autoplay", temp.file("none.txt")}), text, source, error));
+    EXPECT_NE(error.find("none.txt"), std::string::npos);
+    ASSERT_TRUE(vm::chooseScript(options({"--headless"}), text, source, error));
+    EXPECT_EQ(text, vm::DemoApplication::builtInScript());
+    ASSERT_TRUE(vm::chooseScript(options({"--tour"}), text, source, error));
+    EXPECT_FALSE(text.empty());
+    ASSERT_TRUE(vm::chooseScript(options({}), text, source, error)); // a window: the player plays
+    EXPECT_TRUE(text.empty());
+}
+
+TEST_F(Shell, BadScriptsStopWithTheLineAndCodeTwo) {
+    const std::string file = temp.write("bad.txt", "wait 0.1\n\njump 3\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--autoplay", file})), vm::kExitBadScript);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("line 3"), std::string::npos) << err;
+    EXPECT_NE(err.find("jump"), std::string::npos) << err;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm::runShell(options({"--no-render", "--autoplay", temp.file("missing.txt")})), vm::kExitBadScript);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.txt"), std::string::npos);
+}
+
+TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {
+    EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "0.3"})), vm::kExitOk);
+    EXPECT_TRUE(logs.contains("shot demo: nothing was drawn")); // the demo script ran, no GL
+    // The back key ends the demo; the run is over long before its seconds.
+    const std::string file = temp.write("back.txt", "wait 0.1\nkey back\nwait 100\n");
+    EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "50", "--autoplay", file})),
+              vm::kExitOk);
+    EXPECT_TRUE(logs.contains("Shell: the game ended"));
+}
+
+TEST_F(Shell, LanguageOptionBecomesTheDeviceLanguage) {
+    EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "0", "--language", "9"})),
+              vm::kExitOk);
+    EXPECT_EQ(ve::Application::getDeviceLanguage(), 9);
+}
+
+} // namespace
