@@ -3,6 +3,7 @@
 // every language that has no name of its own.
 #include "app/ConfigLanguageSetting.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
@@ -65,7 +66,7 @@ std::string ConfigLanguageSetting::calcLanguageName(int language) {
 void ConfigLanguageSetting::setCurLanguage(int language) {
     ve::KeyValueStore* store = ve::KeyValueStore::getInstance();
     store->setIntegerForKey(kLanguageKey, language);
-    store->flush();
+    if (!store->flush()) VE_LOGE("ConfigLanguageSetting", "language %d could not be saved", language);
     m_language = language;
     m_languageName = calcLanguageName(language);
 }

@@ -80,7 +80,9 @@ TEST_F(WJUtilsFileTest, WritableFolderCreatesEveryLevel) {
     EXPECT_TRUE(isFolder(root + "photos/2024"));
     struct stat info;
     ASSERT_EQ(::stat((root + "photos/2024").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777 & ~0022u, 0755u & ~0022u); // 0755 less the process umask
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0755u & ~mask); // 0755, less what the process mask takes away
     EXPECT_EQ(WJUtils::getCachesFolderPath("cache/"), root + "cache/");
     EXPECT_TRUE(isFolder(root + "cache"));
     EXPECT_EQ(WJUtils::getWritableFolderPath("photos/2024/"), root + "photos/2024/"); // exists already
