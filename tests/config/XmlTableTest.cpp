@@ -41,7 +41,7 @@ TEST_F(XmlTableTest, ConversionsFollowTheLeadingNumberRules) {
     XmlTable table;
     ASSERT_TRUE(parseText(table, R"(<XML_TABLE><R Key="k" Empty="" Seven="7" TwelveAb="12ab" Letters="ab"
         Half="0.5" Exp="1e3x" Minus="-7" One="1" Zero="0" True="true" Upper="TRUE" Cap="True" Yes="yes"
-        Huge="99999999999" Space=" 42" Big="1e400"/></XML_TABLE>)"));
+        Huge="99999999999" Space=" 42" Big="1e400" Lines="a&#10;b"/></XML_TABLE>)"));
     const XmlTableAttributes* row = table.queryAttribute("k");
     ASSERT_NE(row, nullptr);
 
@@ -88,6 +88,7 @@ TEST_F(XmlTableTest, ConversionsFollowTheLeadingNumberRules) {
                                                    {"Missing", false}})
         EXPECT_EQ(row->convertToBool(c.name), c.value) << c.name;
     EXPECT_EQ(row->convertToString("Missing"), "");
+    EXPECT_EQ(row->convertToString("Lines"), "a\nb");
 }
 
 TEST_F(XmlTableTest, BadInputGivesAnEmptyTable) {
