@@ -1,0 +1,203 @@
+// Renderer benchmarks on the headless surface (1363 × 768), each reporting a ratio measured
+// in one run:
+//   - 1000 sprites of one texture through the renderer ÷ the same 1000 quads drawn by a
+//     plain GL loop in one draw call (the best the GPU can do; goal ≤ 1.2);
+//   - 1000 sprites of alternating textures ÷ the same sprites of one texture;
+//   - the CPU time of building a frame's commands (the visit) ÷ the whole frame.
+// Every timed frame ends with glFinish, so GPU work is counted.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/renderer/ProgramCache.h"
+#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/ShaderProgram.h"
+#include "engine/renderer/Texture.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 1363;
+constexpr int kHeight = 768;
+constexpr int kSprites = 1000;
+
+ve::HeadlessContext* context() {
+    static std::unique_ptr<ve::HeadlessContext> ctx = [] {
+        auto c = std::make_unique<ve::HeadlessContext>();
+        if (!c->create(kWidth, kHeight)) return std::unique_ptr<ve::HeadlessContext>();
+        ve::Renderer::installForContext();
+        ve::Renderer* r = ve::Renderer::getInstance();
+        r->loadMatrix(ve::MatrixStack::Projection, ve::Renderer::projectionFor(kWidth, kHeight));
+        r->pushTargetViewport(ve::GLBox{0, 0, kWidth, kHeight});
+        return c;
+    }();
+    return ctx.get();
+}
+
+ve::Texture* makeTexture(uint8_t shade) {
+    std::vector<uint8_t> rgba(32 * 32 * 4, shade);
+    auto* texture = new ve::Texture();
+    texture->initWithData(rgba.data(), 32, 32, true);
+    texture->upload();
+    return texture; // kept for the whole run
+}
+
+// A grid of sprites over the surface, children of one root.
+ve::Node* makeScene(ve::Texture* a, ve::Texture* b) {
+    ve::Node* root = ve::Node::create();
+    root->retain();
+    for (int i = 0; i < kSprites; ++i) {
+        ve::Sprite* s = ve::Sprite::createWithTexture(i % 2 && b ? b : a);
+        s->setPosition(float(20 + (i % 40) * 33), float(20 + (i / 40) * 29));
+        s->setRotation(float(i % 7));
+        root->addChild(s);
+    }
+    ve::AutoreleasePool::getInstance()->clear();
+    return root;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double drawThroughRenderer(ve::Node* root, double* visitSeconds = nullptr) {
+    ve::Renderer* r = ve::Renderer::getInstance();
+    auto start = Clock::now();
+    glClear(GL_COLOR_BUFFER_BIT);
+    r->visit(root);
+    auto visited = Clock::now();
+    r->render();
+    glFinish();
+    auto end = Clock::now();
+    if (visitSeconds) *visitSeconds = seconds(visited - start);
+    return seconds(end - start);
+}
+
+// The limit: the same quads, already in world space, in one buffer and one draw call.
+struct RawQuads {
+    GLuint vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    ve::ShaderProgram* program = nullptr;
+    GLuint texture = 0;
+
+    RawQuads(ve::Node* root, ve::Texture* tex) {
+        std::vector<ve::V3F_C4B_T2F> vertices;
+        for (ve::Node* child : root->getChildren()) {
+            auto* sprite = static_cast<ve::Sprite*>(child);
+            ve::Mat4 m = sprite->getNodeToParentTransform();
+            const ve::V3F_C4B_T2F* q = &sprite->getQuad().tl;
+            for (int i = 0; i < 4; ++i) {
+                ve::V3F_C4B_T2F v = q[i];
+                ve::Vec3 p = m.transformPoint(ve::Vec3(v.position.x, v.position.y, 0));
+                v.position = {p.x, p.y, p.z};
+                vertices.push_back(v);
+            }
+        }
+        const uint16_t* indices = ve::QuadCommand::sharedIndices(kSprites);
+        indexCount = kSprites * 6;
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        // Uploaded every frame, as the renderer does.
+        m_vertices = vertices;
+        m_indices.assign(indices, indices + indexCount);
+        program = ve::ProgramCache::getInstance()->getProgram("PositionTextureColor_noMVP");
+        texture = tex->getName();
+    }
+
+    double draw() {
+        ve::Renderer* r = ve::Renderer::getInstance();
+        ve::GLState& gl = r->getState();
+        auto start = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT);
+        gl.useProgram(program->getProgram());
+        program->setBuiltinUniforms(r->getProjection().m, ve::Mat4::IDENTITY.m);
+        gl.bindTexture(0, texture);
+        gl.setBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.bindArrayBuffer(vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(ve::V3F_C4B_T2F)), m_vertices.data(),
+                     GL_STREAM_DRAW);
+        gl.bindElementBuffer(ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * 2), m_indices.data(), GL_STREAM_DRAW);
+        gl.enableVertexAttributes(7);
+        GLsizei stride = sizeof(ve::V3F_C4B_T2F);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        glFinish();
+        return seconds(Clock::now() - start);
+    }
+
+private:
+    std::vector<ve::V3F_C4B_T2F> m_vertices;
+    std::vector<uint16_t> m_indices;
+};
+
+void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless EGL context");
+        return;
+    }
+    ve::Texture* texture = makeTexture(200);
+    ve::Node* root = makeScene(texture, nullptr);
+    RawQuads raw(root, texture);
+    double renderer = 0, limit = 0;
+    for (auto _ : state) {
+        renderer += drawThroughRenderer(root);
+        limit += raw.draw();
+    }
+    state.counters["renderer_ms"] = renderer * 1000 / state.iterations();
+    state.counters["raw_gl_ms"] = limit * 1000 / state.iterations();
+    state.counters["ratio"] = renderer / limit;
+    root->release();
+}
+BENCHMARK(BM_RendererSpritesVersusRawQuads)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_AlternatingTexturesVersusOneTexture(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless EGL context");
+        return;
+    }
+    ve::Texture* a = makeTexture(120);
+    ve::Texture* b = makeTexture(240);
+    ve::Node* one = makeScene(a, nullptr);
+    ve::Node* alternating = makeScene(a, b);
+    double oneSeconds = 0, alternatingSeconds = 0;
+    for (auto _ : state) {
+        oneSeconds += drawThroughRenderer(one);
+        alternatingSeconds += drawThroughRenderer(alternating);
+    }
+    state.counters["one_texture_ms"] = oneSeconds * 1000 / state.iterations();
+    state.counters["alternating_ms"] = alternatingSeconds * 1000 / state.iterations();
+    state.counters["ratio"] = alternatingSeconds / oneSeconds;
+    one->release();
+    alternating->release();
+}
+BENCHMARK(BM_AlternatingTexturesVersusOneTexture)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_CommandBuildingShareOfTheFrame(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no headless EGL context");
+        return;
+    }
+    ve::Node* root = makeScene(makeTexture(180), nullptr);
+    double frame = 0, visit = 0;
+    for (auto _ : state) {
+        double v = 0;
+        frame += drawThroughRenderer(root, &v);
+        visit += v;
+    }
+    state.counters["visit_ms"] = visit * 1000 / state.iterations();
+    state.counters["frame_ms"] = frame * 1000 / state.iterations();
+    state.counters["ratio"] = visit / frame;
+    root->release();
+}
+BENCHMARK(BM_CommandBuildingShareOfTheFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
