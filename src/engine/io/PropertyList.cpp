@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -91,14 +92,11 @@ bool toValue(plist_t node, Value& out, int depth) {
         out = Value(number);
         return true;
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char* text = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &text);
-        else
-            plist_get_key_val(node, &text);
-        out = Value(takeString(text));
+    case PLIST_STRING: {
+        // The pointer form, because the copying getter aborts on strings holding a zero byte.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        out = Value(text ? std::string(text, length) : std::string());
         return true;
     }
     case PLIST_DATE: out = Value(isoDate(node)); return true;
@@ -183,8 +181,18 @@ bool parsePropertyList(const uint8_t* bytes, size_t size, Value& out, const std:
         VE_LOGW(kTag, "%s: not a property list (%zu bytes)", name, size);
         return false;
     }
+    // Only XML is read: the binary form lets keys hold zero bytes, which the parser's key
+    // getter aborts on, and XML itself cannot hold a zero byte at all.
+    if (size >= 6 && std::memcmp(bytes, "bplist", 6) == 0) {
+        VE_LOGW(kTag, "%s: binary property lists are not read", name);
+        return false;
+    }
+    if (std::memchr(bytes, 0, size)) {
+        VE_LOGW(kTag, "%s: malformed property list (zero byte)", name);
+        return false;
+    }
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(size), &root);
+    plist_from_xml(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(size), &root);
     PlistTree tree(root);
     if (!root) {
         VE_LOGW(kTag, "%s: malformed property list", name);

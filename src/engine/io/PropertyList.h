@@ -1,5 +1,5 @@
-// Property lists (XML, and binary ones too) read into Value trees, and dictionaries written
-// back as XML property lists.
+// XML property lists read into Value trees, and dictionaries written back as XML property
+// lists. Binary property lists are refused with a log line.
 //
 // Dictionaries, arrays, strings, integers (Int, or Double beyond 32 bits), reals (Double)
 // and booleans map to their Value kinds; dates become ISO 8601 text ("2024-05-01T10:00:00Z")

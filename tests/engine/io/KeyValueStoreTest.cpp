@@ -25,6 +25,17 @@ protected:
         return KeyValueStore::getInstance();
     }
     std::string storePath() const { return temp.path() + "data/" + KeyValueStore::fileName(); }
+    // The bytes of a store written normally, then damaged in its middle pages (a bad
+    // sector, a torn copy).
+    std::string damagedStore() {
+        KeyValueStore* store = KeyValueStore::getInstance();
+        for (int i = 0; i < 400; ++i) store->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        store->flush();
+        ve::resetProcessState();
+        std::string bytes = vt::readFile(storePath());
+        for (size_t i = 4096; i < bytes.size() && i < 4096 * 4; ++i) bytes[i] = static_cast<char>(i * 7);
+        return bytes;
+    }
 };
 
 TEST_F(KeyValueStoreTest, TypedValuesDefaultsAndPersistenceAfterFlush) {
@@ -92,25 +103,33 @@ TEST_F(KeyValueStoreTest, UnflushedValuesAreKeptOnACleanShutdown) {
 }
 
 TEST_F(KeyValueStoreTest, ACorruptFileIsMovedAsideAndAnEmptyStoreUsed) {
-    ve::FileUtils::getInstance()->createDirectory(temp.path() + "data");
     const std::string garbage(8192, '\x5a');
-    temp.write("data/store.sqlite", garbage);
+    const std::string damaged = damagedStore();
+    for (const std::string& content : {garbage, damaged}) {
+        ve::resetProcessState();
+        logs.clear();
+        for (const auto& entry : ve::FileUtils::getInstance()->listFiles(temp.path() + "data"))
+            ve::FileUtils::getInstance()->removeFile(entry);
+        useFolder();
+        temp.write("data/store.sqlite", content);
 
-    KeyValueStore* store = KeyValueStore::getInstance();
-    EXPECT_TRUE(logs.contains("moved aside"));
-    EXPECT_EQ(store->getFilePath(), storePath());
-    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), -1);
-    store->setIntegerForKey("LanguageType", 4);
-    ASSERT_TRUE(store->flush());
-    EXPECT_EQ(reopen()->getIntegerForKey("LanguageType", -1), 4);
+        KeyValueStore* store = KeyValueStore::getInstance();
+        EXPECT_TRUE(logs.contains("moved aside"));
+        EXPECT_EQ(store->getFilePath(), storePath());
+        EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), -1);
+        store->setIntegerForKey("LanguageType", 4);
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(reopen()->getIntegerForKey("LanguageType", -1), 4);
 
-    int asideCount = 0;
-    for (const auto& entry : ve::FileUtils::getInstance()->listFiles(temp.path() + "data")) {
-        if (entry.find("store.sqlite.unreadable-") == std::string::npos) continue;
-        ++asideCount;
-        EXPECT_EQ(vt::readFile(entry), garbage) << "the damaged file is kept as it was";
+        int asideCount = 0;
+        for (const auto& entry : ve::FileUtils::getInstance()->listFiles(temp.path() + "data")) {
+            if (entry.find("store.sqlite.unreadable-") == std::string::npos || entry.find("-wal") != std::string::npos)
+                continue;
+            ++asideCount;
+            EXPECT_EQ(vt::readFile(entry), content) << "the damaged file is kept as it was";
+        }
+        EXPECT_EQ(asideCount, 1);
     }
-    EXPECT_EQ(asideCount, 1);
 }
 
 TEST_F(KeyValueStoreTest, AStoreThatCannotBeCreatedStillWorksForTheRun) {

@@ -82,6 +82,8 @@ TEST_F(PropertyListTest, WrittenDictionariesReadBackTheSame) {
 
 TEST_F(PropertyListTest, MissingMalformedAndNonDictionaryFilesGiveAnEmptyMap) {
     const std::string array = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>1</integer></array></plist>";
+    std::string zeroByte = vt::readFile(vt::fixturePath("io/every_type.plist"));
+    zeroByte[zeroByte.find("princess") + 3] = '\0';
     struct Case {
         const char* name;
         std::string path;
@@ -93,6 +95,8 @@ TEST_F(PropertyListTest, MissingMalformedAndNonDictionaryFilesGiveAnEmptyMap) {
         {"cut off", temp.write("cut.plist", vt::readFile(vt::fixturePath("io/every_type.plist")).substr(0, 300)),
          "malformed property list"},
         {"array root", temp.write("array.plist", array), "is not a dictionary"},
+        {"zero byte in a string", temp.write("zero.plist", zeroByte), "malformed property list (zero byte)"},
+        {"binary", temp.write("binary.plist", std::string("bplist00\xd1\x01\x02", 11)), "binary property lists"},
     };
     for (const auto& c : cases) {
         logs.clear();
