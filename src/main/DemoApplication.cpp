@@ -46,7 +46,8 @@ ve::Scene* DemoApplication::createDemoScene() {
     const ve::Vec2 centre(origin.x + visible.width / 2, origin.y + visible.height / 2);
 
     ve::Scene* scene = ve::Scene::create();
-    scene->addChild(ve::GradientLayer::create(ve::Color4B(255, 200, 225, 255), ve::Color4B(190, 170, 255, 255)));
+    scene->addChild(
+        ve::GradientLayer::create(ve::Color4B(255, 200, 225, 255), ve::Color4B(190, 170, 255, 255)));
 
     ve::Label* title = ve::Label::createWithTrueType("Velmora Dream", VELMORA_SYSTEM_FONT, 96);
     if (title) {
@@ -57,8 +58,8 @@ ve::Scene* DemoApplication::createDemoScene() {
         scene->addChild(title, 1);
     }
     ve::Label* subtitle = ve::Label::createWithSystemFont(
-        "Three princesses, their gowns and jewels, and the wedding of their dreams.", "", 30.5f, ve::Size(700, 0),
-        ve::TextHAlign::Center);
+        "Three princesses, their gowns and jewels, and the wedding of their dreams.", "", 30.5f,
+        ve::Size(700, 0), ve::TextHAlign::Center);
     if (subtitle) {
         subtitle->setTextColor(ve::Color4B(90, 40, 110, 255));
         subtitle->setPosition(centre + ve::Vec2(0, 40));

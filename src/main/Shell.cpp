@@ -43,7 +43,8 @@ std::unique_ptr<ve::View> makeView(const Options& options, const ve::ContextAttr
     const ve::Size size(static_cast<float>(options.width), static_cast<float>(options.height));
     std::string error;
     if (!options.noRender && !options.headless) {
-        if (auto window = ve::WindowView::create(kWindowTitle, options.width, options.height, attributes, &error)) {
+        if (auto window =
+                ve::WindowView::create(kWindowTitle, options.width, options.height, attributes, &error)) {
             headless = false;
             return window;
         }
@@ -101,8 +102,8 @@ int runShell(const Options& options, ve::Application* app) {
     ve::AutoplayScript script;
     ve::AutoplayParseResult parsed = ve::parseAutoplayScript(scriptText, script);
     if (!parsed.ok) {
-        std::fprintf(stderr, "velmora: autoplay script %s, line %d: %s\n", scriptSource.c_str(), parsed.errorLine,
-                     parsed.error.c_str());
+        std::fprintf(stderr, "velmora: autoplay script %s, line %d: %s\n", scriptSource.c_str(),
+                     parsed.errorLine, parsed.error.c_str());
         return kExitBadScript;
     }
 

@@ -2,6 +2,8 @@
 // are written, the size of the surface, showing the scene and the touches.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/io/Image.h"
 #include "engine/platform/HeadlessView.h"
 #include "main/CommandLine.h"
@@ -19,9 +21,10 @@ ve::Color4B at(ve::Image* image, int x, int y) {
 
 TEST_F(ShellGL, HeadlessRunWritesTheDemoShots) {
     std::string error;
-    if (!ve::HeadlessView::create(16, 16, &error)) GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
-    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--out", temp.file("out"),
-                                        "--data-dir", temp.file("data")});
+    if (!ve::HeadlessView::create(16, 16, &error))
+        GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--out",
+                                        temp.file("out"), "--data-dir", temp.file("data")});
     ASSERT_TRUE(parsed.ok);
     ASSERT_EQ(vm::runShell(parsed.options), vm::kExitOk);
     ve::Image* before = ve::Image::create();
@@ -38,6 +41,25 @@ TEST_F(ShellGL, HeadlessRunWritesTheDemoShots) {
         EXPECT_FALSE(vt::colorNear(at(before, x, 768 - 300), ve::Color4B(252, 252, 254, 255), 6)) << x;
         EXPECT_TRUE(vt::colorNear(at(after, x, 768 - 300), ve::Color4B(252, 252, 254, 255), 6)) << x;
     }
+}
+
+// The same binary in a window (under xvfb-run when there is no desktop).
+TEST_F(ShellGL, WindowRunPlaysTheScript) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
+    const std::string script =
+        temp.write("window.txt", "wait 0.1\ntap 500 300\nwait 0.1\nshot window\nquit\n");
+    auto parsed = vm::parseCommandLine({"--fixed-step", "--size", "682x384", "--autoplay", script, "--out",
+                                        temp.file("out"), "--data-dir", temp.file("data")});
+    ASSERT_TRUE(parsed.ok);
+    ASSERT_EQ(vm::runShell(parsed.options), vm::kExitOk);
+    ASSERT_FALSE(logs.contains("no window")) << "the window could not be opened";
+    ve::Image* shot = ve::Image::create();
+    ASSERT_TRUE(shot->initWithImageFile(temp.file("out/window.png")));
+    EXPECT_EQ(shot->getWidth(), 682);
+    EXPECT_EQ(shot->getHeight(), 384);
+    // Half the design size: the tap at (500, 300) is at (250, 384 - 150) in the picture.
+    EXPECT_TRUE(vt::colorNear(at(shot, 250, 384 - 150), ve::Color4B(252, 252, 254, 255), 8));
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST_F(Shell, BadScriptsStopWithTheLineAndCodeTwo) {
     EXPECT_NE(err.find("line 3"), std::string::npos) << err;
     EXPECT_NE(err.find("jump"), std::string::npos) << err;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(vm::runShell(options({"--no-render", "--autoplay", temp.file("missing.txt")})), vm::kExitBadScript);
+    EXPECT_EQ(vm::runShell(options({"--no-render", "--autoplay", temp.file("missing.txt")})),
+              vm::kExitBadScript);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.txt"), std::string::npos);
 }
 

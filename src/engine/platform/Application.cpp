@@ -23,13 +23,17 @@ const char* environment(const char* name) {
 
 } // namespace
 
-Application::Application() { s_instance = this; }
+Application::Application() {
+    s_instance = this;
+}
 
 Application::~Application() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-Application* Application::getInstance() { return s_instance; }
+Application* Application::getInstance() {
+    return s_instance;
+}
 
 int Application::getDeviceLanguage() {
     {
@@ -62,9 +66,9 @@ int Application::languageFromLocale(const std::string& locale) {
         const char* code;
         LanguageType language;
     } table[] = {
-        {"en", LanguageType::English}, {"zh", LanguageType::Chinese},   {"fr", LanguageType::French},
-        {"it", LanguageType::Italian}, {"de", LanguageType::German},    {"es", LanguageType::Spanish},
-        {"nl", LanguageType::Dutch},   {"ru", LanguageType::Russian},   {"ko", LanguageType::Korean},
+        {"en", LanguageType::English},  {"zh", LanguageType::Chinese},   {"fr", LanguageType::French},
+        {"it", LanguageType::Italian},  {"de", LanguageType::German},    {"es", LanguageType::Spanish},
+        {"nl", LanguageType::Dutch},    {"ru", LanguageType::Russian},   {"ko", LanguageType::Korean},
         {"ja", LanguageType::Japanese}, {"hu", LanguageType::Hungarian}, {"pt", LanguageType::Portuguese},
         {"ar", LanguageType::Arabic},
     };

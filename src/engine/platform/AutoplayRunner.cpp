@@ -12,7 +12,9 @@ namespace {
 // Frame times are floats: sixty of 1/60 s may sum to a hair under one second.
 constexpr double kTimeSlack = 1e-4;
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 } // namespace
 

@@ -17,11 +17,10 @@ struct Signature {
 };
 
 const Signature kCommands[] = {
-    {"wait", AutoplayOp::Wait, 1},      {"tap", AutoplayOp::Tap, 2},     {"drag", AutoplayOp::Drag, 5},
-    {"press", AutoplayOp::Press, 2},    {"release", AutoplayOp::Release, 0},
-    {"pinch", AutoplayOp::Pinch, 5},    {"twist", AutoplayOp::Twist, 5}, {"key", AutoplayOp::Key, -1},
-    {"answer", AutoplayOp::Answer, -1}, {"shot", AutoplayOp::Shot, -1},  {"log", AutoplayOp::Log, -1},
-    {"quit", AutoplayOp::Quit, 0},
+    {"wait", AutoplayOp::Wait, 1},   {"tap", AutoplayOp::Tap, 2},         {"drag", AutoplayOp::Drag, 5},
+    {"press", AutoplayOp::Press, 2}, {"release", AutoplayOp::Release, 0}, {"pinch", AutoplayOp::Pinch, 5},
+    {"twist", AutoplayOp::Twist, 5}, {"key", AutoplayOp::Key, -1},        {"answer", AutoplayOp::Answer, -1},
+    {"shot", AutoplayOp::Shot, -1},  {"log", AutoplayOp::Log, -1},        {"quit", AutoplayOp::Quit, 0},
 };
 
 std::string trim(const std::string& s) {
@@ -72,7 +71,8 @@ std::string readTextArgument(AutoplayCommand& command, const std::vector<std::st
         command.text = args[0];
         return "";
     case AutoplayOp::Answer:
-        if (args.size() != 1 || !parseInteger(args[0], command.answer)) return "answer needs one whole number";
+        if (args.size() != 1 || !parseInteger(args[0], command.answer))
+            return "answer needs one whole number";
         return "";
     case AutoplayOp::Shot:
         if (args.size() != 1 || !isValidShotName(args[0]))
@@ -154,7 +154,8 @@ AutoplayParseResult parseAutoplayScript(const std::string& text, AutoplayScript&
             std::vector<std::string> args = words(trim(stripComment(rest)));
             if (signature->numbers >= 0) {
                 if (static_cast<int>(args.size()) != signature->numbers)
-                    return fail(lineNumber, name + " needs " + std::to_string(signature->numbers) + " numbers");
+                    return fail(lineNumber,
+                                name + " needs " + std::to_string(signature->numbers) + " numbers");
                 for (const std::string& word : args) {
                     float value = 0;
                     if (!parseNumber(word, value)) return fail(lineNumber, "not a number: '" + word + "'");

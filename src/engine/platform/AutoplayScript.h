@@ -11,9 +11,9 @@ enum class AutoplayOp { Wait, Tap, Drag, Press, Release, Pinch, Twist, Key, Answ
 
 struct AutoplayCommand {
     AutoplayOp op = AutoplayOp::Wait;
-    int line = 0;                // 1-based line in the script
-    std::vector<float> numbers;  // the numeric arguments in order
-    std::string text;            // key name, shot name (without ".png"), log text
+    int line = 0;               // 1-based line in the script
+    std::vector<float> numbers; // the numeric arguments in order
+    std::string text;           // key name, shot name (without ".png"), log text
     int answer = 0;
 };
 

@@ -12,7 +12,9 @@ void DesktopInput::setWindowSize(float width, float height) {
     m_height = height > 0 ? height : 1;
 }
 
-ShellTouch DesktopInput::mirrored() const { return m_toDesign(1, m_width - m_x, m_height - m_y); }
+ShellTouch DesktopInput::mirrored() const {
+    return m_toDesign(1, m_width - m_x, m_height - m_y);
+}
 
 std::vector<ShellTouch> DesktopInput::fingers(bool first, bool second) const {
     std::vector<ShellTouch> out;
@@ -107,7 +109,8 @@ bool DesktopInput::handleEvent(const SDL_Event& event) {
         return true;
     }
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             cancelAll();
             m_ctrl = false;
         }

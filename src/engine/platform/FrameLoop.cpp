@@ -41,18 +41,24 @@ TouchPhase toTouchPhase(ShellTouchPhase phase) {
 
 } // namespace
 
-FrameLoop* FrameLoop::getInstance() { return g_current; }
+FrameLoop* FrameLoop::getInstance() {
+    return g_current;
+}
 
 FrameLoop::FrameLoop(View* view, FrameLoopOptions options)
     : m_view(view), m_captureView(*this), m_options(std::move(options)),
       m_input(
           [this](int id, float x, float y) {
-              Vec2 design =
-                  Director::getInstance()->convertFramePointToDesign(Vec2(x * m_pixelScaleX, y * m_pixelScaleY));
+              Vec2 design = Director::getInstance()->convertFramePointToDesign(
+                  Vec2(x * m_pixelScaleX, y * m_pixelScaleY));
               return ShellTouch{id, design.x, design.y};
           },
-          [this](ShellTouchPhase phase, const std::vector<ShellTouch>& touches) { sendTouches(phase, touches); },
-          [](DesktopKey key) { Director::getInstance()->queueKey(key == DesktopKey::Back ? KeyCode::Back : KeyCode::Menu); }),
+          [this](ShellTouchPhase phase, const std::vector<ShellTouch>& touches) {
+              sendTouches(phase, touches);
+          },
+          [](DesktopKey key) {
+              Director::getInstance()->queueKey(key == DesktopKey::Back ? KeyCode::Back : KeyCode::Menu);
+          }),
       m_answerSink([](int answer) { DesktopHost::getInstance()->queueDialogAnswer(answer); }) {
     if (!m_options.outDir.empty() && m_options.outDir.back() != '/') m_options.outDir += '/';
     g_current = this;
@@ -106,7 +112,8 @@ bool FrameLoop::launch(Application& app) {
 int FrameLoop::run(Application& app) {
     if (!launch(app)) return 1;
     using Steady = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kFrameSeconds));
+    const auto frame =
+        std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kFrameSeconds));
     auto last = Steady::now();
     auto next = last;
     while (!isFinished()) {
@@ -191,7 +198,9 @@ void FrameLoop::autoplayAnswer(int answer) {
     if (m_answerSink) m_answerSink(answer);
 }
 
-void FrameLoop::autoplayShot(const std::string& name) { m_pendingShots.push_back(name); }
+void FrameLoop::autoplayShot(const std::string& name) {
+    m_pendingShots.push_back(name);
+}
 
 void FrameLoop::CaptureView::swapBuffers() {
     m_loop.takePendingShots();
@@ -208,7 +217,8 @@ void FrameLoop::takePendingShots() {
     std::vector<uint8_t> pixels;
     if (Renderer::hasInstance()) pixels = Renderer::getInstance()->readPixels(0, 0, width, height);
     if (pixels.empty()) {
-        for (const std::string& name : names) VE_LOGW("Shell", "shot %s: the screen cannot be read", name.c_str());
+        for (const std::string& name : names)
+            VE_LOGW("Shell", "shot %s: the screen cannot be read", name.c_str());
         return;
     }
     Image* image = Image::create();

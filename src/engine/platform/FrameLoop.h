@@ -21,11 +21,11 @@ namespace ve {
 class Application;
 
 struct FrameLoopOptions {
-    bool fixedStep = false;       // virtual time: every frame lasts exactly 1/60 s
-    double seconds = -1;          // >= 0: end after this much game time
-    std::string outDir = "out/";  // where shots go (ends with '/')
+    bool fixedStep = false;      // virtual time: every frame lasts exactly 1/60 s
+    double seconds = -1;         // >= 0: end after this much game time
+    std::string outDir = "out/"; // where shots go (ends with '/')
     bool quitWhenScriptEnds = true;
-    bool paceRealTime = true;     // real-time mode sleeps to hold the frame rate
+    bool paceRealTime = true; // real-time mode sleeps to hold the frame rate
 };
 
 class FrameLoop : public AutoplayTarget {

@@ -190,7 +190,8 @@ bool parseBitmapFont(const std::string& text, BitmapFont& font, std::string& err
     }
     for (const auto& entry : font.glyphs) {
         if (entry.second.page >= static_cast<int>(font.pages.size())) {
-            error = "char " + std::to_string(entry.first) + " on missing page " + std::to_string(entry.second.page);
+            error = "char " + std::to_string(entry.first) + " on missing page " +
+                    std::to_string(entry.second.page);
             return false;
         }
     }

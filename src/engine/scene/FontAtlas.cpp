@@ -117,8 +117,10 @@ void FontAtlas::uploadPending(Page& page) {
     for (const AtlasGlyph& glyph : page.pending) {
         rows.resize(static_cast<size_t>(glyph.width) * glyph.height * 4);
         for (int row = 0; row < glyph.height; ++row) {
-            const uint8_t* from = &page.pixels[(static_cast<size_t>(glyph.y + row) * page.width + glyph.x) * 4];
-            std::copy(from, from + glyph.width * 4, rows.begin() + static_cast<ptrdiff_t>(row) * glyph.width * 4);
+            const uint8_t* from =
+                &page.pixels[(static_cast<size_t>(glyph.y + row) * page.width + glyph.x) * 4];
+            std::copy(from, from + glyph.width * 4,
+                      rows.begin() + static_cast<ptrdiff_t>(row) * glyph.width * 4);
         }
         page.texture->updateSubImage(glyph.x, glyph.y, glyph.width, glyph.height, rows.data());
     }

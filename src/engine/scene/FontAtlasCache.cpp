@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Director.h"
 
 namespace ve {
 
@@ -22,6 +23,11 @@ std::string cacheKey(const std::string& path, float pixelSize) {
 FontAtlasCache* FontAtlasCache::getInstance() {
     if (g_instance) return g_instance;
     g_instance = new FontAtlasCache();
+    // When the game purges its caches, atlases no label holds go too.
+    if (Director* director = Director::peekInstance())
+        director->addPurgeHandler([] {
+            if (g_instance) g_instance->removeUnusedAtlases();
+        });
     onProcessReset([] {
         delete g_instance;
         g_instance = nullptr;

@@ -67,7 +67,9 @@ std::unique_ptr<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes, float 
     return font;
 }
 
-bool FontFace::hasGlyph(char32_t code) const { return FT_Get_Char_Index(m_ft->face, code) != 0; }
+bool FontFace::hasGlyph(char32_t code) const {
+    return FT_Get_Char_Index(m_ft->face, code) != 0;
+}
 
 GlyphMetrics FontFace::getMetrics(char32_t code) const {
     GlyphMetrics metrics;
@@ -101,7 +103,8 @@ GlyphBitmap copyBitmap(const FT_Bitmap& bitmap, int left, int top) {
         const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
         if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
             for (int x = 0; x < out.width; ++x)
-                out.coverage[static_cast<size_t>(y) * out.width + x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                out.coverage[static_cast<size_t>(y) * out.width + x] =
+                    (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         } else {
             std::copy(row, row + out.width, out.coverage.begin() + static_cast<ptrdiff_t>(y) * out.width);
         }

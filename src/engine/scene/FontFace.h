@@ -12,8 +12,8 @@
 namespace ve {
 
 struct GlyphMetrics {
-    bool found = false;   // false: the face has no glyph for the code point
-    float advance = 0;    // pen advance in pixels
+    bool found = false; // false: the face has no glyph for the code point
+    float advance = 0;  // pen advance in pixels
 };
 
 // An 8-bit coverage picture of one glyph, top row first. left/top place the picture's

@@ -24,13 +24,16 @@ bool isFontFileName(const std::string& name) {
         const size_t n = std::char_traits<char>::length(suffix);
         if (name.size() < n) return false;
         for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i]) return false;
+            if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i])
+                return false;
         return true;
     };
     return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc");
 }
 
-uint8_t scaleByte(uint8_t value, uint8_t factor) { return static_cast<uint8_t>((value * factor + 127) / 255); }
+uint8_t scaleByte(uint8_t value, uint8_t factor) {
+    return static_cast<uint8_t>((value * factor + 127) / 255);
+}
 
 } // namespace
 
@@ -134,7 +137,8 @@ bool Label::setTrueTypeConfig(const TrueTypeConfig& config) {
         VE_LOGW("Label", "font %s: size %d is not usable", config.fontFilePath.c_str(), config.fontSize);
         return false;
     }
-    auto atlas = FontAtlasCache::getInstance()->getAtlas(config.fontFilePath, static_cast<float>(config.fontSize));
+    auto atlas =
+        FontAtlasCache::getInstance()->getAtlas(config.fontFilePath, static_cast<float>(config.fontSize));
     if (!atlas) {
         VE_LOGW("Label", "font %s cannot be used; the label keeps its font", config.fontFilePath.c_str());
         return false;
@@ -182,8 +186,12 @@ void Label::setDimensions(float width, float height) {
     relayout();
 }
 
-void Label::setHorizontalAlignment(TextHAlign align) { setAlignment(align, m_vAlign); }
-void Label::setVerticalAlignment(TextVAlign align) { setAlignment(m_hAlign, align); }
+void Label::setHorizontalAlignment(TextHAlign align) {
+    setAlignment(align, m_vAlign);
+}
+void Label::setVerticalAlignment(TextVAlign align) {
+    setAlignment(m_hAlign, align);
+}
 
 void Label::setAlignment(TextHAlign h, TextVAlign v) {
     m_hAlign = h;
@@ -234,7 +242,9 @@ BlendFunc Label::getBlendFunc() const {
     return BlendFunc::ALPHA_PREMULTIPLIED;
 }
 
-std::vector<Rect> Label::getGlyphRects() const { return m_fillRects; }
+std::vector<Rect> Label::getGlyphRects() const {
+    return m_fillRects;
+}
 
 void Label::updateDisplayedColor(const Color3B& parentColor) {
     Node::updateDisplayedColor(parentColor);
@@ -266,7 +276,8 @@ void Label::relayout() {
     for (size_t i = 0; i < m_glyphs.size(); ++i) {
         const Glyph& g = m_glyphs[i];
         V3F_C4B_T2F_Quad& q = m_quads[i];
-        const float x0 = g.rect.getMinX(), x1 = g.rect.getMaxX(), y0 = g.rect.getMinY(), y1 = g.rect.getMaxY();
+        const float x0 = g.rect.getMinX(), x1 = g.rect.getMaxX(), y0 = g.rect.getMinY(),
+                    y1 = g.rect.getMaxY();
         q.tl.position = {x0, y1, 0};
         q.bl.position = {x0, y0, 0};
         q.tr.position = {x1, y1, 0};
@@ -297,8 +308,10 @@ void Label::addGlyph(Layer layer, int page, const Rect& rect, float u0, float v0
 
 void Label::layoutTrueType() {
     if (!m_atlas) {
-        const float size = m_kind == FontKind::TrueType ? static_cast<float>(m_trueType.fontSize) : m_systemFontSize;
-        const std::string file = m_kind == FontKind::TrueType ? m_trueType.fontFilePath : resolveSystemFontFile();
+        const float size =
+            m_kind == FontKind::TrueType ? static_cast<float>(m_trueType.fontSize) : m_systemFontSize;
+        const std::string file =
+            m_kind == FontKind::TrueType ? m_trueType.fontFilePath : resolveSystemFontFile();
         m_atlas = FontAtlasCache::getInstance()->getAtlas(file, size);
         if (!m_atlas && !file.empty()) m_atlas = FontAtlasCache::getInstance()->getSystemAtlas(size);
         if (!m_atlas) return;

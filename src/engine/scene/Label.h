@@ -46,10 +46,12 @@ public:
     // the name is a TrueType file the search paths find (then that file, at this size).
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                        const Size& dimensions = Size::ZERO,
-                                       TextHAlign hAlign = TextHAlign::Left, TextVAlign vAlign = TextVAlign::Top);
+                                       TextHAlign hAlign = TextHAlign::Left,
+                                       TextVAlign vAlign = TextVAlign::Top);
     // Null when the font file cannot be read.
     static Label* createWithTrueType(const std::string& text, const std::string& fontFile, int fontSize,
-                                     const Size& dimensions = Size::ZERO, TextHAlign hAlign = TextHAlign::Left,
+                                     const Size& dimensions = Size::ZERO,
+                                     TextHAlign hAlign = TextHAlign::Left,
                                      TextVAlign vAlign = TextVAlign::Top);
     // Null when the .fnt file or its pages cannot be read. `maxLineWidth` > 0 wraps.
     static Label* createWithBitmapFont(const std::string& fntFile, const std::string& text,
@@ -143,7 +145,7 @@ private:
 
     struct Glyph {
         int page = -1;
-        Rect rect;       // node space
+        Rect rect; // node space
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         Layer layer = Fill;
     };
@@ -186,8 +188,8 @@ private:
     bool m_customBlend = false;
 
     LayoutResult m_layout;
-    std::vector<Glyph> m_glyphs;       // every quad to draw, layer by layer
-    std::vector<Rect> m_fillRects;     // the text's own glyphs
+    std::vector<Glyph> m_glyphs;   // every quad to draw, layer by layer
+    std::vector<Rect> m_fillRects; // the text's own glyphs
     std::vector<V3F_C4B_T2F_Quad> m_quads;
     struct Run {
         Layer layer;

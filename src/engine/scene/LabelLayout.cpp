@@ -42,7 +42,9 @@ std::u32string decodeUtf8(const std::string& text) {
 
 namespace {
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0; }
+bool isSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0;
+}
 
 // Ideographs, kana and hangul are written without spaces: a line may break around any of them.
 bool breaksAround(char32_t c) {

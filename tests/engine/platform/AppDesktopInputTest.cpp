@@ -13,18 +13,19 @@ namespace {
 struct Fixture {
     std::vector<std::string> events;
     // Design points = window pixels halved, y flipped in a 200 × 100 window.
-    ve::DesktopInput input{[](int id, float x, float y) { return ve::ShellTouch{id, x / 2, (100 - y) / 2}; },
-                           [this](ve::ShellTouchPhase phase, const std::vector<ve::ShellTouch>& touches) {
-                               static const char* names[] = {"began", "moved", "ended", "cancelled"};
-                               std::ostringstream s;
-                               s << names[static_cast<int>(phase)];
-                               for (const auto& t : touches)
-                                   s << " " << t.id << "@" << std::lround(t.x) << "," << std::lround(t.y);
-                               events.push_back(s.str());
-                           },
-                           [this](ve::DesktopKey key) {
-                               events.push_back(key == ve::DesktopKey::Back ? "back" : "menu");
-                           }};
+    ve::DesktopInput input{
+        [](int id, float x, float y) {
+            return ve::ShellTouch{id, x / 2, (100 - y) / 2};
+        },
+        [this](ve::ShellTouchPhase phase, const std::vector<ve::ShellTouch>& touches) {
+            static const char* names[] = {"began", "moved", "ended", "cancelled"};
+            std::ostringstream s;
+            s << names[static_cast<int>(phase)];
+            for (const auto& t : touches)
+                s << " " << t.id << "@" << std::lround(t.x) << "," << std::lround(t.y);
+            events.push_back(s.str());
+        },
+        [this](ve::DesktopKey key) { events.push_back(key == ve::DesktopKey::Back ? "back" : "menu"); }};
     Fixture() { input.setWindowSize(200, 100); }
 
     void button(Uint32 type, Uint8 which, int x, int y) {

@@ -35,10 +35,16 @@ class AppLanguage : public vt::EngineTest {};
 
 TEST_F(AppLanguage, MapsLocalesToLanguageNumbers) {
     const std::vector<std::pair<const char*, int>> cases = {
-        {"en_US.UTF-8", 0}, {"zh_CN.UTF-8", 1}, {"fr_FR.UTF-8", 2}, {"fr", 2},      {"it_IT", 3},
-        {"de_DE@euro", 4},  {"es_ES.UTF-8", 5}, {"nl_NL.UTF-8", 6}, {"ru_RU", 7},   {"ko_KR.UTF-8", 8},
-        {"ja_JP.UTF-8", 9}, {"hu_HU", 10},      {"pt_BR.UTF-8", 11}, {"ar_SA", 12}, {"FR-fr", 2},
-        {"C", 0},           {"POSIX", 0},       {"", 0},            {"pl_PL", 0},   {"frr_DE", 0},
+        {"en_US.UTF-8", 0},  {"zh_CN.UTF-8", 1},
+        {"fr_FR.UTF-8", 2},  {"fr", 2},
+        {"it_IT", 3},        {"de_DE@euro", 4},
+        {"es_ES.UTF-8", 5},  {"nl_NL.UTF-8", 6},
+        {"ru_RU", 7},        {"ko_KR.UTF-8", 8},
+        {"ja_JP.UTF-8", 9},  {"hu_HU", 10},
+        {"pt_BR.UTF-8", 11}, {"ar_SA", 12},
+        {"FR-fr", 2},        {"C", 0},
+        {"POSIX", 0},        {"", 0},
+        {"pl_PL", 0},        {"frr_DE", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ve::Application::languageFromLocale(c.first), c.second) << c.first;
 }

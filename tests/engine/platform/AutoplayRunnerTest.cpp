@@ -16,7 +16,9 @@ struct Recorder : ve::AutoplayTarget {
     void add(const std::string& what) { events.push_back(std::to_string(frame) + ": " + what); }
     void autoplayTouches(ve::ShellTouchPhase phase, const std::vector<ve::ShellTouch>& touches) override {
         std::ostringstream s;
-        s << (phase == ve::ShellTouchPhase::Began ? "began" : phase == ve::ShellTouchPhase::Moved ? "moved" : "ended");
+        s << (phase == ve::ShellTouchPhase::Began   ? "began"
+              : phase == ve::ShellTouchPhase::Moved ? "moved"
+                                                    : "ended");
         for (const auto& t : touches) s << " " << t.id << "@" << std::lround(t.x) << "," << std::lround(t.y);
         add(s.str());
     }
@@ -46,8 +48,8 @@ class AutoplayRunner : public vt::EngineTest {};
 
 TEST_F(AutoplayRunner, WaitsInGameTimeAndTapsOverTwoFrames) {
     EXPECT_EQ(play("tap 10 20\nwait 1\nkey back\nanswer 2\nshot one\nkey menu\nquit\nkey back\n"),
-              (std::vector<std::string>{"0: began 0@10,20", "1: ended 0@10,20", "61: key back", "61: answer 2",
-                                        "61: shot one", "62: key menu", "62: quit"}));
+              (std::vector<std::string>{"0: began 0@10,20", "1: ended 0@10,20", "61: key back",
+                                        "61: answer 2", "61: shot one", "62: key menu", "62: quit"}));
 }
 
 TEST_F(AutoplayRunner, DragMovesEveryFrameThenLifts) {

@@ -27,10 +27,10 @@ TEST(AutoplayScript, ReadsEveryCommand) {
     ve::AutoplayScript script;
     auto result = ve::parseAutoplayScript(text, script);
     ASSERT_TRUE(result.ok) << result.errorLine << ": " << result.error;
-    const std::vector<AutoplayOp> ops = {AutoplayOp::Wait,  AutoplayOp::Tap,   AutoplayOp::Drag, AutoplayOp::Press,
-                                         AutoplayOp::Release, AutoplayOp::Pinch, AutoplayOp::Twist, AutoplayOp::Key,
-                                         AutoplayOp::Key,   AutoplayOp::Answer, AutoplayOp::Shot, AutoplayOp::Shot,
-                                         AutoplayOp::Log,   AutoplayOp::Quit};
+    const std::vector<AutoplayOp> ops = {
+        AutoplayOp::Wait,  AutoplayOp::Tap,   AutoplayOp::Drag, AutoplayOp::Press, AutoplayOp::Release,
+        AutoplayOp::Pinch, AutoplayOp::Twist, AutoplayOp::Key,  AutoplayOp::Key,   AutoplayOp::Answer,
+        AutoplayOp::Shot,  AutoplayOp::Shot,  AutoplayOp::Log,  AutoplayOp::Quit};
     ASSERT_EQ(script.commands.size(), ops.size());
     for (size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(script.commands[i].op, ops[i]) << i;
     const auto& c = script.commands;
@@ -83,7 +83,8 @@ TEST(AutoplayScript, StopsAtTheFirstBadLine) {
 }
 
 TEST(AutoplayScript, ShotNames) {
-    for (const char* good : {"a", "scene-1_final", "x.png", "v1.2"}) EXPECT_TRUE(ve::isValidShotName(good)) << good;
+    for (const char* good : {"a", "scene-1_final", "x.png", "v1.2"})
+        EXPECT_TRUE(ve::isValidShotName(good)) << good;
     for (const char* bad : {"", ".", "..", ".png", "a b", "a/b", "a\\b", "%s", "~x"})
         EXPECT_FALSE(ve::isValidShotName(bad)) << bad;
 }

@@ -107,7 +107,7 @@ TEST_F(FrameLoopTest, MouseGoesThroughTheDirectorsFrameMapping) {
     ASSERT_TRUE(loop.launch(app));
     ve::Director::getInstance()->setFrameSize(1363 * 2, 768 * 2);
     loop.getInput().setWindowSize(1363 * 2, 768 * 2);
-    loop.runFrame(); // the scene is running
+    loop.runFrame();                                   // the scene is running
     loop.getInput().mouseDown(false, 200, 1536 - 400); // window pixels, y down
     loop.getInput().mouseUp(false, 200, 1536 - 400);
     loop.runFrame();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/Director.h"
 #include "engine/scene/FontAtlas.h"
 #include "engine/scene/FontAtlasCache.h"
 #include "engine/scene/FontFace.h"
@@ -142,6 +143,21 @@ TEST_F(LabelFontCache, SharesAtlasesPerFileAndSize) {
     byPath.reset();
     cache->removeUnusedAtlases();
     EXPECT_EQ(cache->getAtlasCount(), 1u); // `a` is still held here
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LabelFontCache, PurgeDropsAtlasesNoLabelHolds) {
+    ve::Director::getInstance(); // the cache made after the director answers its purge
+    auto* cache = ve::FontAtlasCache::getInstance();
+    auto kept = cache->getSystemAtlas(14);
+    cache->getSystemAtlas(15);
+    ASSERT_EQ(cache->getAtlasCount(), 2u);
+    ve::Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(cache->getAtlasCount(), 1u);
+    EXPECT_EQ(cache->getSystemAtlas(14), kept);
 }
 
 } // namespace

@@ -67,8 +67,9 @@ TEST_F(LabelGLTest, GlyphsLandInsideTheBoxInTheTextColour) {
     for (const Color4B& c : ink.opaqueColors) ASSERT_TRUE(vt::colorNear(c, Color4B(255, 0, 0, 255), 0));
     // Every glyph rectangle the label reports holds ink, in world space.
     for (const Rect& r : label->getGlyphRects())
-        EXPECT_TRUE(vt::colorNear(pixel(static_cast<int>(40 + r.getMinX() + 3), static_cast<int>(60 + r.getMidY())),
-                                  Color4B(255, 0, 0, 255), 0));
+        EXPECT_TRUE(
+            vt::colorNear(pixel(static_cast<int>(40 + r.getMinX() + 3), static_cast<int>(60 + r.getMidY())),
+                          Color4B(255, 0, 0, 255), 0));
 
     // The node colour tints the text colour; opacity fades it (premultiplied).
     label->setColor(Color3B(0, 255, 255));

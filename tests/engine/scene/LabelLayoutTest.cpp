@@ -27,10 +27,11 @@ std::vector<std::u32string> lineTexts(const ve::LayoutResult& r) {
 }
 
 TEST(LabelLayout, DecodesUtf8AndReplacesMalformedBytes) {
-    EXPECT_EQ(ve::decodeUtf8("a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80"), (std::u32string{U'a', 0xe9, 0x4e2d, 0x1f600}));
+    EXPECT_EQ(ve::decodeUtf8("a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80"),
+              (std::u32string{U'a', 0xe9, 0x4e2d, 0x1f600}));
     EXPECT_EQ(ve::decodeUtf8("a\xffz"), (std::u32string{U'a', 0xfffd, U'z'}));
-    EXPECT_EQ(ve::decodeUtf8("\xe4\xb8"), (std::u32string{0xfffd, 0xfffd}));   // truncated
-    EXPECT_EQ(ve::decodeUtf8("\xc0\xaf"), (std::u32string{0xfffd, 0xfffd}));   // overlong '/'
+    EXPECT_EQ(ve::decodeUtf8("\xe4\xb8"), (std::u32string{0xfffd, 0xfffd}));             // truncated
+    EXPECT_EQ(ve::decodeUtf8("\xc0\xaf"), (std::u32string{0xfffd, 0xfffd}));             // overlong '/'
     EXPECT_EQ(ve::decodeUtf8("\xed\xa0\x80"), (std::u32string{0xfffd, 0xfffd, 0xfffd})); // surrogate
 }
 
@@ -48,7 +49,8 @@ TEST(LabelLayout, WrapsAtWordsAndBreaksOverlongWords) {
         {"abcdefghij", 40, {U"abcd", U"efgh", U"ij"}},
         {"a  bb", 30, {U"a  ", U"bb"}},
         {"well-known", 60, {U"well-", U"known"}},
-        {"\xe4\xb8\x80\xe4\xba\x8c\xe4\xb8\x89\xe5\x9b\x9b", 20,
+        {"\xe4\xb8\x80\xe4\xba\x8c\xe4\xb8\x89\xe5\x9b\x9b",
+         20,
          {std::u32string{0x4e00, 0x4e8c}, std::u32string{0x4e09, 0x56db}}},
     };
     for (const Case& c : cases) {
@@ -83,8 +85,8 @@ TEST(LabelLayout, AlignsLinesInTheBox) {
         float firstBaseline; // one line of 20
     };
     const std::vector<Case> cases = {
-        {H::Left, V::Top, 0, 85},      {H::Center, V::Top, 40, 85},    {H::Right, V::Top, 80, 85},
-        {H::Left, V::Center, 0, 45},   {H::Left, V::Bottom, 0, 5},
+        {H::Left, V::Top, 0, 85},    {H::Center, V::Top, 40, 85}, {H::Right, V::Top, 80, 85},
+        {H::Left, V::Center, 0, 45}, {H::Left, V::Bottom, 0, 5},
     };
     for (const Case& c : cases) {
         auto r = ve::layoutText(U"ab", fixedPitch(100, 100, c.h, c.v));

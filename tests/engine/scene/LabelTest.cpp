@@ -31,13 +31,14 @@ TEST_F(LabelNode, SystemFontSizesTheLabelToItsText) {
     EXPECT_GT(label->getContentSize().width, 1.8f * one.width);
     EXPECT_EQ(label->getAnchorPoint(), ve::Vec2(0.5f, 0.5f));
     ve::Rect box(ve::Vec2::ZERO, label->getContentSize());
-    for (const ve::Rect& r : label->getGlyphRects()) EXPECT_TRUE(inside(r, box, 1)) << r.origin.x << "," << r.origin.y;
+    for (const ve::Rect& r : label->getGlyphRects())
+        EXPECT_TRUE(inside(r, box, 1)) << r.origin.x << "," << r.origin.y;
 }
 
 TEST_F(LabelNode, WrapsInsideDimensionsAndAligns) {
-    ve::Label* label = ve::Label::createWithSystemFont("one two three four five six", "", 16,
-                                                       ve::Size(90, 120), ve::TextHAlign::Right,
-                                                       ve::TextVAlign::Bottom);
+    ve::Label* label =
+        ve::Label::createWithSystemFont("one two three four five six", "", 16, ve::Size(90, 120),
+                                        ve::TextHAlign::Right, ve::TextVAlign::Bottom);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize(), ve::Size(90, 120));
     EXPECT_GE(label->getStringNumLines(), 3);
@@ -48,8 +49,8 @@ TEST_F(LabelNode, WrapsInsideDimensionsAndAligns) {
         maxX = std::max(maxX, r.getMaxX());
         minY = std::min(minY, r.getMinY());
     }
-    EXPECT_GT(maxX, 80);  // right-aligned: ink reaches the right edge
-    EXPECT_LT(minY, 10);  // bottom-aligned: the last line sits at the bottom
+    EXPECT_GT(maxX, 80); // right-aligned: ink reaches the right edge
+    EXPECT_LT(minY, 10); // bottom-aligned: the last line sits at the bottom
     label->setAlignment(ve::TextHAlign::Left, ve::TextVAlign::Top);
     float minX = 1e9f, maxY = 0;
     for (const ve::Rect& r : label->getGlyphRects()) {
