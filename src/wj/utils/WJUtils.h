@@ -4,8 +4,10 @@
 // facts) and, in sections of their own, the bridge to the device host, the audio primitives
 // and screen capture.
 //
-// The implementation is split by concern: WJUtilsString.cpp, WJUtilsFile.cpp,
-// WJUtilsTime.cpp, WJUtilsTimer.cpp, WJUtilsNode.cpp, WJUtilsDevice.cpp, WJUtilsBezier.cpp.
+// The class is declared in sections, one per concern, each implemented in its own file:
+// WJUtilsString.cpp, WJUtilsFile.cpp, WJUtilsTime.cpp, WJUtilsTimer.cpp, WJUtilsNode.cpp,
+// WJUtilsGeometry.cpp, WJUtilsBezier.cpp, WJUtilsDevice.cpp. The bridge, audio and capture
+// sections go after the device facts, each with its own file in the same way.
 // Everything runs on the engine's main thread.
 #pragma once
 
