@@ -35,6 +35,17 @@ TEST_F(LabelNode, SystemFontSizesTheLabelToItsText) {
         EXPECT_TRUE(inside(r, box, 1)) << r.origin.x << "," << r.origin.y;
 }
 
+TEST_F(LabelNode, SystemFontNamedByAFontFileUsesThatFile) {
+    const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    ve::Label* sans = ve::Label::createWithSystemFont("Wedding gown", "Helvetica", 24.5f);
+    ve::Label* file = ve::Label::createWithSystemFont("Wedding gown", serif, 24.5f);
+    ve::Label* missing = ve::Label::createWithSystemFont("Wedding gown", "fonts/gone.ttf", 24.5f);
+    ASSERT_TRUE(sans && file && missing);
+    EXPECT_NE(file->getContentSize().width, sans->getContentSize().width);
+    EXPECT_EQ(missing->getContentSize(), sans->getContentSize()); // falls back to the system font
+    EXPECT_EQ(file->getFontKind(), ve::Label::FontKind::System);
+}
+
 TEST_F(LabelNode, WrapsInsideDimensionsAndAligns) {
     ve::Label* label =
         ve::Label::createWithSystemFont("one two three four five six", "", 16, ve::Size(90, 120),
