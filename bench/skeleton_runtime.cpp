@@ -1,9 +1,13 @@
 // Skeleton runtime benchmarks on a princess-sized character written here (the content pack's
 // body has about this many bones, slots, skins and keys): reading the file, and one frame of
 // three animated skeletons (body, front hair, back hair) — advance, pose, world transforms and
-// world vertices of every attachment, as the node does before drawing.
+// world vertices of every attachment, as the node does before drawing. With
+// VELMORA_BENCH_SKELETON_DIR set to a resource tree, the largest skeleton file in it that has an
+// atlas beside it is read too (pictures included).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -159,5 +163,50 @@ void BM_SkeletonFrameOfThreeCharacters(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SkeletonFrameOfThreeCharacters)->Unit(benchmark::kMicrosecond);
+
+// The largest "x.json" with an "x.atlas" beside it under the folder, or "".
+std::string largestSkeletonFile(const char* folder) {
+    std::string best;
+    std::uintmax_t bestSize = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() != ".json") continue;
+        std::filesystem::path atlas = path;
+        atlas.replace_extension(".atlas");
+        if (!std::filesystem::exists(atlas, error)) continue;
+        std::uintmax_t size = entry.file_size(error);
+        if (size > bestSize) best = path.string(), bestSize = size;
+    }
+    return best;
+}
+
+void BM_SkeletonReadLargestContentFile(benchmark::State& state) {
+    const char* folder = std::getenv("VELMORA_BENCH_SKELETON_DIR");
+    std::string json = folder ? largestSkeletonFile(folder) : "";
+    if (json.empty()) {
+        state.SkipWithError("set VELMORA_BENCH_SKELETON_DIR to a resource tree with skeletons");
+        return;
+    }
+    std::string atlasPath = json.substr(0, json.size() - 5) + ".atlas";
+    for (auto _ : state) {
+        std::string error;
+        auto atlas = ve::Atlas::readFile(atlasPath, error);
+        if (!atlas) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        ve::AttachmentLoader loader(atlas.get());
+        ve::SkeletonJsonReader reader(&loader);
+        auto data = reader.readFile(json);
+        if (!data) {
+            state.SkipWithError(reader.getError().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetLabel(json);
+}
+BENCHMARK(BM_SkeletonReadLargestContentFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
