@@ -64,7 +64,9 @@ ve::Node* makeScene(ve::Texture* a, ve::Texture* b) {
     return root;
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 double drawThroughRenderer(ve::Node* root, double* visitSeconds = nullptr) {
     ve::Renderer* r = ve::Renderer::getInstance();
@@ -120,10 +122,11 @@ struct RawQuads {
         gl.bindTexture(0, texture);
         gl.setBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.bindArrayBuffer(vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(ve::V3F_C4B_T2F)), m_vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(ve::V3F_C4B_T2F)),
+                     m_vertices.data(), GL_STREAM_DRAW);
         gl.bindElementBuffer(ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * 2), m_indices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * 2), m_indices.data(),
+                     GL_STREAM_DRAW);
         gl.enableVertexAttributes(7);
         GLsizei stride = sizeof(ve::V3F_C4B_T2F);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));

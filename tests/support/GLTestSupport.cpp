@@ -19,7 +19,8 @@ std::string g_reason;
 bool g_tried = false;
 
 bool ensureContext() {
-    if (g_context && g_context->isValid() && ve::GLContext::isCurrent() && g_generation == ve::GLContext::generation())
+    if (g_context && g_context->isValid() && ve::GLContext::isCurrent() &&
+        g_generation == ve::GLContext::generation())
         return g_context->makeCurrent();
     if (g_tried && !g_context) return false;
     g_tried = true;
@@ -54,11 +55,17 @@ void GLTest::SetUp() {
     clearSurface();
 }
 
-void GLTest::TearDown() { EngineTest::TearDown(); }
+void GLTest::TearDown() {
+    EngineTest::TearDown();
+}
 
-void GLTest::clearSurface(const ve::Color4F& color) { m_renderer->clear(color); }
+void GLTest::clearSurface(const ve::Color4F& color) {
+    m_renderer->clear(color);
+}
 
-void GLTest::renderNow() { m_renderer->render(); }
+void GLTest::renderNow() {
+    m_renderer->render();
+}
 
 ve::Color4B GLTest::pixel(int x, int y) const {
     uint8_t rgba[4] = {0, 0, 0, 0};
@@ -110,8 +117,8 @@ std::string describe(const ve::Color4B& c) {
     if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
         near(actual.a, expected.a))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour " << describe(actual) << " is not within " << tolerance << " of "
-                                         << describe(expected);
+    return ::testing::AssertionFailure()
+           << "colour " << describe(actual) << " is not within " << tolerance << " of " << describe(expected);
 }
 
 } // namespace vt

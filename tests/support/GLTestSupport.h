@@ -56,7 +56,8 @@ ve::Texture* makeTexture(int width, int height, const std::function<ve::Color4B(
 ve::Texture* makeQuadrantTexture(int size);
 
 // Each channel within tolerance.
-::testing::AssertionResult colorNear(const ve::Color4B& actual, const ve::Color4B& expected, int tolerance = 2);
+::testing::AssertionResult colorNear(const ve::Color4B& actual, const ve::Color4B& expected,
+                                     int tolerance = 2);
 std::string describe(const ve::Color4B& color);
 
 } // namespace vt

@@ -30,15 +30,21 @@ void GLContext::markDestroyed() {
     g_current = false;
 }
 
-bool GLContext::isCurrent() { return g_current; }
+bool GLContext::isCurrent() {
+    return g_current;
+}
 
-uint32_t GLContext::generation() { return g_generation; }
+uint32_t GLContext::generation() {
+    return g_generation;
+}
 
 void GLContext::addReadyHook(std::function<void()> hook) {
     readyHooks().push_back(std::move(hook));
     if (g_current) readyHooks().back()();
 }
 
-void GLContext::addLostHook(std::function<void()> hook) { lostHooks().push_back(std::move(hook)); }
+void GLContext::addLostHook(std::function<void()> hook) {
+    lostHooks().push_back(std::move(hook));
+}
 
 } // namespace ve

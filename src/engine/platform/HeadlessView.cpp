@@ -19,7 +19,9 @@ Size HeadlessView::getFrameSize() const {
     return Size(static_cast<float>(m_context.getWidth()), static_cast<float>(m_context.getHeight()));
 }
 
-void HeadlessView::swapBuffers() { m_context.swapBuffers(); }
+void HeadlessView::swapBuffers() {
+    m_context.swapBuffers();
+}
 
 Image* HeadlessView::readFrame() {
     if (!canDraw()) return nullptr;

@@ -88,10 +88,15 @@ void WindowView::handleWindowEvent(const SDL_Event& event) {
         Director::getInstance()->setFrameSize(size.width, size.height);
         break;
     }
-    case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_minimized = true;
+        break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: m_minimized = false; break;
-    default: break;
+    case SDL_WINDOWEVENT_SHOWN:
+        m_minimized = false;
+        break;
+    default:
+        break;
     }
 }
 

@@ -86,8 +86,10 @@ void GLState::setBlendFunc(GLenum src, GLenum dst) {
     if (src == m_blendSrc && dst == m_blendDst) return;
     m_blendSrc = src;
     m_blendDst = dst;
-    if (enable) glBlendFunc(src, dst);
-    else glBlendFunc(GL_ONE, GL_ZERO);
+    if (enable)
+        glBlendFunc(src, dst);
+    else
+        glBlendFunc(GL_ONE, GL_ZERO);
 }
 
 void GLState::setBlendEquation(GLenum equation) {

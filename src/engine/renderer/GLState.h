@@ -16,7 +16,9 @@ struct GLBox {
     int y = 0;
     int width = 0;
     int height = 0;
-    bool operator==(const GLBox& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+    bool operator==(const GLBox& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
     bool operator!=(const GLBox& o) const { return !(*this == o); }
 };
 

@@ -54,7 +54,8 @@ unsigned int GLTextureGpu::createEmpty(int width, int height, bool antiAlias) {
     return create(nullptr, width, height, antiAlias);
 }
 
-void GLTextureGpu::updateSubImage(unsigned int name, int x, int y, int width, int height, const uint8_t* rgba) {
+void GLTextureGpu::updateSubImage(unsigned int name, int x, int y, int width, int height,
+                                  const uint8_t* rgba) {
     if (!isLive(name) || !rgba || width <= 0 || height <= 0) return;
     GLState& state = Renderer::getInstance()->getState();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

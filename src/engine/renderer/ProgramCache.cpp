@@ -51,10 +51,11 @@ const char* kColorVertex = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
 uniform mat4 u_mvp;
+uniform float u_pointSize;
 varying vec4 v_color;
 void main() {
     gl_Position = u_mvp * a_position;
-    gl_PointSize = 1.0;
+    gl_PointSize = u_pointSize;
     v_color = a_color;
 }
 )";
@@ -118,10 +119,13 @@ ProgramCache* ProgramCache::getInstance() {
     return g_instance;
 }
 
-ProgramCache::~ProgramCache() { removeAll(); }
+ProgramCache::~ProgramCache() {
+    removeAll();
+}
 
 std::string ProgramCache::getVertexSource(const std::string& name) {
-    if (name == "PositionTextureColor" || name == "Label" || name == "LabelOutline") return kTexturedMvpVertex;
+    if (name == "PositionTextureColor" || name == "Label" || name == "LabelOutline")
+        return kTexturedMvpVertex;
     if (name == "PositionTextureColor_noMVP") return kTexturedWorldVertex;
     if (name == "PositionColor") return kColorVertex;
     if (name == "PositionUColor") return kUniformColorVertex;

@@ -7,7 +7,8 @@
 //                                  world space (design points), which is what batched
 //                                  sprites send, so a game fragment shader written on top
 //                                  of this vertex shader draws sprites unchanged.
-//   "PositionColor"               u_mvp × a_position; the vertex colour.
+//   "PositionColor"               u_mvp × a_position; the vertex colour; point size
+//                                  u_pointSize (1 by default).
 //   "PositionUColor"              u_mvp × a_position; the uniform colour u_color (vec4),
 //                                  point size u_pointSize (1 by default).
 //   "Label"                       glyph coverage (texel alpha) × v_color × u_textColor,

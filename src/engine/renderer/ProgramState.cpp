@@ -42,9 +42,13 @@ ProgramState* ProgramState::getOrCreateShared(const std::string& programName) {
     return state;
 }
 
-ProgramState::ProgramState(ShaderProgram* program) : m_program(program) { m_program->retain(); }
+ProgramState::ProgramState(ShaderProgram* program) : m_program(program) {
+    m_program->retain();
+}
 
-ProgramState::~ProgramState() { releaseAndClear(m_program); }
+ProgramState::~ProgramState() {
+    releaseAndClear(m_program);
+}
 
 ProgramState::Value& ProgramState::slot(const std::string& name, Kind kind) {
     for (auto& value : m_values)
@@ -58,9 +62,13 @@ ProgramState::Value& ProgramState::slot(const std::string& name, Kind kind) {
     return m_values.back();
 }
 
-void ProgramState::setUniformInt(const std::string& name, int value) { slot(name, Kind::Int).f[0] = float(value); }
+void ProgramState::setUniformInt(const std::string& name, int value) {
+    slot(name, Kind::Int).f[0] = float(value);
+}
 
-void ProgramState::setUniformFloat(const std::string& name, float value) { slot(name, Kind::Float).f[0] = value; }
+void ProgramState::setUniformFloat(const std::string& name, float value) {
+    slot(name, Kind::Float).f[0] = value;
+}
 
 void ProgramState::setUniformVec2(const std::string& name, float x, float y) {
     Value& v = slot(name, Kind::Vec2);
@@ -95,8 +103,9 @@ void ProgramState::setUniformTexture(const std::string& name, int unit, GLuint t
 }
 
 void ProgramState::removeUniform(const std::string& name) {
-    m_values.erase(std::remove_if(m_values.begin(), m_values.end(), [&](const Value& v) { return v.name == name; }),
-                   m_values.end());
+    m_values.erase(
+        std::remove_if(m_values.begin(), m_values.end(), [&](const Value& v) { return v.name == name; }),
+        m_values.end());
 }
 
 void ProgramState::apply(const Mat4& projection, const Mat4& modelView) {
@@ -112,12 +121,24 @@ void ProgramState::applyValues() {
         if (v.location == -2) v.location = m_program->getUniformLocation(v.name);
         if (v.location < 0) continue;
         switch (v.kind) {
-        case Kind::Int: glUniform1i(v.location, int(v.f[0])); break;
-        case Kind::Float: glUniform1f(v.location, v.f[0]); break;
-        case Kind::Vec2: glUniform2f(v.location, v.f[0], v.f[1]); break;
-        case Kind::Vec3: glUniform3f(v.location, v.f[0], v.f[1], v.f[2]); break;
-        case Kind::Vec4: glUniform4f(v.location, v.f[0], v.f[1], v.f[2], v.f[3]); break;
-        case Kind::Mat4: glUniformMatrix4fv(v.location, 1, GL_FALSE, v.f); break;
+        case Kind::Int:
+            glUniform1i(v.location, int(v.f[0]));
+            break;
+        case Kind::Float:
+            glUniform1f(v.location, v.f[0]);
+            break;
+        case Kind::Vec2:
+            glUniform2f(v.location, v.f[0], v.f[1]);
+            break;
+        case Kind::Vec3:
+            glUniform3f(v.location, v.f[0], v.f[1], v.f[2]);
+            break;
+        case Kind::Vec4:
+            glUniform4f(v.location, v.f[0], v.f[1], v.f[2], v.f[3]);
+            break;
+        case Kind::Mat4:
+            glUniformMatrix4fv(v.location, 1, GL_FALSE, v.f);
+            break;
         case Kind::Texture:
             gl.bindTexture(v.unit, v.texture);
             glUniform1i(v.location, v.unit);

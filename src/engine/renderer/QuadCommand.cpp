@@ -26,7 +26,8 @@ const uint16_t* QuadCommand::sharedIndices(size_t) {
 }
 
 void QuadCommand::init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
-                       const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags) {
+                       const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView,
+                       uint32_t flags) {
     if (quadCount > kMaxQuads) quadCount = kMaxQuads;
     Triangles triangles;
     triangles.vertices = reinterpret_cast<const V3F_C4B_T2F*>(quads);
@@ -41,9 +42,10 @@ void QuadCommand::init(float globalZOrder, GLuint textureName, ProgramState* sta
 namespace ve {
 
 void QuadCommand::init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
-                       const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags) {
-    init(globalZOrder, texture ? GLuint(texture->getName()) : GLuint(0), state, blend, quads, quadCount, modelView,
-         flags);
+                       const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView,
+                       uint32_t flags) {
+    init(globalZOrder, texture ? GLuint(texture->getName()) : GLuint(0), state, blend, quads, quadCount,
+         modelView, flags);
 }
 
 } // namespace ve

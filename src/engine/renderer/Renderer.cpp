@@ -10,8 +10,8 @@
 #include "engine/platform/GLContext.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLTextureGpu.h"
-#include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
@@ -49,7 +49,9 @@ Renderer* Renderer::getInstance() {
     return g_renderer;
 }
 
-bool Renderer::hasInstance() { return g_renderer != nullptr; }
+bool Renderer::hasInstance() {
+    return g_renderer != nullptr;
+}
 
 void Renderer::forgetProgram(GLuint program) {
     if (!g_renderer || g_renderer->m_state.getProgram() != program) return;
@@ -77,7 +79,14 @@ void Renderer::installSceneDrawer() {
 }
 
 void Renderer::drawScene(Scene* scene) {
-    if (!scene || !GLContext::isCurrent() || m_rendering) return;
+    if (!scene || m_rendering) return;
+    if (!GLContext::isCurrent()) {
+        // Nothing can be drawn, but the nodes still prepare their drawing; the queue is
+        // dropped by render().
+        scene->visit(this, Mat4::IDENTITY, 0);
+        render();
+        return;
+    }
     ensureBuffers();
     resetCounters();
     Director* director = Director::getInstance();
@@ -89,8 +98,9 @@ void Renderer::drawScene(Scene* scene) {
     m_state.setViewport(GLBox{0, 0, int(frame.width), int(frame.height)});
     clear(Color4F(0, 0, 0, 1));
     m_targetViewports.resize(1);
-    m_targetViewports[0] = GLBox{int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
-                                 int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
+    m_targetViewports[0] =
+        GLBox{int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
+              int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
     m_state.setViewport(m_targetViewports[0]);
     m_projection.resize(1);
     Size win = director->getWinSize();
@@ -138,7 +148,9 @@ void Renderer::ensureBuffers() {
     glGenBuffers(1, &m_indexBuffer);
 }
 
-void Renderer::addCommand(RenderCommand* command) { addCommand(command, m_groupStack.back()); }
+void Renderer::addCommand(RenderCommand* command) {
+    addCommand(command, m_groupStack.back());
+}
 
 void Renderer::addCommand(RenderCommand* command, int queueId) {
     if (!command) return;
@@ -154,7 +166,9 @@ int Renderer::createRenderQueue() {
     return static_cast<int>(m_queues.size()) - 1;
 }
 
-void Renderer::pushGroup(int queueId) { m_groupStack.push_back(queueId); }
+void Renderer::pushGroup(int queueId) {
+    m_groupStack.push_back(queueId);
+}
 
 void Renderer::popGroup() {
     if (m_groupStack.size() > 1) m_groupStack.pop_back();
@@ -202,7 +216,9 @@ void Renderer::processQueue(int queueId) {
     });
     for (RenderCommand* command : commands) {
         switch (command->getType()) {
-        case RenderCommand::Type::Triangles: append(static_cast<TrianglesCommand*>(command)); break;
+        case RenderCommand::Type::Triangles:
+            append(static_cast<TrianglesCommand*>(command));
+            break;
         case RenderCommand::Type::Custom:
             flush();
             static_cast<CustomCommand*>(command)->execute();
@@ -331,7 +347,9 @@ void Renderer::popTargetViewport() {
     m_state.setViewport(m_targetViewports.back());
 }
 
-void Renderer::resetViewport() { m_state.setViewport(m_targetViewports.back()); }
+void Renderer::resetViewport() {
+    m_state.setViewport(m_targetViewports.back());
+}
 
 void Renderer::setScissorInFramePixels(int x, int y, int width, int height) {
     m_state.setScissorBox(GLBox{x, y, width, height});
@@ -340,6 +358,50 @@ void Renderer::setScissorInFramePixels(int x, int y, int width, int height) {
 void Renderer::resetCounters() {
     m_drawnBatches = 0;
     m_drawnVertices = 0;
+}
+
+ShaderProgram* Renderer::prepareImmediate(const char* programName, unsigned int count, float pointSize,
+                                          const BlendFunc& blend) {
+    if (count == 0 || !GLContext::isCurrent()) return nullptr;
+    ShaderProgram* program = ProgramCache::getInstance()->getProgram(programName);
+    if (!program) return nullptr;
+    ensureBuffers();
+    // Batches queued before must not land after this draw.
+    flush();
+    program->use();
+    program->setBuiltinUniforms(getProjection().m, getMatrix(MatrixStack::ModelView).m);
+    program->setUniformFloat(program->getUniformLocation("u_pointSize"), pointSize);
+    m_state.setBlendFunc(blend.src, blend.dst);
+    // Client-side arrays: no buffer bound.
+    m_state.bindArrayBuffer(0);
+    m_state.bindElementBuffer(0);
+    return program;
+}
+
+void Renderer::drawUniformColor(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color,
+                                float pointSize, const BlendFunc& blend) {
+    if (!points) return;
+    ShaderProgram* program = prepareImmediate("PositionUColor", count, pointSize, blend);
+    if (!program) return;
+    program->setUniformVec4(program->getUniformLocation("u_color"), color.r, color.g, color.b, color.a);
+    m_state.enableVertexAttributes(1u << ShaderProgram::kPosition);
+    glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    ++m_drawnBatches;
+    m_drawnVertices += count;
+}
+
+void Renderer::drawVertexColors(GLenum mode, const Vec2* points, const Color4F* colors, unsigned int count,
+                                float pointSize, const BlendFunc& blend) {
+    if (!points || !colors) return;
+    ShaderProgram* program = prepareImmediate("PositionColor", count, pointSize, blend);
+    if (!program) return;
+    m_state.enableVertexAttributes((1u << ShaderProgram::kPosition) | (1u << ShaderProgram::kColor));
+    glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
+    glVertexAttribPointer(ShaderProgram::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color4F), colors);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    ++m_drawnBatches;
+    m_drawnVertices += count;
 }
 
 std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {

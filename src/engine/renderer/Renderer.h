@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/BlendFunc.h"
 #include "engine/base/Color.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Vertex.h"
 
@@ -26,6 +28,7 @@ class GroupCommand;
 class Node;
 class RenderCommand;
 class Scene;
+class ShaderProgram;
 class TrianglesCommand;
 
 enum class MatrixStack { ModelView, Projection };
@@ -102,6 +105,17 @@ public:
     void addDrawnVertices(unsigned int count) { m_drawnVertices += count; }
     void resetCounters();
 
+    // Immediate drawing for custom commands (debug drawing, canvases): 2D points in the
+    // space of the model-view on top of the stack, with the uniform-colour or the
+    // vertex-colour program (straight alpha colours, blended with `blend`). Each call
+    // counts as one draw call of `count` vertices.
+    void drawUniformColor(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color,
+                          float pointSize = 1.0f,
+                          const BlendFunc& blend = BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    void drawVertexColors(GLenum mode, const Vec2* points, const Color4F* colors, unsigned int count,
+                          float pointSize = 1.0f,
+                          const BlendFunc& blend = BlendFunc::ALPHA_NON_PREMULTIPLIED);
+
     // RGBA8 pixels of a rectangle of the bound target, rows top first.
     std::vector<uint8_t> readPixels(int x, int y, int width, int height);
 
@@ -114,6 +128,8 @@ private:
     void processGroup(GroupCommand* group);
     void append(TrianglesCommand* command);
     void flush();
+    ShaderProgram* prepareImmediate(const char* programName, unsigned int count, float pointSize,
+                                    const BlendFunc& blend);
 
     struct Batch {
         TrianglesCommand* first = nullptr;

@@ -19,8 +19,8 @@ Image* capture(Node* node, int width, int height, const Color4F& clear, const Ma
         VE_LOGW("ScreenCapture", "cannot capture while the renderer is drawing");
         return nullptr;
     }
-    RenderTexture* target = RenderTexture::create(width, height, Texture::PixelFormat::RGBA8888,
-                                                  RenderTexture::kDepth24Stencil8);
+    RenderTexture* target =
+        RenderTexture::create(width, height, Texture::PixelFormat::RGBA8888, RenderTexture::kDepth24Stencil8);
     if (!target) return nullptr;
     target->beginWithClear(clear.r, clear.g, clear.b, clear.a, 1.0f, 0);
     renderer->loadMatrix(MatrixStack::ModelView, placement);

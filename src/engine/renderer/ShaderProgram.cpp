@@ -10,7 +10,9 @@ namespace ve {
 
 namespace {
 
-const char* stageName(GLenum type) { return type == GL_VERTEX_SHADER ? "vertex" : "fragment"; }
+const char* stageName(GLenum type) {
+    return type == GL_VERTEX_SHADER ? "vertex" : "fragment";
+}
 
 std::string shaderLog(GLuint shader) {
     GLint length = 0;
@@ -59,7 +61,9 @@ ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std:
     return program;
 }
 
-ShaderProgram::~ShaderProgram() { destroyObjects(); }
+ShaderProgram::~ShaderProgram() {
+    destroyObjects();
+}
 
 void ShaderProgram::destroyObjects() {
     if (GLContext::isAlive(m_generation)) {

@@ -6,8 +6,9 @@
 
 namespace ve {
 
-void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
-                            const Triangles& triangles, const Mat4& modelView, uint32_t flags) {
+void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState* state,
+                            const BlendFunc& blend, const Triangles& triangles, const Mat4& modelView,
+                            uint32_t flags) {
     m_globalZOrder = globalZOrder;
     m_textureName = textureName;
     m_state = state;
@@ -21,7 +22,8 @@ void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState
 void TrianglesCommand::init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
                             const Triangles& triangles, const Mat4& modelView, uint32_t flags) {
     // getName() uploads a texture that is still on the CPU (made off-thread, say).
-    init(globalZOrder, texture ? GLuint(texture->getName()) : GLuint(0), state, blend, triangles, modelView, flags);
+    init(globalZOrder, texture ? GLuint(texture->getName()) : GLuint(0), state, blend, triangles, modelView,
+         flags);
 }
 
 void TrianglesCommand::computeMaterial() {

@@ -27,7 +27,9 @@ ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) 
     return make(new ColorLayer(), [&](ColorLayer* l) { return l->initWithColor(color, width, height); });
 }
 
-bool ColorLayer::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool ColorLayer::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool ColorLayer::initWithColor(const Color4B& color) {
     Size win = Director::getInstance()->getWinSize();

@@ -19,13 +19,16 @@ GradientLayer* GradientLayer::create() {
     return make(new GradientLayer(), [](GradientLayer* l) { return l->init(); });
 }
 GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end) {
-    return make(new GradientLayer(), [&](GradientLayer* l) { return l->initWithColor(start, end, Vec2(0, -1)); });
+    return make(new GradientLayer(),
+                [&](GradientLayer* l) { return l->initWithColor(start, end, Vec2(0, -1)); });
 }
 GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
     return make(new GradientLayer(), [&](GradientLayer* l) { return l->initWithColor(start, end, vector); });
 }
 
-bool GradientLayer::init() { return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255), Vec2(0, -1)); }
+bool GradientLayer::init() {
+    return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255), Vec2(0, -1));
+}
 
 bool GradientLayer::initWithColor(const Color4B& start, const Color4B& end, const Vec2& vector) {
     m_startColor = Color3B(start.r, start.g, start.b);
@@ -74,12 +77,13 @@ void GradientLayer::updateColor() {
     float fade = getDisplayedOpacity() / 255.0f;
     float s[4] = {m_startColor.r / 255.0f, m_startColor.g / 255.0f, m_startColor.b / 255.0f,
                   m_startOpacity / 255.0f * fade};
-    float e[4] = {m_endColor.r / 255.0f, m_endColor.g / 255.0f, m_endColor.b / 255.0f, m_endOpacity / 255.0f * fade};
+    float e[4] = {m_endColor.r / 255.0f, m_endColor.g / 255.0f, m_endColor.b / 255.0f,
+                  m_endOpacity / 255.0f * fade};
     auto corner = [&](float t) {
         float rgba[4];
         for (int i = 0; i < 4; ++i) rgba[i] = e[i] + (s[i] - e[i]) * t;
-        return Color4B(colorByte(rgba[0] * rgba[3]), colorByte(rgba[1] * rgba[3]), colorByte(rgba[2] * rgba[3]),
-                       colorByte(rgba[3]));
+        return Color4B(colorByte(rgba[0] * rgba[3]), colorByte(rgba[1] * rgba[3]),
+                       colorByte(rgba[2] * rgba[3]), colorByte(rgba[3]));
     };
     m_quad.bl.color = corner((c + u.x + u.y) / (2 * c));
     m_quad.br.color = corner((c - u.x + u.y) / (2 * c));

@@ -37,12 +37,15 @@ void splitAxis(float length, float lowCap, float highCap, float out[4]) {
 NineSliceSprite* NineSliceSprite::create() {
     return make(new NineSliceSprite(), [](NineSliceSprite* s) { return s->init(); });
 }
-NineSliceSprite* NineSliceSprite::create(const std::string& file) { return create(file, Rect::ZERO); }
+NineSliceSprite* NineSliceSprite::create(const std::string& file) {
+    return create(file, Rect::ZERO);
+}
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& capInsets) {
     return make(new NineSliceSprite(), [&](NineSliceSprite* s) { return s->initWithFile(file, capInsets); });
 }
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return make(new NineSliceSprite(), [&](NineSliceSprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+    return make(new NineSliceSprite(),
+                [&](NineSliceSprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
 }
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
     return make(new NineSliceSprite(),
@@ -50,18 +53,23 @@ NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& n
 }
 NineSliceSprite* NineSliceSprite::createWithTexture(Texture* texture, const Rect& capInsets) {
     return make(new NineSliceSprite(), [&](NineSliceSprite* s) {
-        return texture && s->initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false, capInsets);
+        return texture &&
+               s->initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false, capInsets);
     });
 }
 
-NineSliceSprite::NineSliceSprite() { m_anchorPoint = Vec2(0.5f, 0.5f); }
+NineSliceSprite::NineSliceSprite() {
+    m_anchorPoint = Vec2(0.5f, 0.5f);
+}
 
 NineSliceSprite::~NineSliceSprite() {
     releaseAndClear(m_texture);
     releaseAndClear(m_programState);
 }
 
-bool NineSliceSprite::init() { return initWithTexture(nullptr, Rect::ZERO, false, Rect::ZERO); }
+bool NineSliceSprite::init() {
+    return initWithTexture(nullptr, Rect::ZERO, false, Rect::ZERO);
+}
 
 bool NineSliceSprite::initWithFile(const std::string& file, const Rect& capInsets) {
     Texture* texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
@@ -87,7 +95,8 @@ bool NineSliceSprite::initWithSpriteFrameName(const std::string& name, const Rec
     return initWithSpriteFrame(frame, capInsets);
 }
 
-bool NineSliceSprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Rect& capInsets) {
+bool NineSliceSprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated,
+                                      const Rect& capInsets) {
     if (!m_programState) setProgram(nullptr);
     setTextureInternal(texture);
     m_rect = rect;
@@ -248,8 +257,8 @@ void NineSliceSprite::updateColor() {
         color.g = static_cast<uint8_t>(c.g * a / 255);
         color.b = static_cast<uint8_t>(c.b * a / 255);
     }
-    for (size_t i = 0; i < m_quadCount; ++i) m_quads[i].bl.color = m_quads[i].br.color = m_quads[i].tl.color =
-                                                 m_quads[i].tr.color = color;
+    for (size_t i = 0; i < m_quadCount; ++i)
+        m_quads[i].bl.color = m_quads[i].br.color = m_quads[i].tl.color = m_quads[i].tr.color = color;
 }
 
 void NineSliceSprite::setOpacityModifyRGB(bool modify) {

@@ -29,7 +29,8 @@ public:
     static NineSliceSprite* create(const std::string& file);
     static NineSliceSprite* create(const std::string& file, const Rect& capInsets);
     static NineSliceSprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect::ZERO);
-    static NineSliceSprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect::ZERO);
+    static NineSliceSprite* createWithSpriteFrameName(const std::string& name,
+                                                      const Rect& capInsets = Rect::ZERO);
     static NineSliceSprite* createWithTexture(Texture* texture, const Rect& capInsets = Rect::ZERO);
 
     ~NineSliceSprite() override;

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kTag = "RenderTexture";
 }
 
-RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat format, GLenum depthStencilFormat) {
+RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat format,
+                                     GLenum depthStencilFormat) {
     auto* texture = new RenderTexture();
     if (!texture->initWithWidthAndHeight(width, height, format, depthStencilFormat)) {
         texture->release();
@@ -26,9 +27,13 @@ RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat
     return texture;
 }
 
-RenderTexture::RenderTexture() { m_anchorPoint = Vec2(0.5f, 0.5f); }
+RenderTexture::RenderTexture() {
+    m_anchorPoint = Vec2(0.5f, 0.5f);
+}
 
-RenderTexture::~RenderTexture() { destroyObjects(); }
+RenderTexture::~RenderTexture() {
+    destroyObjects();
+}
 
 void RenderTexture::destroyObjects() {
     if (GLContext::isAlive(m_generation)) {
@@ -42,7 +47,8 @@ void RenderTexture::destroyObjects() {
     releaseAndClear(m_texture);
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture::PixelFormat, GLenum depthStencilFormat) {
+bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture::PixelFormat,
+                                           GLenum depthStencilFormat) {
     destroyObjects();
     if (!GLContext::isCurrent()) {
         VE_LOGW(kTag, "no GL context: cannot make a %dx%d render texture", width, height);
@@ -137,7 +143,9 @@ void RenderTexture::beginUse(bool clearColor, const Color4F& color, bool clearDe
     ++m_beginCount;
 }
 
-void RenderTexture::begin() { beginUse(false, Color4F(), false, 1.0f, 0); }
+void RenderTexture::begin() {
+    beginUse(false, Color4F(), false, 1.0f, 0);
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     beginUse(true, Color4F(r, g, b, a), false, 1.0f, 0);
@@ -220,7 +228,8 @@ bool RenderTexture::loadImage(Image* image) {
     size_t row = static_cast<size_t>(m_width) * 4;
     std::vector<uint8_t> rows(image->getData(), image->getData() + row * m_height);
     for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(rows.begin() + top * row, rows.begin() + (top + 1) * row, rows.begin() + bottom * row);
+        std::swap_ranges(rows.begin() + top * row, rows.begin() + (top + 1) * row,
+                         rows.begin() + bottom * row);
     return m_texture->updateSubImage(0, 0, m_width, m_height, rows.data());
 }
 

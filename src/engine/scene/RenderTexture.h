@@ -35,7 +35,8 @@ public:
                                  GLenum depthStencilFormat = 0);
     ~RenderTexture() override;
 
-    bool initWithWidthAndHeight(int width, int height, Texture::PixelFormat format, GLenum depthStencilFormat);
+    bool initWithWidthAndHeight(int width, int height, Texture::PixelFormat format,
+                                GLenum depthStencilFormat);
 
     void begin();
     void beginWithClear(float r, float g, float b, float a);
@@ -86,7 +87,7 @@ private:
     uint32_t m_generation = 0;
     Texture* m_texture = nullptr; // retained
     Sprite* m_sprite = nullptr;   // retained
-    std::deque<Use> m_uses;      // deque: groups already queued never move
+    std::deque<Use> m_uses;       // deque: groups already queued never move
     size_t m_usesTaken = 0;
     uint64_t m_usesRenderCount = 0;
     int m_beginCount = 0;

@@ -69,8 +69,8 @@ void ShapeNode::drawSegment(const Vec2& from, const Vec2& to, float radius, cons
         for (unsigned int i = 0; i < kCapSegments; ++i) {
             float a0 = start + kPi * float(i) / kCapSegments;
             float a1 = start + kPi * float(i + 1) / kCapSegments;
-            addTriangle(c, c + Vec2(std::cos(a0), std::sin(a0)) * radius, c + Vec2(std::cos(a1), std::sin(a1)) * radius,
-                        color);
+            addTriangle(c, c + Vec2(std::cos(a0), std::sin(a0)) * radius,
+                        c + Vec2(std::cos(a1), std::sin(a1)) * radius, color);
         }
     }
 }
@@ -106,8 +106,8 @@ void ShapeNode::drawPolygon(const Vec2* vertices, unsigned int count, const Colo
     m_lineWidth = width;
 }
 
-void ShapeNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
-                           const Color4F& color) {
+void ShapeNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
+                           bool drawLineToCenter, const Color4F& color) {
     if (segments < 3) segments = 3;
     std::vector<Vec2> ring(segments);
     for (unsigned int i = 0; i < segments; ++i) {
@@ -154,8 +154,8 @@ void ShapeNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
             float a = src.color.a * fade;
             V3F_C4B_T2F& v = m_vertices[i];
             v.position = {src.p.x, src.p.y, 0.0f};
-            v.color = Color4B(colorByte(src.color.r * a), colorByte(src.color.g * a), colorByte(src.color.b * a),
-                              colorByte(a));
+            v.color = Color4B(colorByte(src.color.r * a), colorByte(src.color.g * a),
+                              colorByte(src.color.b * a), colorByte(a));
             m_indices[i] = static_cast<uint16_t>(i);
         }
         m_dirty = false;

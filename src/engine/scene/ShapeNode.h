@@ -34,9 +34,10 @@ public:
     void drawPolygon(const Vec2* vertices, unsigned int count, const Color4F& fill, float borderWidth,
                      const Color4F& border);
     // angle in radians; segments >= 3.
-    void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
-                    const Color4F& color);
-    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, const Color4F& color);
+    void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
+                    bool drawLineToCenter, const Color4F& color);
+    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
+                         const Color4F& color);
     void drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color);
     void clear();
 
@@ -61,7 +62,7 @@ private:
         Vec2 p;
         Color4F color;
     };
-    std::vector<Point> m_points;       // three per triangle
+    std::vector<Point> m_points;         // three per triangle
     std::vector<V3F_C4B_T2F> m_vertices; // premultiplied, faded by the displayed opacity
     std::vector<uint16_t> m_indices;
     bool m_dirty = false;

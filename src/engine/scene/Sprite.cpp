@@ -47,7 +47,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
-Sprite::Sprite() { m_anchorPoint = Vec2(0.5f, 0.5f); }
+Sprite::Sprite() {
+    m_anchorPoint = Vec2(0.5f, 0.5f);
+}
 
 Sprite::~Sprite() {
     releaseAndClear(m_texture);
@@ -87,7 +89,9 @@ bool Sprite::initWithTexture(Texture* texture) {
     return initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false);
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false);
+}
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     if (!m_programState) setProgram(nullptr);
@@ -141,7 +145,9 @@ void Sprite::setTexture(const std::string& file) {
     setTexture(texture);
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     m_rect = rect;
@@ -179,7 +185,8 @@ SpriteFrame* Sprite::getSpriteFrame() const {
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     if (!frame) return false;
-    return frame->getTexture() == m_texture && frame->getRect() == m_rect && frame->isRotated() == m_rectRotated;
+    return frame->getTexture() == m_texture && frame->getRect() == m_rect &&
+           frame->isRotated() == m_rectRotated;
 }
 
 void Sprite::setFlippedX(bool flipped) {
@@ -309,7 +316,9 @@ void Sprite::setProgram(ShaderProgram* program) {
     setRetained(m_programState, state);
 }
 
-ShaderProgram* Sprite::getProgram() const { return m_programState ? m_programState->getProgram() : nullptr; }
+ShaderProgram* Sprite::getProgram() const {
+    return m_programState ? m_programState->getProgram() : nullptr;
+}
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;

@@ -76,7 +76,8 @@ TEST_F(ViewsGLTest, WindowOpensWithAnES2ContextWhenADisplayExists) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
     std::string error;
-    std::unique_ptr<WindowView> view = WindowView::create("Velmora test", 120, 60, ContextAttributes(), &error);
+    std::unique_ptr<WindowView> view =
+        WindowView::create("Velmora test", 120, 60, ContextAttributes(), &error);
     if (!view) GTEST_SKIP() << "GL test skipped: no window (" << error << ")";
     EXPECT_TRUE(GLContext::isCurrent());
     EXPECT_GT(view->getFrameSize().width, 0);

@@ -56,17 +56,20 @@ TEST_F(RendererGLTest, ConsecutiveQuadsOfOneMaterialShareADrawCall) {
         bool alternateBlend;
         bool customInMiddle;
         unsigned expectedBatches;
-    } cases[] = {{"same material", false, false, 1}, {"alternating blend", true, false, 100},
+    } cases[] = {{"same material", false, false, 1},
+                 {"alternating blend", true, false, 100},
                  {"custom command in the middle", false, true, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<V3F_C4B_T2F_Quad> quads;
-        for (int i = 0; i < 100; ++i) quads.push_back(quadAt(float(i % 10) * 20, float(i / 10) * 20, 10, 10, Color4B::RED));
+        for (int i = 0; i < 100; ++i)
+            quads.push_back(quadAt(float(i % 10) * 20, float(i / 10) * 20, 10, 10, Color4B::RED));
         std::vector<QuadCommand> commands(100);
         CustomCommand middle;
         middle.init(0, [] {});
         for (int i = 0; i < 100; ++i) {
-            BlendFunc blend = (c.alternateBlend && i % 2) ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED;
+            BlendFunc blend =
+                (c.alternateBlend && i % 2) ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED;
             commands[i].init(0, GLuint(0), colorState(), blend, &quads[i], 1, Mat4());
             renderer()->addCommand(&commands[i]);
             if (c.customInMiddle && i == 49) renderer()->addCommand(&middle);
@@ -97,12 +100,15 @@ TEST_F(RendererGLTest, ScissorStateIsSavedAndRestoredAroundAClip) {
         const char* name;
         bool outerOn;
         GLBox outerBox;
-    } cases[] = {{"scissor off before", false, GLBox{0, 0, 0, 0}}, {"scissor on before", true, GLBox{0, 0, 200, 200}}};
+    } cases[] = {{"scissor off before", false, GLBox{0, 0, 0, 0}},
+                 {"scissor on before", true, GLBox{0, 0, 200, 200}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearSurface();
         renderer()->setScissorEnabled(c.outerOn);
-        if (c.outerOn) renderer()->setScissorInFramePixels(c.outerBox.x, c.outerBox.y, c.outerBox.width, c.outerBox.height);
+        if (c.outerOn)
+            renderer()->setScissorInFramePixels(c.outerBox.x, c.outerBox.y, c.outerBox.width,
+                                                c.outerBox.height);
 
         bool wasOn = false;
         GLBox saved;
@@ -171,8 +177,8 @@ TEST_F(RendererGLTest, BrokenShaderLogsAndGivesNull) {
 }
 
 TEST_F(RendererGLTest, EveryStandardProgramIsMadeOnceAndUnknownNamesGiveNull) {
-    for (const char* name : {"PositionTextureColor", "PositionTextureColor_noMVP", "PositionColor", "PositionUColor",
-                             "Label", "LabelOutline"}) {
+    for (const char* name : {"PositionTextureColor", "PositionTextureColor_noMVP", "PositionColor",
+                             "PositionUColor", "Label", "LabelOutline"}) {
         SCOPED_TRACE(name);
         ShaderProgram* program = ProgramCache::getInstance()->getProgram(name);
         ASSERT_NE(program, nullptr);
@@ -189,7 +195,8 @@ TEST_F(RendererGLTest, ProgramStateValuesAreAppliedPerCommand) {
     ProgramState* yellow = ProgramState::create(program);
     blue->setUniformVec4("u_color", 0, 0, 1, 1);
     yellow->setUniformVec4("u_color", 1, 1, 0, 1);
-    V3F_C4B_T2F_Quad left = quadAt(0, 0, 50, 50, Color4B::WHITE), right = quadAt(60, 0, 50, 50, Color4B::WHITE);
+    V3F_C4B_T2F_Quad left = quadAt(0, 0, 50, 50, Color4B::WHITE),
+                     right = quadAt(60, 0, 50, 50, Color4B::WHITE);
     QuadCommand a, b;
     a.init(0, GLuint(0), blue, BlendFunc::DISABLE, &left, 1, Mat4());
     b.init(0, GLuint(0), yellow, BlendFunc::DISABLE, &right, 1, Mat4());
@@ -217,6 +224,31 @@ TEST_F(RendererGLTest, BlendEquationChangesHowColoursCombine) {
     // destination - source: white - red = cyan, alpha 1 - 1 = 0.
     EXPECT_TRUE(vt::colorNear(pixel(25, 25), Color4B(0, 255, 255, 0)));
     EXPECT_EQ(renderer()->getState().getBlendEquation(), GLenum(GL_FUNC_ADD));
+}
+
+// What a debug draw does from its custom command: its own matrix, immediate primitives.
+TEST_F(RendererGLTest, ImmediateDrawsUseTheModelViewOnTopAndCountInTheStatistics) {
+    CustomCommand debugDraw;
+    debugDraw.init(0, [&] {
+        renderer()->pushMatrix(MatrixStack::ModelView);
+        renderer()->loadMatrix(MatrixStack::ModelView, Mat4::translation(50, 50));
+        Vec2 square[4] = {Vec2(0, 0), Vec2(20, 0), Vec2(20, 20), Vec2(0, 20)};
+        renderer()->drawUniformColor(GL_TRIANGLE_FAN, square, 4, Color4F(1, 0, 1, 1));
+        Vec2 points[2] = {Vec2(100, 0), Vec2(120, 0)};
+        Color4F colors[2] = {Color4F(0, 1, 0, 1), Color4F(0, 0, 1, 1)};
+        renderer()->drawVertexColors(GL_POINTS, points, colors, 2, 6.0f, BlendFunc::ADDITIVE);
+        renderer()->popMatrix(MatrixStack::ModelView);
+    });
+    renderer()->addCommand(&debugDraw);
+    renderer()->resetCounters();
+    renderNow();
+    EXPECT_TRUE(vt::colorNear(pixel(60, 60), Color4B(255, 0, 255, 255)));
+    EXPECT_TRUE(vt::colorNear(pixel(45, 60), Color4B(0, 0, 0, 0)));
+    EXPECT_TRUE(vt::colorNear(pixel(152, 52), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(vt::colorNear(pixel(170, 50), Color4B(0, 0, 255, 255)));
+    EXPECT_EQ(renderer()->getDrawnBatches(), 2u);
+    EXPECT_EQ(renderer()->getDrawnVertices(), 6u);
+    EXPECT_TRUE(renderer()->getMatrix(MatrixStack::ModelView).isIdentity());
 }
 
 } // namespace

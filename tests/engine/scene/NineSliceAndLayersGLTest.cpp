@@ -41,12 +41,32 @@ TEST_F(NineSliceAndLayersGLTest, NineSliceKeepsCornersAndStretchesTheRest) {
         Size size;
         std::vector<Sample> samples;
     } cases[] = {
-        {"wide", true, Size(120, 60), {{5, 5, kRed}, {5, 30, kRed}, {12, 30, kGreen}, {108, 30, kGreen},
-                                        {115, 30, kRed}, {60, 55, kRed}, {60, 48, kGreen}, {125, 30, kClear}}},
-        {"tall", true, Size(40, 100), {{5, 50, kRed}, {15, 50, kGreen}, {25, 50, kGreen}, {35, 50, kRed},
-                                        {20, 95, kRed}, {20, 5, kRed}, {20, 12, kGreen}}},
+        {"wide",
+         true,
+         Size(120, 60),
+         {{5, 5, kRed},
+          {5, 30, kRed},
+          {12, 30, kGreen},
+          {108, 30, kGreen},
+          {115, 30, kRed},
+          {60, 55, kRed},
+          {60, 48, kGreen},
+          {125, 30, kClear}}},
+        {"tall",
+         true,
+         Size(40, 100),
+         {{5, 50, kRed},
+          {15, 50, kGreen},
+          {25, 50, kGreen},
+          {35, 50, kRed},
+          {20, 95, kRed},
+          {20, 5, kRed},
+          {20, 12, kGreen}}},
         // Stretched as a whole: the border grows to 30 of 90.
-        {"nine-slice off", false, Size(90, 90), {{20, 45, kRed}, {45, 45, kGreen}, {70, 45, kRed}, {45, 80, kRed}}},
+        {"nine-slice off",
+         false,
+         Size(90, 90),
+         {{20, 45, kRed}, {45, 45, kGreen}, {70, 45, kRed}, {45, 80, kRed}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +104,8 @@ TEST_F(NineSliceAndLayersGLTest, GradientEndsTakeTheirColoursAlongTheVector) {
                  {"diagonal", Vec2(1, 1), Vec2(0, 0), Vec2(99, 99)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GradientLayer* layer = GradientLayer::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 128), c.vector);
+        GradientLayer* layer =
+            GradientLayer::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 128), c.vector);
         layer->setContentSize(Size(100, 100));
         draw(layer);
         EXPECT_TRUE(vt::colorNear(pixel(int(c.startAt.x), int(c.startAt.y)), Color4B(255, 0, 0, 255), 6));

@@ -23,8 +23,8 @@ class RenderTextureGLTest : public vt::GLTest {
 protected:
     // A 64 × 32 target: blue, with the quadrant picture on its left half.
     RenderTexture* paintedTarget() {
-        RenderTexture* target = RenderTexture::create(64, 32, Texture::PixelFormat::RGBA8888,
-                                                      RenderTexture::kDepth24Stencil8);
+        RenderTexture* target =
+            RenderTexture::create(64, 32, Texture::PixelFormat::RGBA8888, RenderTexture::kDepth24Stencil8);
         Sprite* picture = Sprite::createWithTexture(vt::makeQuadrantTexture(32));
         picture->setPosition(16, 16);
         target->beginWithClear(0, 0, 1, 1);

@@ -33,15 +33,28 @@ TEST_F(SpriteGLTest, PixelsFollowPositionAnchorRotationScaleAndFlips) {
         float rotation;
         float scale;
         bool flipX, flipY, rotatedFrame;
-        int cx, cy;     // the picture's centre on screen
-        int reach;      // sample distance from the centre
+        int cx, cy; // the picture's centre on screen
+        int reach;  // sample distance from the centre
         Color4B tl, tr, bl, br;
     } cases[] = {
         {"plain", {0.5f, 0.5f}, 0, 1, false, false, false, 64, 64, 8, kRed, kGreen, kBlue, kWhite},
         {"anchor bottom-left", {0, 0}, 0, 1, false, false, false, 80, 80, 8, kRed, kGreen, kBlue, kWhite},
         {"flipped x", {0.5f, 0.5f}, 0, 1, true, false, false, 64, 64, 8, kGreen, kRed, kWhite, kBlue},
         {"flipped y", {0.5f, 0.5f}, 0, 1, false, true, false, 64, 64, 8, kBlue, kWhite, kRed, kGreen},
-        {"rotated 90 clockwise", {0.5f, 0.5f}, 90, 1, false, false, false, 64, 64, 8, kBlue, kRed, kWhite, kGreen},
+        {"rotated 90 clockwise",
+         {0.5f, 0.5f},
+         90,
+         1,
+         false,
+         false,
+         false,
+         64,
+         64,
+         8,
+         kBlue,
+         kRed,
+         kWhite,
+         kGreen},
         {"scaled twice", {0.5f, 0.5f}, 0, 2, false, false, false, 64, 64, 24, kRed, kGreen, kBlue, kWhite},
         // A frame stored a quarter turn clockwise shows the texture turned back.
         {"rotated frame", {0.5f, 0.5f}, 0, 1, false, false, true, 64, 64, 8, kGreen, kWhite, kRed, kBlue},
@@ -90,15 +103,40 @@ TEST_F(SpriteGLTest, ColourOpacityAndBlendFunctionsCombineAsExpected) {
         Color4B expected;
     } cases[] = {
         {"tinted", true, Color3B(255, 0, 0), 255, false, {0, 0, 0, 0}, Color4B(255, 0, 0, 255)},
-        {"half opacity, premultiplied", true, Color3B::WHITE, 128, false, {0, 0, 0, 0}, Color4B(128, 128, 128, 128)},
-        {"half opacity over blue", true, Color3B::WHITE, 128, false, {0, 0, 1, 1}, Color4B(128, 128, 255, 255)},
-        {"straight alpha texture", false, Color3B(0, 255, 0), 128, false, {0, 0, 0, 1}, Color4B(0, 128, 0, 191)},
-        {"additive over grey", true, Color3B(0, 0, 255), 255, true, {0.5f, 0.5f, 0.5f, 1}, Color4B(128, 128, 255, 255)},
+        {"half opacity, premultiplied",
+         true,
+         Color3B::WHITE,
+         128,
+         false,
+         {0, 0, 0, 0},
+         Color4B(128, 128, 128, 128)},
+        {"half opacity over blue",
+         true,
+         Color3B::WHITE,
+         128,
+         false,
+         {0, 0, 1, 1},
+         Color4B(128, 128, 255, 255)},
+        {"straight alpha texture",
+         false,
+         Color3B(0, 255, 0),
+         128,
+         false,
+         {0, 0, 0, 1},
+         Color4B(0, 128, 0, 191)},
+        {"additive over grey",
+         true,
+         Color3B(0, 0, 255),
+         255,
+         true,
+         {0.5f, 0.5f, 0.5f, 1},
+         Color4B(128, 128, 255, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearSurface(c.background);
-        Texture* texture = vt::makeTexture(16, 16, [](int, int) { return kWhite; }, c.premultipliedTexture);
+        Texture* texture = vt::makeTexture(
+            16, 16, [](int, int) { return kWhite; }, c.premultipliedTexture);
         Sprite* sprite = Sprite::createWithTexture(texture);
         EXPECT_EQ(sprite->isOpacityModifyRGB(), c.premultipliedTexture);
         sprite->setPosition(32, 32);
@@ -135,8 +173,8 @@ TEST_F(SpriteGLTest, AHundredSpritesOfOneTextureTakeOneDrawCall) {
 
 TEST_F(SpriteGLTest, SpriteFrameWithTrimKeepsTheUntrimmedPlace) {
     // A 16 × 16 picture trimmed from a 32 × 32 original, shifted 8 right and 8 up.
-    SpriteFrame* frame = SpriteFrame::create(vt::makeQuadrantTexture(32), Rect(16, 0, 16, 16), false, Vec2(8, 8),
-                                             Size(32, 32));
+    SpriteFrame* frame = SpriteFrame::create(vt::makeQuadrantTexture(32), Rect(16, 0, 16, 16), false,
+                                             Vec2(8, 8), Size(32, 32));
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     ASSERT_NE(sprite, nullptr);
     sprite->setAnchorPoint(Vec2(0, 0));
