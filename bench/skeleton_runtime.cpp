@@ -32,8 +32,9 @@ std::string atlasText(int regions) {
     std::ostringstream out;
     out << "\nprincess.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     for (int i = 0; i < regions; ++i)
-        out << "r" << i << "\n  rotate: " << (i % 3 == 0 ? "true" : "false") << "\n  xy: " << (i % 16) * 128 << ", "
-            << (i / 16) * 128 << "\n  size: 120, 100\n  orig: 128, 110\n  offset: 4, 5\n  index: -1\n";
+        out << "r" << i << "\n  rotate: " << (i % 3 == 0 ? "true" : "false") << "\n  xy: " << (i % 16) * 128
+            << ", " << (i / 16) * 128
+            << "\n  size: 120, 100\n  orig: 128, 110\n  offset: 4, 5\n  index: -1\n";
     return out.str();
 }
 
@@ -43,31 +44,36 @@ std::string skeletonJson(int bones, int slots, int animations) {
     std::ostringstream out;
     out << "{\"skeleton\": {\"name\": \"bench\"}, \"bones\": [{\"name\": \"root\"}";
     for (int i = 1; i < bones; ++i)
-        out << ", {\"name\": \"b" << i << "\", \"parent\": \"" << (i <= 5 ? std::string("root") : "b" + std::to_string(i - 5))
+        out << ", {\"name\": \"b" << i << "\", \"parent\": \""
+            << (i <= 5 ? std::string("root") : "b" + std::to_string(i - 5))
             << "\", \"x\": 12, \"y\": 3, \"rotation\": " << (i * 7) % 90 << ", \"length\": 20"
             << (i % 7 == 0 ? ", \"inheritScale\": false" : "") << "}";
     out << "], \"slots\": [";
     for (int i = 0; i < slots; ++i)
-        out << (i ? ", " : "") << "{\"name\": \"s" << i << "\", \"bone\": \"" << (i % bones ? "b" + std::to_string(i % bones) : "root")
-            << "\", \"attachment\": \"a" << i << "\"" << (i % 9 == 0 ? ", \"blend\": \"additive\"" : "") << "}";
-    out << "], \"events\": {\"eyeL\": {\"string\": \"1\"}, \"lip\": {\"int\": 1}}, \"skins\": {\"default\": {";
+        out << (i ? ", " : "") << "{\"name\": \"s" << i << "\", \"bone\": \""
+            << (i % bones ? "b" + std::to_string(i % bones) : "root") << "\", \"attachment\": \"a" << i
+            << "\"" << (i % 9 == 0 ? ", \"blend\": \"additive\"" : "") << "}";
+    out << "], \"events\": {\"eyeL\": {\"string\": \"1\"}, \"lip\": {\"int\": 1}}, \"skins\": {\"default\": "
+           "{";
     for (int i = 0; i < slots; ++i) {
         out << (i ? ", " : "") << "\"s" << i << "\": {\"a" << i << "\": ";
         if (i % 10 == 5)
             out << "{\"type\": \"weightedmesh\", \"path\": \"r" << i % 100
                 << "\", \"uvs\": [0, 0, 1, 0, 1, 1, 0, 1], \"triangles\": [0, 1, 2, 2, 3, 0], \"vertices\": ["
-                << "[[\"root\", 0, 0, 1]], [[\"b1\", 10, 0, 0.5], [\"b2\", 10, 0, 0.5]], [[\"b3\", 10, 10, 1]], "
+                << "[[\"root\", 0, 0, 1]], [[\"b1\", 10, 0, 0.5], [\"b2\", 10, 0, 0.5]], [[\"b3\", 10, 10, "
+                   "1]], "
                    "[[\"b4\", 0, 10, 0.7], [\"b5\", 0, 10, 0.3]]]}";
         else
-            out << "{\"path\": \"r" << i % 100 << "\", \"x\": 5, \"y\": 2, \"rotation\": 10, \"width\": 128, \"height\": 110}";
+            out << "{\"path\": \"r" << i % 100
+                << "\", \"x\": 5, \"y\": 2, \"rotation\": 10, \"width\": 128, \"height\": 110}";
         out << "}";
     }
     out << "}";
     for (int skin = 1; skin <= 6; ++skin) {
         out << ", \"hair00" << skin << "\": {";
         for (int i = 0; i < 9; ++i)
-            out << (i ? ", " : "") << "\"s" << i << "\": {\"a" << i << "\": {\"path\": \"r" << (skin * 9 + i) % 100
-                << "\", \"width\": 100, \"height\": 100}}";
+            out << (i ? ", " : "") << "\"s" << i << "\": {\"a" << i << "\": {\"path\": \"r"
+                << (skin * 9 + i) % 100 << "\", \"width\": 100, \"height\": 100}}";
         out << "}";
     }
     out << "}, \"animations\": {";
@@ -78,11 +84,15 @@ std::string skeletonJson(int bones, int slots, int animations) {
             for (int k = 0; k < 5; ++k)
                 out << (k ? ", " : "") << "{\"time\": " << k * 0.5 << ", \"angle\": " << (k % 2) * (i % 20)
                     << ", \"curve\": [0.25, 0, 0.75, 1]}";
-            out << "], \"translate\": [{\"time\": 0, \"x\": 0, \"y\": 0}, {\"time\": 2, \"x\": 3, \"y\": 1}]}";
+            out << "], \"translate\": [{\"time\": 0, \"x\": 0, \"y\": 0}, {\"time\": 2, \"x\": 3, \"y\": "
+                   "1}]}";
         }
-        out << "}, \"slots\": {\"s1\": {\"color\": [{\"time\": 0, \"color\": \"ffffffff\"}, {\"time\": 2, \"color\": "
-               "\"ffffff80\"}], \"attachment\": [{\"time\": 1, \"name\": \"a1\"}]}}, \"events\": [{\"time\": 0.5, "
-               "\"name\": \"eyeL\", \"string\": \"2\"}, {\"time\": 0.6, \"name\": \"eyeL\"}, {\"time\": 1.5, \"name\": "
+        out << "}, \"slots\": {\"s1\": {\"color\": [{\"time\": 0, \"color\": \"ffffffff\"}, {\"time\": 2, "
+               "\"color\": "
+               "\"ffffff80\"}], \"attachment\": [{\"time\": 1, \"name\": \"a1\"}]}}, \"events\": [{\"time\": "
+               "0.5, "
+               "\"name\": \"eyeL\", \"string\": \"2\"}, {\"time\": 0.6, \"name\": \"eyeL\"}, {\"time\": 1.5, "
+               "\"name\": "
                "\"lip\"}]}";
     }
     out << "}}";
@@ -156,7 +166,8 @@ void BM_SkeletonFrameOfThreeCharacters(benchmark::State& state) {
             animators[i]->deliverNotices();
             skeletons[i]->updateWorldTransform();
             for (const ve::Slot* slot : skeletons[i]->getDrawOrder()) {
-                if (slot->getAttachment()) slot->getAttachment()->computeWorldVertices(*slot, vertices.data());
+                if (slot->getAttachment())
+                    slot->getAttachment()->computeWorldVertices(*slot, vertices.data());
             }
         }
         benchmark::DoNotOptimize(vertices.data());

@@ -21,7 +21,8 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     NoTexturePages pages;
     std::string error;
-    auto atlas = ve::Atlas::parse(std::string(reinterpret_cast<const char*>(bytes), size), "folder/", error, &pages);
+    auto atlas =
+        ve::Atlas::parse(std::string(reinterpret_cast<const char*>(bytes), size), "folder/", error, &pages);
     if (!atlas) return 0;
     float u = 0, v = 0;
     for (const auto& region : atlas->getRegions()) region->pictureToTexture(0.5f, 0.5f, u, v);

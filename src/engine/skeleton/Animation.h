@@ -29,8 +29,8 @@ struct Timeline {
     TimelineKind kind = TimelineKind::Rotate;
     int target = -1; // bone index or slot index; -1 for draw order and events
     std::vector<float> times;
-    std::vector<float> values;  // per key: rotate 1, translate 2, scale 2, colour 4 (r, g, b, a)
-    std::vector<Curve> curves;  // per key: the way to the next key
+    std::vector<float> values; // per key: rotate 1, translate 2, scale 2, colour 4 (r, g, b, a)
+    std::vector<Curve> curves; // per key: the way to the next key
     std::vector<std::string> attachmentNames; // attachment keys ("" shows nothing)
     std::vector<std::vector<int>> drawOrders; // draw order keys: slot indices; empty = setup order
     std::vector<SkeletonEvent> events;        // event keys

@@ -17,7 +17,8 @@ const int kMaxTracks = 1024;
 
 struct Crossing {
     double position;
-    int phase; // at one position, going forwards: a pass's last keys, its completion, the next pass's first keys
+    int phase; // at one position, going forwards: a pass's last keys, its completion, the next pass's first
+               // keys
     const SkeletonEvent* event;
     int loops;
 };
@@ -82,7 +83,8 @@ Playback* Animator::queue(int track, const Animation* animation, bool loop, floa
     while (last->m_next) last = last->m_next;
     float end = last->animationEnd;
     float passes = 1;
-    if (last->m_started && last->loop && end > 0) passes = std::floor(std::max(0.0f, last->m_trackTime) / end) + 1;
+    if (last->m_started && last->loop && end > 0)
+        passes = std::floor(std::max(0.0f, last->m_trackTime) / end) + 1;
     entry->m_startAt = std::max(0.0f, passes * end + delay);
     last->m_next = entry;
     return entry;
@@ -208,7 +210,8 @@ void Animator::endEntry(Playback* entry) {
 }
 
 void Animator::dispose(Playback* entry) {
-    if (std::find(m_disposed.begin(), m_disposed.end(), entry) == m_disposed.end()) m_disposed.push_back(entry);
+    if (std::find(m_disposed.begin(), m_disposed.end(), entry) == m_disposed.end())
+        m_disposed.push_back(entry);
 }
 
 void Animator::freeDisposed() {
@@ -247,7 +250,8 @@ void Animator::advance(int track, float delta) {
 
     Playback* next = entry->m_next;
     if (!next || step <= 0 || time < next->m_startAt) return;
-    float overshoot = entry->timeScale != 0 ? (time - next->m_startAt) / entry->timeScale * next->timeScale : 0;
+    float overshoot =
+        entry->timeScale != 0 ? (time - next->m_startAt) / entry->timeScale * next->timeScale : 0;
     entry->m_next = nullptr;
     replaceCurrent(track, next);
     if (overshoot != 0) {
@@ -296,7 +300,8 @@ void Animator::collectCrossings(Playback* entry, float from, float to) {
         for (long pass = firstPass; pass <= lastPass + 1; ++pass) {
             double boundary = pass * end;
             bool counts = forward ? pass >= 1 : true;
-            if (counts && inRange(boundary, low, high, forward ? includeLow && fresh : true, forward ? true : includeHigh && fresh))
+            if (counts && inRange(boundary, low, high, forward ? includeLow && fresh : true,
+                                  forward ? true : includeHigh && fresh))
                 crossings.push_back({boundary, 1, nullptr, static_cast<int>(pass)});
         }
     } else if (forward ? inRange(end, low, high, includeLow, true) : (to <= 0 && from > 0)) {

@@ -11,7 +11,9 @@ namespace ve {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string trim(const std::string& text) {
     size_t begin = 0;
@@ -232,7 +234,8 @@ std::unique_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
     for (auto& each : atlas->m_pages) {
         std::string loadError;
         if (!atlas->m_loader->load(*each, loadError)) {
-            error = "atlas page \"" + each->name + "\": " + (loadError.empty() ? "picture not found" : loadError);
+            error =
+                "atlas page \"" + each->name + "\": " + (loadError.empty() ? "picture not found" : loadError);
             return nullptr;
         }
     }

@@ -25,8 +25,8 @@ struct AtlasPage {
 struct AtlasRegion {
     std::string name;
     AtlasPage* page = nullptr;
-    int x = 0, y = 0;           // top-left of the stored picture on the page
-    int width = 0, height = 0;  // stored size, before turning
+    int x = 0, y = 0;          // top-left of the stored picture on the page
+    int width = 0, height = 0; // stored size, before turning
     int originalWidth = 0, originalHeight = 0;
     int offsetX = 0, offsetY = 0; // stored picture's bottom-left inside the original, y up
     bool rotated = false;

@@ -13,8 +13,8 @@ const AtlasRegion* findRegion(const Atlas* atlas, const std::string& path, std::
 
 } // namespace
 
-std::unique_ptr<RegionAttachment> AttachmentLoader::newRegionAttachment(const std::string& name,
-                                                                        const std::string& path, std::string& error) {
+std::unique_ptr<RegionAttachment>
+AttachmentLoader::newRegionAttachment(const std::string& name, const std::string& path, std::string& error) {
     const AtlasRegion* region = findRegion(m_atlas, path, error);
     if (!region) return nullptr;
     auto attachment = std::make_unique<RegionAttachment>(name, path);
@@ -22,8 +22,10 @@ std::unique_ptr<RegionAttachment> AttachmentLoader::newRegionAttachment(const st
     return attachment;
 }
 
-std::unique_ptr<MeshAttachment> AttachmentLoader::newMeshAttachment(AttachmentKind kind, const std::string& name,
-                                                                    const std::string& path, std::string& error) {
+std::unique_ptr<MeshAttachment> AttachmentLoader::newMeshAttachment(AttachmentKind kind,
+                                                                    const std::string& name,
+                                                                    const std::string& path,
+                                                                    std::string& error) {
     const AtlasRegion* region = findRegion(m_atlas, path, error);
     if (!region) return nullptr;
     auto attachment = std::make_unique<MeshAttachment>(kind, name, path);

@@ -21,8 +21,8 @@ public:
 
     // A region attachment on the atlas region named `path`; null with an error text when the
     // atlas has no such region.
-    virtual std::unique_ptr<RegionAttachment> newRegionAttachment(const std::string& name, const std::string& path,
-                                                                  std::string& error);
+    virtual std::unique_ptr<RegionAttachment>
+    newRegionAttachment(const std::string& name, const std::string& path, std::string& error);
     // A mesh (plain or weighted) on the atlas region named `path`.
     virtual std::unique_ptr<MeshAttachment> newMeshAttachment(AttachmentKind kind, const std::string& name,
                                                               const std::string& path, std::string& error);

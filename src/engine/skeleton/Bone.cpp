@@ -9,7 +9,9 @@ namespace {
 const float kRadians = 3.14159265358979323846f / 180.0f;
 } // namespace
 
-Bone::Bone(const BoneData& data, Bone* parent) : m_data(data), m_parent(parent) { restoreSetup(); }
+Bone::Bone(const BoneData& data, Bone* parent) : m_data(data), m_parent(parent) {
+    restoreSetup();
+}
 
 void Bone::restoreSetup() {
     x = m_data.x;
@@ -58,11 +60,17 @@ void Bone::updateWorldTransform() {
     d = cosine * sy;
 }
 
-float Bone::getWorldRotation() const { return std::atan2(c, a) / kRadians; }
+float Bone::getWorldRotation() const {
+    return std::atan2(c, a) / kRadians;
+}
 
-float Bone::getWorldScaleX() const { return std::sqrt(a * a + c * c); }
+float Bone::getWorldScaleX() const {
+    return std::sqrt(a * a + c * c);
+}
 
-float Bone::getWorldScaleY() const { return std::sqrt(b * b + d * d); }
+float Bone::getWorldScaleY() const {
+    return std::sqrt(b * b + d * d);
+}
 
 void Bone::worldToLocal(float worldPointX, float worldPointY, float& outX, float& outY) const {
     float det = a * d - b * c;

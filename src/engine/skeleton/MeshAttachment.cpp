@@ -20,14 +20,16 @@ void MeshAttachment::setRegion(const AtlasRegion* region) {
 void MeshAttachment::updateUVs() {
     m_uvs.assign(regionUVs.size(), 0.0f);
     if (!m_region) return;
-    for (size_t i = 0; i + 1 < regionUVs.size(); i += 2) m_region->pictureToTexture(regionUVs[i], regionUVs[i + 1], m_uvs[i], m_uvs[i + 1]);
+    for (size_t i = 0; i + 1 < regionUVs.size(); i += 2)
+        m_region->pictureToTexture(regionUVs[i], regionUVs[i + 1], m_uvs[i], m_uvs[i + 1]);
 }
 
 void MeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {
     int count = getVertexCount();
     if (!isWeighted()) {
         const Bone& bone = slot.getBone();
-        for (int i = 0; i < count; ++i) bone.localToWorld(vertices[i * 2], vertices[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
+        for (int i = 0; i < count; ++i)
+            bone.localToWorld(vertices[i * 2], vertices[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
         return;
     }
     const Skeleton& skeleton = slot.getSkeleton();

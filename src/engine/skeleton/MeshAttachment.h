@@ -18,11 +18,11 @@ class MeshAttachment : public Attachment {
 public:
     MeshAttachment(AttachmentKind kind, std::string name, std::string path);
 
-    std::vector<float> regionUVs;              // u, v per vertex, 0..1 across the stored picture
+    std::vector<float> regionUVs; // u, v per vertex, 0..1 across the stored picture
     std::vector<unsigned short> triangles;
-    std::vector<float> vertices;               // plain mesh: x, y per vertex in bone space
-    std::vector<int> influenceCounts;          // weighted mesh: influences per vertex
-    std::vector<BoneInfluence> influences;     // weighted mesh: all influences, vertex after vertex
+    std::vector<float> vertices;           // plain mesh: x, y per vertex in bone space
+    std::vector<int> influenceCounts;      // weighted mesh: influences per vertex
+    std::vector<BoneInfluence> influences; // weighted mesh: all influences, vertex after vertex
     int hull = 0;
     float width = 0, height = 0;
 

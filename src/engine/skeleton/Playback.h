@@ -63,12 +63,12 @@ private:
     const Animation* m_animation = nullptr;
     int m_track = 0;
     float m_trackTime = 0;
-    float m_lastTime = 0;      // track time at which the events were last looked at
-    bool m_fresh = true;       // no step has looked at events yet (the first one includes time 0)
+    float m_lastTime = 0; // track time at which the events were last looked at
+    bool m_fresh = true;  // no step has looked at events yet (the first one includes time 0)
     bool m_started = false;
     float m_delay = 0;
-    float m_wait = 0;          // first entry of an empty track: seconds left before it starts
-    float m_startAt = 0;       // queued entry: the previous entry's track time at which it starts
+    float m_wait = 0;    // first entry of an empty track: seconds left before it starts
+    float m_startAt = 0; // queued entry: the previous entry's track time at which it starts
     float m_mixDuration = 0;
     float m_mixTime = 0;
     Playback* m_next = nullptr;

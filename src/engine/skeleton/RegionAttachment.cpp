@@ -18,14 +18,17 @@ const float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 RegionAttachment::RegionAttachment(std::string name, std::string path)
     : Attachment(AttachmentKind::Region, std::move(name), std::move(path)) {}
 
-const unsigned short* RegionAttachment::getTriangles() const { return kQuadTriangles; }
+const unsigned short* RegionAttachment::getTriangles() const {
+    return kQuadTriangles;
+}
 
 void RegionAttachment::setRegion(const AtlasRegion* region) {
     m_region = region;
     if (!region) return;
     // Picture corners (s right, t down): bottom-left, top-left, top-right, bottom-right.
     const float corners[8] = {0, 1, 0, 0, 1, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) region->pictureToTexture(corners[i * 2], corners[i * 2 + 1], m_uvs[i * 2], m_uvs[i * 2 + 1]);
+    for (int i = 0; i < 4; ++i)
+        region->pictureToTexture(corners[i * 2], corners[i * 2 + 1], m_uvs[i * 2], m_uvs[i * 2 + 1]);
     updateOffsets();
 }
 
@@ -55,7 +58,8 @@ void RegionAttachment::updateOffsets() {
 }
 
 void RegionAttachment::computeWorldVertices(const Bone& bone, float* out) const {
-    for (int i = 0; i < 4; ++i) bone.localToWorld(m_offsets[i * 2], m_offsets[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
+    for (int i = 0; i < 4; ++i)
+        bone.localToWorld(m_offsets[i * 2], m_offsets[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
 }
 
 void RegionAttachment::computeWorldVertices(const Slot& slot, float* out) const {

@@ -19,11 +19,14 @@ using Value = rapidjson::Value;
 
 const size_t kMaxMeshVertices = 65535;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 class Reader {
 public:
-    Reader(AttachmentLoader* loader, float scale, std::string& error) : m_loader(loader), m_scale(scale), m_error(error) {}
+    Reader(AttachmentLoader* loader, float scale, std::string& error)
+        : m_loader(loader), m_scale(scale), m_error(error) {}
 
     bool read(const Value& root, SkeletonData& data);
 
@@ -39,7 +42,8 @@ private:
         if (found == object.MemberEnd()) return true;
         if (!found->value.IsNumber()) return fail(where, std::string("\"") + key + "\" is not a number");
         double value = found->value.GetDouble();
-        if (!std::isfinite(value) || std::fabs(value) > 3.0e38) return fail(where, std::string("\"") + key + "\" is not finite");
+        if (!std::isfinite(value) || std::fabs(value) > 3.0e38)
+            return fail(where, std::string("\"") + key + "\" is not finite");
         out = static_cast<float>(value);
         return true;
     }
@@ -77,9 +81,10 @@ private:
     bool readSlots(const Value& root, SkeletonData& data);
     bool readEvents(const Value& root, SkeletonData& data);
     bool readSkins(const Value& root, SkeletonData& data);
-    bool readAttachment(const Value& object, const std::string& key, int slot, Skin& skin, const SkeletonData& data,
-                        const std::string& where);
-    bool readMesh(const Value& object, MeshAttachment& mesh, const SkeletonData& data, const std::string& where);
+    bool readAttachment(const Value& object, const std::string& key, int slot, Skin& skin,
+                        const SkeletonData& data, const std::string& where);
+    bool readMesh(const Value& object, MeshAttachment& mesh, const SkeletonData& data,
+                  const std::string& where);
     bool readAnimations(const Value& root, SkeletonData& data);
     bool readAnimation(const Value& object, const std::string& name, SkeletonData& data);
     bool readKeys(const Value& list, Timeline& timeline, const SkeletonData& data, const std::string& where);
@@ -101,7 +106,8 @@ bool Reader::color(const Value& object, const char* key, float* rgba, const std:
     std::string text;
     if (!string(object, key, text, where)) return false;
     if (text.empty() && object.FindMember(key) == object.MemberEnd()) return true;
-    if (text.size() != 6 && text.size() != 8) return fail(where, std::string("\"") + key + "\" is not RRGGBBAA");
+    if (text.size() != 6 && text.size() != 8)
+        return fail(where, std::string("\"") + key + "\" is not RRGGBBAA");
     rgba[3] = 1;
     for (size_t i = 0; i < text.size(); i += 2) {
         int high = hexDigit(text[i]), low = hexDigit(text[i + 1]);
@@ -124,13 +130,16 @@ bool Reader::curve(const Value& key, Curve& out, const std::string& where) {
         }
         return fail(where, "unknown curve " + quoted(name));
     }
-    if (!value.IsArray() || value.Size() != 4) return fail(where, "\"curve\" is not \"linear\", \"stepped\" or four numbers");
+    if (!value.IsArray() || value.Size() != 4)
+        return fail(where, "\"curve\" is not \"linear\", \"stepped\" or four numbers");
     float points[4];
     for (rapidjson::SizeType i = 0; i < 4; ++i) {
-        if (!value[i].IsNumber() || !std::isfinite(value[i].GetDouble())) return fail(where, "\"curve\" is not four numbers");
+        if (!value[i].IsNumber() || !std::isfinite(value[i].GetDouble()))
+            return fail(where, "\"curve\" is not four numbers");
         points[i] = value[i].GetFloat();
     }
-    if (points[0] < 0 || points[0] > 1 || points[2] < 0 || points[2] > 1) return fail(where, "curve x outside 0..1");
+    if (points[0] < 0 || points[0] > 1 || points[2] < 0 || points[2] > 1)
+        return fail(where, "curve x outside 0..1");
     out = Curve{CurveKind::Bezier, points[0], points[1], points[2], points[3]};
     return true;
 }
@@ -140,12 +149,13 @@ bool Reader::read(const Value& root, SkeletonData& data) {
     auto info = root.FindMember("skeleton");
     if (info != root.MemberEnd()) {
         if (!info->value.IsObject()) return fail("skeleton", "not an object");
-        if (!string(info->value, "name", data.name, "skeleton") || !number(info->value, "width", data.width, "skeleton") ||
+        if (!string(info->value, "name", data.name, "skeleton") ||
+            !number(info->value, "width", data.width, "skeleton") ||
             !number(info->value, "height", data.height, "skeleton"))
             return false;
     }
-    return readBones(root, data) && readSlots(root, data) && readEvents(root, data) && readSkins(root, data) &&
-           readAnimations(root, data);
+    return readBones(root, data) && readSlots(root, data) && readEvents(root, data) &&
+           readSkins(root, data) && readAnimations(root, data);
 }
 
 bool Reader::readBones(const Value& root, SkeletonData& data) {
@@ -232,7 +242,8 @@ bool Reader::readEvents(const Value& root, SkeletonData& data) {
         if (event->name.empty()) return fail("events", "empty event name");
         if (data.findEvent(event->name)) return fail(where, "duplicate event name");
         if (!it->value.IsObject()) return fail(where, "not an object");
-        if (!integer(it->value, "int", event->intValue, where) || !number(it->value, "float", event->floatValue, where) ||
+        if (!integer(it->value, "int", event->intValue, where) ||
+            !number(it->value, "float", event->floatValue, where) ||
             !string(it->value, "string", event->stringValue, where))
             return false;
         data.events.push_back(std::move(event));
@@ -260,7 +271,8 @@ bool Reader::readSkins(const Value& root, SkeletonData& data) {
             for (auto attIt = slotIt->value.MemberBegin(); attIt != slotIt->value.MemberEnd(); ++attIt) {
                 std::string key(attIt->name.GetString(), attIt->name.GetStringLength());
                 if (key.empty()) return fail(slotWhere, "empty attachment name");
-                if (!readAttachment(attIt->value, key, slot, *skin, data, slotWhere + ": attachment " + quoted(key)))
+                if (!readAttachment(attIt->value, key, slot, *skin, data,
+                                    slotWhere + ": attachment " + quoted(key)))
                     return false;
             }
         }
@@ -289,8 +301,10 @@ bool Reader::readAttachment(const Value& object, const std::string& key, int slo
         bool hasWidth = object.HasMember("width"), hasHeight = object.HasMember("height");
         if (!hasWidth || !hasHeight) return fail(where, "\"width\" and \"height\" are required");
         if (!number(object, "x", region->x, where) || !number(object, "y", region->y, where) ||
-            !number(object, "scaleX", region->scaleX, where) || !number(object, "scaleY", region->scaleY, where) ||
-            !number(object, "rotation", region->rotation, where) || !number(object, "width", region->width, where) ||
+            !number(object, "scaleX", region->scaleX, where) ||
+            !number(object, "scaleY", region->scaleY, where) ||
+            !number(object, "rotation", region->rotation, where) ||
+            !number(object, "width", region->width, where) ||
             !number(object, "height", region->height, where))
             return false;
         region->x *= m_scale;
@@ -328,7 +342,8 @@ bool readFloats(const Value& object, const char* key, std::vector<float>& out) {
     return true;
 }
 
-bool Reader::readMesh(const Value& object, MeshAttachment& mesh, const SkeletonData& data, const std::string& where) {
+bool Reader::readMesh(const Value& object, MeshAttachment& mesh, const SkeletonData& data,
+                      const std::string& where) {
     if (!readFloats(object, "uvs", mesh.regionUVs) || mesh.regionUVs.size() % 2 != 0)
         return fail(where, "\"uvs\" must be a list of u, v pairs");
     size_t count = mesh.regionUVs.size() / 2;
@@ -337,7 +352,8 @@ bool Reader::readMesh(const Value& object, MeshAttachment& mesh, const SkeletonD
     if (!readFloats(object, "triangles", indices) || indices.size() % 3 != 0)
         return fail(where, "\"triangles\" must be a list of index triples");
     for (float index : indices) {
-        if (index < 0 || index >= count || index != std::floor(index)) return fail(where, "triangle index out of range");
+        if (index < 0 || index >= count || index != std::floor(index))
+            return fail(where, "triangle index out of range");
         mesh.triangles.push_back(static_cast<unsigned short>(index));
     }
     if (!integer(object, "hull", mesh.hull, where) || !number(object, "width", mesh.width, where) ||
@@ -364,11 +380,13 @@ bool Reader::readMesh(const Value& object, MeshAttachment& mesh, const SkeletonD
                 return fail(vertexWhere, "an influence is [bone name, x, y, weight]");
             BoneInfluence influence;
             influence.bone = data.findBoneIndex(item[0].GetString());
-            if (influence.bone < 0) return fail(vertexWhere, "bone " + quoted(item[0].GetString()) + " not found");
+            if (influence.bone < 0)
+                return fail(vertexWhere, "bone " + quoted(item[0].GetString()) + " not found");
             influence.x = item[1].GetFloat() * m_scale;
             influence.y = item[2].GetFloat() * m_scale;
             influence.weight = item[3].GetFloat();
-            if (!std::isfinite(influence.x) || !std::isfinite(influence.y) || !std::isfinite(influence.weight))
+            if (!std::isfinite(influence.x) || !std::isfinite(influence.y) ||
+                !std::isfinite(influence.weight))
                 return fail(vertexWhere, "influence values are not finite");
             mesh.influences.push_back(influence);
         }
@@ -412,7 +430,8 @@ bool Reader::readAnimation(const Value& object, const std::string& name, Skeleto
             if (!it->value.IsObject()) return fail(targetWhere, "not an object");
             for (auto list = it->value.MemberBegin(); list != it->value.MemberEnd(); ++list) {
                 std::string listName(list->name.GetString(), list->name.GetStringLength());
-                auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const ListKind& k) { return listName == k.key; });
+                auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                         [&](const ListKind& k) { return listName == k.key; });
                 if (kind == kinds.end()) continue;
                 Timeline timeline;
                 timeline.kind = kind->kind;
@@ -424,12 +443,16 @@ bool Reader::readAnimation(const Value& object, const std::string& name, Skeleto
         return true;
     };
     if (!readGroup("bones",
-                   {{"rotate", TimelineKind::Rotate}, {"translate", TimelineKind::Translate}, {"scale", TimelineKind::Scale}},
+                   {{"rotate", TimelineKind::Rotate},
+                    {"translate", TimelineKind::Translate},
+                    {"scale", TimelineKind::Scale}},
                    true))
         return false;
-    if (!readGroup("slots", {{"attachment", TimelineKind::Attachment}, {"color", TimelineKind::Color}}, false))
+    if (!readGroup("slots", {{"attachment", TimelineKind::Attachment}, {"color", TimelineKind::Color}},
+                   false))
         return false;
-    for (ListKind single : {ListKind{"drawOrder", TimelineKind::DrawOrder}, ListKind{"events", TimelineKind::Event}}) {
+    for (ListKind single :
+         {ListKind{"drawOrder", TimelineKind::DrawOrder}, ListKind{"events", TimelineKind::Event}}) {
         auto found = object.FindMember(single.key);
         if (found == object.MemberEnd()) continue;
         Timeline timeline;
@@ -441,7 +464,8 @@ bool Reader::readAnimation(const Value& object, const std::string& name, Skeleto
     return true;
 }
 
-bool Reader::readKeys(const Value& list, Timeline& timeline, const SkeletonData& data, const std::string& where) {
+bool Reader::readKeys(const Value& list, Timeline& timeline, const SkeletonData& data,
+                      const std::string& where) {
     if (!list.IsArray()) return fail(where, "not a list of keys");
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         std::string keyWhere = where + "[" + std::to_string(i) + "]";
@@ -451,7 +475,8 @@ bool Reader::readKeys(const Value& list, Timeline& timeline, const SkeletonData&
     return true;
 }
 
-bool Reader::readKey(const Value& key, Timeline& timeline, const SkeletonData& data, const std::string& where) {
+bool Reader::readKey(const Value& key, Timeline& timeline, const SkeletonData& data,
+                     const std::string& where) {
     float time = 0;
     if (!number(key, "time", time, where)) return false;
     if (time < 0) return fail(where, "negative time");
@@ -478,7 +503,8 @@ bool Reader::readKey(const Value& key, Timeline& timeline, const SkeletonData& d
     case TimelineKind::Attachment: {
         std::string name;
         auto found = key.FindMember("name");
-        if (found != key.MemberEnd() && !found->value.IsNull() && !string(key, "name", name, where)) return false;
+        if (found != key.MemberEnd() && !found->value.IsNull() && !string(key, "name", name, where))
+            return false;
         timeline.attachmentNames.push_back(name);
         break;
     }

@@ -57,7 +57,8 @@ SkeletonNode* SkeletonNode::createWithData(SkeletonData* data, bool ownsData) {
     return node;
 }
 
-SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                           float scale) {
     std::string error;
     std::unique_ptr<Atlas> atlas = Atlas::readFile(atlasFile, error);
     if (!atlas) {
@@ -125,17 +126,25 @@ Playback* SkeletonNode::addAnimation(int track, const std::string& name, bool lo
     return entry;
 }
 
-Playback* SkeletonNode::getCurrent(int track) const { return m_animator->getCurrent(track); }
+Playback* SkeletonNode::getCurrent(int track) const {
+    return m_animator->getCurrent(track);
+}
 
-void SkeletonNode::clearTrack(int track) { m_animator->stopTrack(track); }
+void SkeletonNode::clearTrack(int track) {
+    m_animator->stopTrack(track);
+}
 
-void SkeletonNode::clearTracks() { m_animator->stopAllTracks(); }
+void SkeletonNode::clearTracks() {
+    m_animator->stopAllTracks();
+}
 
 bool SkeletonNode::setMix(const std::string& from, const std::string& to, float duration) {
     return m_animator->setMix(from, to, duration);
 }
 
-void SkeletonNode::setDefaultMix(float duration) { m_animator->setDefaultMix(duration); }
+void SkeletonNode::setDefaultMix(float duration) {
+    m_animator->setDefaultMix(duration);
+}
 
 void SkeletonNode::update(float dt) {
     m_animator->update(dt * m_timeScale);
@@ -256,7 +265,8 @@ void SkeletonNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
         triangles.indices = m_indices.data() + batch.firstIndex;
         triangles.vertexCount = static_cast<unsigned int>(batch.vertexCount);
         triangles.indexCount = static_cast<unsigned int>(batch.indexCount);
-        m_commands[i]->init(getGlobalZOrder(), batch.texture, state, batch.blend, triangles, transform, flags);
+        m_commands[i]->init(getGlobalZOrder(), batch.texture, state, batch.blend, triangles, transform,
+                            flags);
         renderer->addCommand(m_commands[i].get());
     }
 }

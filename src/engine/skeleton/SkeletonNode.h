@@ -34,7 +34,8 @@ public:
     // ownsData the node deletes it.
     static SkeletonNode* createWithData(SkeletonData* data, bool ownsData = false);
     // Reads both files (the node owns data, atlas and loader); null when they cannot be used.
-    static SkeletonNode* createWithFile(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
+    static SkeletonNode* createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                        float scale = 1);
     // Reads the skeleton file on an atlas the caller keeps alive; the node owns the data.
     static SkeletonNode* createWithFile(const std::string& skeletonFile, Atlas* atlas, float scale = 1);
 

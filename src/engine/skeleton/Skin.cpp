@@ -13,7 +13,8 @@ Attachment* Skin::findAttachment(int slotIndex, const std::string& name) const {
 }
 
 const std::string* Skin::findName(int slotIndex, const Attachment* attachment) const {
-    for (auto it = m_attachments.lower_bound(Key(slotIndex, std::string())); it != m_attachments.end(); ++it) {
+    for (auto it = m_attachments.lower_bound(Key(slotIndex, std::string())); it != m_attachments.end();
+         ++it) {
         if (it->first.first != slotIndex) break;
         if (it->second.get() == attachment) return &it->first.second;
     }

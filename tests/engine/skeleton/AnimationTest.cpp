@@ -28,8 +28,8 @@ TEST_F(AnimationTest, CurvesBetweenKeys) {
         float time, rotation, tolerance;
     };
     const Case cases[] = {
-        {0, 0, 1e-4f},   {0.5f, 50, 1e-4f},  {1, 100, 1e-4f},  {1.5f, 100, 1e-4f}, {1.999f, 100, 1e-4f},
-        {2, 0, 1e-4f},   {2.5f, 50, 1e-3f},  {3, 100, 1e-4f},  {7, 100, 1e-4f},
+        {0, 0, 1e-4f}, {0.5f, 50, 1e-4f}, {1, 100, 1e-4f}, {1.5f, 100, 1e-4f}, {1.999f, 100, 1e-4f},
+        {2, 0, 1e-4f}, {2.5f, 50, 1e-3f}, {3, 100, 1e-4f}, {7, 100, 1e-4f},
     };
     ve::Bone& body = *skeleton->findBone("body");
     for (const Case& c : cases) {
@@ -53,9 +53,12 @@ TEST_F(AnimationTest, SlotAttachmentAndColorKeys) {
         float alpha;
     };
     const Case cases[] = {
-        {0.1f, "face", 0.9f},       // before the first attachment key the slot keeps its setup picture
-        {0.2f, "faceClosed", 0.8f}, {0.39f, "faceClosed", 0.61f}, {0.4f, "face", 0.6f},
-        {0.7f, nullptr, 0.3f},      {2, nullptr, 0},
+        {0.1f, "face", 0.9f}, // before the first attachment key the slot keeps its setup picture
+        {0.2f, "faceClosed", 0.8f},
+        {0.39f, "faceClosed", 0.61f},
+        {0.4f, "face", 0.6f},
+        {0.7f, nullptr, 0.3f},
+        {2, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);

@@ -65,8 +65,8 @@ TEST_F(AnimatorTest, EventsOncePerCrossingWithLoopWraps) {
     animator->play(0, "walk", true); // steps at 0.25 and 0.75 of a 1 s loop
     EXPECT_EQ(take(), Lines{"start walk"});
     for (int i = 0; i < 25; ++i) step(0.1f);
-    EXPECT_EQ(take(), (Lines{"step@0.25 walk", "step@0.75 walk", "complete1 walk", "step@0.25 walk", "step@0.75 walk",
-                             "complete2 walk", "step@0.25 walk"}));
+    EXPECT_EQ(take(), (Lines{"step@0.25 walk", "step@0.75 walk", "complete1 walk", "step@0.25 walk",
+                             "step@0.75 walk", "complete2 walk", "step@0.25 walk"}));
     // A step longer than a pass reports each key and the completion once.
     step(10);
     EXPECT_EQ(take(), (Lines{"step@0.75 walk", "complete12 walk", "step@0.25 walk"}));
@@ -152,7 +152,8 @@ TEST_F(AnimatorTest, CrossFadeWeights) {
     struct Case {
         float step, x;
     };
-    const Case cases[] = {{0.125f, 6.25f + (100 - 6.25f) * 0.25f}, {0.125f, 7.5f + (100 - 7.5f) * 0.5f}, {0.25f, 100}};
+    const Case cases[] = {
+        {0.125f, 6.25f + (100 - 6.25f) * 0.25f}, {0.125f, 7.5f + (100 - 7.5f) * 0.5f}, {0.25f, 100}};
     for (const Case& c : cases) {
         step(c.step);
         EXPECT_NEAR(body.x, c.x, 1e-3);
@@ -163,7 +164,8 @@ TEST_F(AnimatorTest, CrossFadeWeights) {
     animator->setDefaultMix(0.2f);
     ve::Playback* walk = animator->play(0, "walk", false);
     EXPECT_FLOAT_EQ(walk->getMixDuration(), 0.2f);
-    EXPECT_FLOAT_EQ(animator->getMix(hero.data->findAnimation("idle"), hero.data->findAnimation("walk")), 0.2f);
+    EXPECT_FLOAT_EQ(animator->getMix(hero.data->findAnimation("idle"), hero.data->findAnimation("walk")),
+                    0.2f);
 }
 
 TEST_F(AnimatorTest, NoticeOrderForPlayQueueAndStop) {
@@ -218,7 +220,8 @@ TEST_F(AnimatorTest, ListenersMayPlayFromANotice) {
     // As the game does: when a one-pass animation completes, play the idle loop.
     animator->setListener([this](const ve::PlaybackNotice& notice) {
         record(notice, "");
-        if (notice.kind == ve::PlaybackNoticeKind::Complete && notice.entry->getAnimation()->getName() == "walk")
+        if (notice.kind == ve::PlaybackNoticeKind::Complete &&
+            notice.entry->getAnimation()->getName() == "walk")
             animator->play(0, "idle", true);
     });
     animator->play(0, "walk", false);

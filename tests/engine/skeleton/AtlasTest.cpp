@@ -41,7 +41,8 @@ TEST(AtlasTest, SlotPictureTextParsesToOneRegion) {
         SCOPED_TRACE(flipped ? "flipped" : "plain");
         FixedSizeLoader pages;
         std::string error;
-        auto atlas = ve::Atlas::parse(slotPictureAtlas("game/02_makeup/eyeL001.png", 64, 32, flipped), "", error, &pages);
+        auto atlas = ve::Atlas::parse(slotPictureAtlas("game/02_makeup/eyeL001.png", 64, 32, flipped), "",
+                                      error, &pages);
         ASSERT_TRUE(atlas) << error;
         ASSERT_EQ(atlas->getPages().size(), 1u);
         const ve::AtlasPage& page = *atlas->getPages()[0];
@@ -80,9 +81,11 @@ TEST(AtlasTest, SlotPictureTextParsesToOneRegion) {
 TEST(AtlasTest, PagesRegionsAndTurnedPictures) {
     vt::HeaderSizePageLoader pages;
     std::string error;
-    std::string text = "page1.png\r\nsize: 128, 64\r\nfilter: Nearest,Nearest\r\na\r\n  xy: 2, 4\r\n  size: 10, 20\r\n"
-                       "b\r\n  rotate: true\r\n  xy: 64, 0\r\n  size: 40, 16\r\n  orig: 44, 18\r\n  offset: 1, -2\r\n"
-                       "  index: 3\r\n  pad: 1, 1\r\n\r\n\r\npage2.png\r\nsize: 32, 32\r\nc: d\r\n  xy: 0, 0\r\n  size: 32, 32\r\n\r\n";
+    std::string text =
+        "page1.png\r\nsize: 128, 64\r\nfilter: Nearest,Nearest\r\na\r\n  xy: 2, 4\r\n  size: 10, 20\r\n"
+        "b\r\n  rotate: true\r\n  xy: 64, 0\r\n  size: 40, 16\r\n  orig: 44, 18\r\n  offset: 1, -2\r\n"
+        "  index: 3\r\n  pad: 1, 1\r\n\r\n\r\npage2.png\r\nsize: 32, 32\r\nc: d\r\n  xy: 0, 0\r\n  size: 32, "
+        "32\r\n\r\n";
     auto atlas = ve::Atlas::parse(text, "chars/", error, &pages);
     ASSERT_TRUE(atlas) << error;
     ASSERT_EQ(atlas->getPages().size(), 2u);

@@ -31,7 +31,8 @@ TEST(SkeletonJsonReaderTest, ReadsTheFixture) {
 
     ASSERT_TRUE(data.defaultSkin);
     EXPECT_EQ(data.skins.size(), 3u);
-    auto* faceRegion = dynamic_cast<ve::RegionAttachment*>(data.defaultSkin->findAttachment(face.index, "face"));
+    auto* faceRegion =
+        dynamic_cast<ve::RegionAttachment*>(data.defaultSkin->findAttachment(face.index, "face"));
     ASSERT_TRUE(faceRegion);
     EXPECT_FLOAT_EQ(faceRegion->x, 2);
     EXPECT_FLOAT_EQ(faceRegion->a, 128 / 255.0f);
@@ -103,16 +104,20 @@ TEST(SkeletonJsonReaderTest, UnusableFilesGiveAnErrorAndNoData) {
         {R"({"bones": [{"name": "root"}, {"name": "root", "parent": "root"}]})", "duplicate bone name"},
         {R"({"bones": [{"name": "root", "x": "left"}]})", "\"x\" is not a number"},
         {R"({"bones": [{"name": "root", "inheritScale": 1}]})", "\"inheritScale\" is not true or false"},
-        {"{" + bones + R"(, "slots": [{"name": "s", "bone": "nope"}]})", "slots[0] \"s\": bone \"nope\" not found"},
+        {"{" + bones + R"(, "slots": [{"name": "s", "bone": "nope"}]})",
+         "slots[0] \"s\": bone \"nope\" not found"},
         {"{" + bones + R"(, "slots": [{"name": "s", "bone": "b", "color": "fff"}]})", "not RRGGBBAA"},
         {"{" + bones + R"(, "slots": [{"name": "s", "bone": "b", "color": "ffffzzff"}]})", "not RRGGBBAA"},
-        {"{" + bones + R"(, "slots": [{"name": "s", "bone": "b", "blend": "darken"}]})", "unknown blend \"darken\""},
-        {"{" + bones + "," + slots + R"(, "skins": {"default": {"u": {}}}})", "skins \"default\" slot \"u\": slot not found"},
+        {"{" + bones + R"(, "slots": [{"name": "s", "bone": "b", "blend": "darken"}]})",
+         "unknown blend \"darken\""},
+        {"{" + bones + "," + slots + R"(, "skins": {"default": {"u": {}}}})",
+         "skins \"default\" slot \"u\": slot not found"},
         {"{" + bones + "," + slots + R"(, "skins": {"default": {"s": {"a": {"width": 1, "height": 1}}}}})",
          "skins \"default\" slot \"s\": attachment \"a\": region \"a\" not in atlas"},
         {"{" + bones + "," + slots + R"(, "skins": {"default": {"s": {"a": {"path": "face"}}}}})",
          "\"width\" and \"height\" are required"},
-        {"{" + bones + "," + slots + R"(, "skins": {"default": {"s": {"a": {"path": "face", "type": "box"}}}}})",
+        {"{" + bones + "," + slots +
+             R"(, "skins": {"default": {"s": {"a": {"path": "face", "type": "box"}}}}})",
          "unknown type \"box\""},
         {"{" + bones + "," + slots +
              R"(, "skins": {"default": {"s": {"m": {"type": "mesh", "path": "face", "uvs": [0, 0, 1], "triangles": [], "vertices": []}}}}})",
@@ -129,18 +134,26 @@ TEST(SkeletonJsonReaderTest, UnusableFilesGiveAnErrorAndNoData) {
         {"{" + bones + "," + slots +
              R"(, "skins": {"default": {"s": {"m": {"type": "weightedmesh", "path": "face", "uvs": [0, 0], "triangles": [], "vertices": [[["b", 0, 0]]]}}}}})",
          "an influence is [bone name, x, y, weight]"},
-        {"{" + bones + R"(, "animations": {"a": {"events": [{"time": 0, "name": "nope"}]}}})", "event \"nope\" not found"},
-        {"{" + bones + R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})",
+        {"{" + bones + R"(, "animations": {"a": {"events": [{"time": 0, "name": "nope"}]}}})",
+         "event \"nope\" not found"},
+        {"{" + bones +
+             R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})",
          "animations \"a\" bones \"b\" rotate[1]: keys out of time order"},
-        {"{" + bones + R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": -1}]}}}}})", "negative time"},
-        {"{" + bones + R"(, "animations": {"a": {"bones": {"z": {"rotate": []}}}}})", "bones \"z\": bone not found"},
-        {"{" + bones + R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": 0, "curve": "bouncy"}]}}}}})",
+        {"{" + bones + R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": -1}]}}}}})",
+         "negative time"},
+        {"{" + bones + R"(, "animations": {"a": {"bones": {"z": {"rotate": []}}}}})",
+         "bones \"z\": bone not found"},
+        {"{" + bones +
+             R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": 0, "curve": "bouncy"}]}}}}})",
          "unknown curve \"bouncy\""},
-        {"{" + bones + R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": 0, "curve": [2, 0, 0.5, 1]}]}}}}})",
+        {"{" + bones +
+             R"(, "animations": {"a": {"bones": {"b": {"rotate": [{"time": 0, "curve": [2, 0, 0.5, 1]}]}}}}})",
          "curve x outside 0..1"},
-        {"{" + bones + "," + slots + R"(, "animations": {"a": {"drawOrder": [{"time": 0, "order": ["s", "s"]}]}}})",
+        {"{" + bones + "," + slots +
+             R"(, "animations": {"a": {"drawOrder": [{"time": 0, "order": ["s", "s"]}]}}})",
          "\"order\" must name every slot once"},
-        {"{" + bones + "," + slots + R"(, "animations": {"a": {"drawOrder": [{"time": 0, "order": ["s"]}]}}})",
+        {"{" + bones + "," + slots +
+             R"(, "animations": {"a": {"drawOrder": [{"time": 0, "order": ["s"]}]}}})",
          "\"order\" must name every slot once"},
     };
     for (const Case& c : cases) {

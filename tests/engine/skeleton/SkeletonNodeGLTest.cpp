@@ -79,9 +79,12 @@ TEST_F(SkeletonNodeGLTest, RegionsAndMeshLandOnTheirPixels) {
         ve::Color4B color;
     };
     const Probe probes[] = {
-        {64, 64, red},    {50, 78, red},     {45, 64, clear},  {83, 64, clear}, // 32 × 32 around the upper bone
-        {128, 96, green}, {122, 102, green}, {128, 85, clear}, {139, 96, clear}, // 16 × 16, 32 up the lower bone
-        {165, 25, green}, {175, 35, green},  {195, 55, clear}, {158, 25, clear}, // the mesh triangle
+        {64, 64, red},    {50, 78, red},
+        {45, 64, clear},  {83, 64, clear}, // 32 × 32 around the upper bone
+        {128, 96, green}, {122, 102, green},
+        {128, 85, clear}, {139, 96, clear}, // 16 × 16, 32 up the lower bone
+        {165, 25, green}, {175, 35, green},
+        {195, 55, clear}, {158, 25, clear}, // the mesh triangle
     };
     for (const Probe& p : probes) EXPECT_TRUE(vt::colorNear(pixel(p.x, p.y), p.color)) << p.x << ", " << p.y;
 }

@@ -47,7 +47,9 @@ protected:
         image.initWithRawData(pixels.data(), 64, 64);
         ASSERT_TRUE(image.saveToFile(temp.file("hero.png")));
     }
-    ve::SkeletonNode* hero() { return ve::SkeletonNode::createWithFile(temp.file("hero.json"), temp.file("hero.atlas")); }
+    ve::SkeletonNode* hero() {
+        return ve::SkeletonNode::createWithFile(temp.file("hero.json"), temp.file("hero.atlas"));
+    }
 };
 
 TEST_F(SkeletonNodeTest, CreationFromFiles) {
@@ -65,7 +67,8 @@ TEST_F(SkeletonNodeTest, CreationFromFiles) {
     EXPECT_FALSE(ve::SkeletonNode::createWithData(nullptr));
 
     // A node on data it only references.
-    ve::SkeletonNode* second = ve::SkeletonNode::createWithData(const_cast<ve::SkeletonData*>(node->getSkeletonData()));
+    ve::SkeletonNode* second =
+        ve::SkeletonNode::createWithData(const_cast<ve::SkeletonData*>(node->getSkeletonData()));
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->ownsSkeletonData());
     EXPECT_EQ(second->getSkeletonData(), node->getSkeletonData());

@@ -23,7 +23,8 @@ protected:
         return texture;
     }
     static std::string onePage(const std::string& page, const char* filter = "Linear,Linear") {
-        return "\n" + page + "\nformat: RGBA8888\nfilter: " + filter + "\nrepeat: none\npic\n  xy: 0, 0\n  size: 4, 2\n";
+        return "\n" + page + "\nformat: RGBA8888\nfilter: " + filter +
+               "\nrepeat: none\npic\n  xy: 0, 0\n  size: 4, 2\n";
     }
     std::string writePicture(const std::string& name, int width, int height) {
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);

@@ -9,7 +9,8 @@
 
 namespace {
 
-ve::BoneData bone(const char* name, int index, int parent, float x, float rotation = 0, float sx = 1, float sy = 1) {
+ve::BoneData bone(const char* name, int index, int parent, float x, float rotation = 0, float sx = 1,
+                  float sy = 1) {
     ve::BoneData data;
     data.name = name;
     data.index = index;
@@ -28,23 +29,17 @@ TEST(SkeletonTest, BoneChainWorldTransforms) {
         float cx, cy, cRotation, cScaleX;
     };
     const Case cases[] = {
-        {0, 1, 1, 0, true, true, 25, 0, 0, 1},
-        {90, 1, 1, 0, true, true, 10, 15, 90, 1},
-        {90, 1, 1, 90, true, true, 5, 10, 180, 1},
-        {90, 1, 1, 90, false, true, 5, 10, 0, 1},
-        {0, 2, 1, 0, true, true, 40, 0, 0, 2},
-        {0, 2, 1, 0, true, false, 40, 0, 0, 1},
-        {90, 2, 1, 0, true, true, 10, 30, 90, 2},
-        {90, 2, 1, 0, false, true, 10, 30, 0, 2},
-        {90, 2, 1, 0, true, false, 10, 30, 90, 1},
-        {0, -1, 1, 0, true, true, -5, 0, 180, 1},
-        {0, -1, 1, 0, false, true, -5, 0, 0, 1},
-        {0, 1, 1, 0, false, false, 25, 0, 0, 1},
+        {0, 1, 1, 0, true, true, 25, 0, 0, 1},     {90, 1, 1, 0, true, true, 10, 15, 90, 1},
+        {90, 1, 1, 90, true, true, 5, 10, 180, 1}, {90, 1, 1, 90, false, true, 5, 10, 0, 1},
+        {0, 2, 1, 0, true, true, 40, 0, 0, 2},     {0, 2, 1, 0, true, false, 40, 0, 0, 1},
+        {90, 2, 1, 0, true, true, 10, 30, 90, 2},  {90, 2, 1, 0, false, true, 10, 30, 0, 2},
+        {90, 2, 1, 0, true, false, 10, 30, 90, 1}, {0, -1, 1, 0, true, true, -5, 0, 180, 1},
+        {0, -1, 1, 0, false, true, -5, 0, 0, 1},   {0, 1, 1, 0, false, false, 25, 0, 0, 1},
     };
     for (const Case& t : cases) {
-        SCOPED_TRACE(::testing::Message() << "a rotation " << t.aRotation << " scale " << t.aScaleX << "," << t.aScaleY
-                                          << " b rotation " << t.bRotation << " inherit " << t.inheritRotation
-                                          << t.inheritScale);
+        SCOPED_TRACE(::testing::Message()
+                     << "a rotation " << t.aRotation << " scale " << t.aScaleX << "," << t.aScaleY
+                     << " b rotation " << t.bRotation << " inherit " << t.inheritRotation << t.inheritScale);
         ve::SkeletonData data;
         data.bones = {bone("root", 0, -1, 0), bone("a", 1, 0, 10, t.aRotation, t.aScaleX, t.aScaleY),
                       bone("b", 2, 1, 10, t.bRotation), bone("c", 3, 2, 5)};
@@ -158,9 +153,9 @@ TEST(SkeletonTest, AttachmentWorldVerticesAndBounds) {
     const float expectedHair[8] = {24, 2, 16, 2, 16, 18, 24, 18};
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(hv[i], expectedHair[i], 1e-4) << i;
     const float* uvs = hair.getAttachment()->getUVs();
-    EXPECT_FLOAT_EQ(uvs[0], 0);          // picture bottom-left: top-left of the turned rectangle
+    EXPECT_FLOAT_EQ(uvs[0], 0); // picture bottom-left: top-left of the turned rectangle
     EXPECT_FLOAT_EQ(uvs[1], 32 / 64.0f);
-    EXPECT_FLOAT_EQ(uvs[2], 8 / 64.0f);  // picture top-left: its top-right
+    EXPECT_FLOAT_EQ(uvs[2], 8 / 64.0f); // picture top-left: its top-right
     EXPECT_FLOAT_EQ(uvs[3], 32 / 64.0f);
 
     for (auto& slot : skeleton.getSlots()) slot->setAttachment(nullptr);
