@@ -63,6 +63,7 @@ public:
     virtual void setWritablePath(const std::string& folder);
     virtual std::string getWritablePath() const;
 
+    // Relative paths given to the calls below count from the writable folder, like writes.
     // Creates every missing level (mode 0755); true when the folder exists afterwards.
     virtual bool createDirectory(const std::string& path) const;
     virtual bool removeFile(const std::string& path) const;

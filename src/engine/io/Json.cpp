@@ -48,7 +48,8 @@ std::unique_ptr<Document> parse(const char* bytes, size_t size, const std::strin
     size_t skipped = 0;
     if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) skipped = 3;
     auto document = std::make_unique<Document>();
-    document->Parse(bytes + skipped, size - skipped);
+    // Iterative parsing: a hostile file nested a million levels deep must not exhaust the stack.
+    document->Parse<rapidjson::kParseIterativeFlag>(bytes + skipped, size - skipped);
     if (document->HasParseError()) {
         VE_LOGW(kTag, "%s: parse error at offset %zu: %s", name, document->GetErrorOffset() + skipped,
                 rapidjson::GetParseError_En(document->GetParseError()));

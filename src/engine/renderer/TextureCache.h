@@ -40,7 +40,7 @@ public:
     // and returned.
     Texture* addImage(Image* image, const std::string& key);
     // Loads in the background. Exactly one of the callbacks runs, on the main thread, in a
-    // later frame, after the callbacks of all earlier requests.
+    // later frame, after the callbacks of all earlier requests. Called on the main thread.
     void addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed = nullptr);
 
     // By key, or by a file name resolved through the search paths.

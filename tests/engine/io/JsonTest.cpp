@@ -75,6 +75,10 @@ TEST_F(JsonTest, ParseErrorsGiveNoDocumentAndTheOffset) {
     EXPECT_FALSE(json::parse(std::string(""), "empty.json"));
     EXPECT_TRUE(logs.contains("empty.json: empty document"));
     EXPECT_FALSE(json::parseFile("missing.json"));
+    std::string deep(1000000, '[');
+    EXPECT_FALSE(json::parse(deep, "deep.json")) << "deep nesting fails cleanly";
+    auto nested = json::parse(std::string(5000, '[') + std::string(5000, ']'));
+    ASSERT_TRUE(nested);
     auto withMark = json::parse(std::string("\xEF\xBB\xBF{\"a\": 1}"));
     ASSERT_TRUE(withMark);
     EXPECT_EQ(json::getInt(withMark.get(), "A"), 1);
