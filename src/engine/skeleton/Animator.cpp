@@ -85,7 +85,10 @@ Playback* Animator::queue(int track, const Animation* animation, bool loop, floa
     float passes = 1;
     if (last->m_started && last->loop && end > 0)
         passes = std::floor(std::max(0.0f, last->m_trackTime) / end) + 1;
-    entry->m_startAt = std::max(0.0f, passes * end + delay);
+    // Behind an entry already past that point (a finished one-pass entry holding its pose), start
+    // at the next step rather than as far into the new animation as the old one overran.
+    float now = last->m_started ? last->m_trackTime : 0.0f;
+    entry->m_startAt = std::max(now, passes * end + delay);
     last->m_next = entry;
     return entry;
 }

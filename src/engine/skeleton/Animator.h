@@ -41,8 +41,9 @@ public:
     Playback* play(int track, const std::string& name, bool loop);
     Playback* play(int track, const Animation* animation, bool loop);
     // Queues an animation on a track: it starts `delay` seconds after the last queued entry ends
-    // (a looping entry ends at the end of its pass in progress). On an empty track it starts
-    // after `delay` seconds. Null for an unknown name.
+    // (a looping entry ends at the end of its pass in progress; one already past its end lets it
+    // start at the next step). On an empty track it starts after `delay` seconds. Null for an
+    // unknown name.
     Playback* queue(int track, const std::string& name, bool loop, float delay);
     Playback* queue(int track, const Animation* animation, bool loop, float delay);
     // Stops a track (or all); the skeleton keeps its pose. Queued entries are dropped unheard.

@@ -59,45 +59,50 @@ SkeletonNode* SkeletonNode::createWithData(SkeletonData* data, bool ownsData) {
 
 SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                            float scale) {
-    std::string error;
-    std::unique_ptr<Atlas> atlas = Atlas::readFile(atlasFile, error);
-    if (!atlas) {
-        VE_LOGW(kTag, "%s: %s", atlasFile.c_str(), error.c_str());
-        return nullptr;
-    }
-    auto loader = std::make_unique<AttachmentLoader>(atlas.get());
-    SkeletonJsonReader reader(loader.get());
-    reader.setScale(scale);
-    std::unique_ptr<SkeletonData> data = reader.readFile(skeletonFile);
-    if (!data) {
-        VE_LOGW(kTag, "%s: %s", skeletonFile.c_str(), reader.getError().c_str());
-        return nullptr;
-    }
     auto* node = new SkeletonNode();
-    node->m_ownedAtlas = std::move(atlas);
-    node->m_ownedLoader = std::move(loader);
-    node->m_ownedData = std::move(data);
-    node->initWithData(node->m_ownedData.get());
+    if (!node->initWithFiles(skeletonFile, atlasFile, scale)) {
+        delete node;
+        return nullptr;
+    }
     node->autorelease();
     return node;
 }
 
 SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, Atlas* atlas, float scale) {
-    if (!atlas) return nullptr;
+    auto* node = new SkeletonNode();
+    if (!node->initWithFile(skeletonFile, atlas, scale)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+    std::string error;
+    std::unique_ptr<Atlas> atlas = Atlas::readFile(atlasFile, error);
+    if (!atlas) {
+        VE_LOGW(kTag, "%s: %s", atlasFile.c_str(), error.c_str());
+        return false;
+    }
+    if (!initWithFile(skeletonFile, atlas.get(), scale)) return false;
+    m_ownedAtlas = std::move(atlas);
+    return true;
+}
+
+bool SkeletonNode::initWithFile(const std::string& skeletonFile, Atlas* atlas, float scale) {
+    if (!atlas) return false;
     auto loader = std::make_unique<AttachmentLoader>(atlas);
     SkeletonJsonReader reader(loader.get());
     reader.setScale(scale);
     std::unique_ptr<SkeletonData> data = reader.readFile(skeletonFile);
     if (!data) {
         VE_LOGW(kTag, "%s: %s", skeletonFile.c_str(), reader.getError().c_str());
-        return nullptr;
+        return false;
     }
-    auto* node = new SkeletonNode();
-    node->m_ownedLoader = std::move(loader);
-    node->m_ownedData = std::move(data);
-    node->initWithData(node->m_ownedData.get());
-    node->autorelease();
-    return node;
+    m_ownedLoader = std::move(loader);
+    m_ownedData = std::move(data);
+    return initWithData(m_ownedData.get());
 }
 
 bool SkeletonNode::initWithData(const SkeletonData* data) {

@@ -93,7 +93,10 @@ public:
 
 protected:
     SkeletonNode();
+    // The steps of the create functions, for subclasses. initWithData only references the data.
     bool initWithData(const SkeletonData* data);
+    bool initWithFiles(const std::string& skeletonFile, const std::string& atlasFile, float scale);
+    bool initWithFile(const std::string& skeletonFile, Atlas* atlas, float scale);
 
     virtual void onAnimationStateEvent(const PlaybackNotice& notice);
     virtual void onTrackEntryEvent(const PlaybackNotice& notice);

@@ -205,7 +205,7 @@ TEST_F(AnimatorTest, NoticeOrderForPlayQueueAndStop) {
     EXPECT_EQ(animator->play(-1, "idle", true), nullptr);
 }
 
-TEST_F(AnimatorTest, QueuedAfterALoopStartsAtTheEndOfThePassInProgress) {
+TEST_F(AnimatorTest, QueuedEntriesStartAtTheEndOfThePassInProgress) {
     animator->play(0, "walk", true);
     step(1.5f);
     ve::Playback* idle = animator->queue(0, "idle", false, 0);
@@ -214,6 +214,13 @@ TEST_F(AnimatorTest, QueuedAfterALoopStartsAtTheEndOfThePassInProgress) {
     step(0.2f);
     EXPECT_TRUE(idle->hasStarted());
     EXPECT_NEAR(idle->getTrackTime(), 0.1f, 1e-5);
+
+    // Behind a one-pass entry that ended long ago, the queued one starts at the next step.
+    step(5);
+    ve::Playback* walk = animator->queue(0, "walk", false, 0);
+    step(0.1f);
+    EXPECT_TRUE(walk->hasStarted());
+    EXPECT_NEAR(walk->getTrackTime(), 0.1f, 1e-5);
 }
 
 TEST_F(AnimatorTest, ListenersMayPlayFromANotice) {
