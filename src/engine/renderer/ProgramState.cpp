@@ -21,6 +21,12 @@ void releaseShared() {
 }
 } // namespace
 
+void ProgramState::dropShared() {
+    if (!g_shared) return;
+    for (auto& entry : *g_shared) entry.second->release();
+    g_shared->clear();
+}
+
 ProgramState* ProgramState::create(ShaderProgram* program) {
     if (!program) return nullptr;
     auto* state = new ProgramState(program);

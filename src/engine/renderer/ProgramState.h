@@ -23,6 +23,8 @@ public:
     static ProgramState* create(ShaderProgram* program);
     // The state without values that every node using a standard program shares.
     static ProgramState* getOrCreateShared(const std::string& programName);
+    // Forgets the shared states (their programs belong to a context that is gone).
+    static void dropShared();
 
     ~ProgramState() override;
 

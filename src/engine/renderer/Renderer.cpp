@@ -66,6 +66,7 @@ void Renderer::installForContext() {
         GLContext::addLostHook([] {
             if (Renderer::hasInstance()) Renderer::getInstance()->m_queues.resize(1);
             ProgramCache::getInstance()->removeAll();
+            ProgramState::dropShared();
         });
     }
     Texture::setGpu(GLTextureGpu::getInstance());
@@ -159,6 +160,10 @@ void Renderer::addCommand(RenderCommand* command, int queueId) {
         return;
     }
     m_queues[queueId].push_back(command);
+}
+
+void Renderer::removeCommand(RenderCommand* command) {
+    for (auto& queue : m_queues) queue.erase(std::remove(queue.begin(), queue.end(), command), queue.end());
 }
 
 int Renderer::createRenderQueue() {

@@ -56,6 +56,8 @@ public:
     void pushGroup(int queueId);
     void popGroup();
     int getCurrentQueue() const { return m_groupStack.back(); }
+    // Takes a queued command out again (its owner is going away before the queue is drawn).
+    void removeCommand(RenderCommand* command);
     size_t getQueuedCommandCount() const;
 
     // Draws everything queued, now, and empties the queues. Called at the end of every

@@ -32,6 +32,16 @@ RenderTexture::RenderTexture() {
 }
 
 RenderTexture::~RenderTexture() {
+    // Uses queued this frame point at this object; they must not be drawn after it.
+    if (Renderer::hasInstance()) {
+        Renderer* renderer = Renderer::getInstance();
+        if (m_usesRenderCount == renderer->getRenderCount())
+            for (size_t i = 0; i < m_usesTaken; ++i) renderer->removeCommand(&m_uses[i].group);
+        for (; m_beginCount > 0; --m_beginCount) {
+            renderer->popMatrix(MatrixStack::ModelView);
+            renderer->popGroup();
+        }
+    }
     destroyObjects();
 }
 

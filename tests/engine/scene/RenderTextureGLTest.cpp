@@ -1,5 +1,6 @@
 // Render textures and the capture primitive: drawing into them, reading them back the
 // right way up, showing them through their sprite, several uses in one frame.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ScreenCapture.h"
@@ -115,6 +116,22 @@ TEST_F(RenderTextureGLTest, CaptureDrawsANodeNowAndLeavesTheScreenAlone) {
     EXPECT_TRUE(vt::colorNear(pixel(10, 10), kWhite));
     EXPECT_EQ(renderer()->getState().getFramebuffer(), 0u);
     EXPECT_EQ(renderer()->getState().getViewport(), (GLBox{0, 0, kWidth, kHeight}));
+}
+
+TEST_F(RenderTextureGLTest, ATargetGoneBeforeTheQueueIsDrawnIsLeftOut) {
+    RenderTexture* target = RenderTexture::create(16, 16);
+    ASSERT_NE(target, nullptr);
+    Sprite* picture = Sprite::createWithTexture(vt::makeQuadrantTexture(8));
+    picture->retain();
+    target->beginWithClear(1, 0, 0, 1);
+    renderer()->visit(picture);
+    // Gone while still drawing into it, with its use queued.
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(renderer()->getCurrentQueue(), 0);
+    renderNow();
+    EXPECT_EQ(renderer()->getQueuedCommandCount(), 0u);
+    EXPECT_EQ(renderer()->getState().getFramebuffer(), 0u);
+    picture->release();
 }
 
 } // namespace
