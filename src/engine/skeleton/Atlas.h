@@ -54,8 +54,8 @@ public:
     Atlas& operator=(const Atlas&) = delete;
 
     // Reads atlas text. `folder` is joined to every page name ("" for none, else it should end
-    // with '/'). A null loader means the engine's SkeletonPageLoader. Returns null and sets
-    // `error` when the text cannot be used.
+    // with '/'). A null loader means the engine's SkeletonPageLoader; another loader must outlive
+    // the atlas. Returns null and sets `error` when the text cannot be used.
     static std::unique_ptr<Atlas> parse(const std::string& text, const std::string& folder,
                                         std::string& error, AtlasPageLoader* loader = nullptr);
     // Reads an atlas file through the file utilities; pages are looked up next to it.
