@@ -8,13 +8,15 @@ namespace {
 bool g_current = false;
 uint32_t g_generation = 0;
 
+// Never destroyed: a context owned by a static object may go away at exit after any
+// ordinary static would have.
 std::vector<std::function<void()>>& readyHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<std::function<void()>>();
+    return *hooks;
 }
 std::vector<std::function<void()>>& lostHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<std::function<void()>>();
+    return *hooks;
 }
 } // namespace
 
