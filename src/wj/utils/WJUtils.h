@@ -20,6 +20,10 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
+// For the bridge section.
+#include "engine/base/Size.h"
+#include "wj/utils/WJAlignment.h"
+#include "wj/utils/WJChartboostLocation.h"
 
 class WJUtilsTimer;
 #include "engine/actions/IntervalActions.h"
@@ -263,6 +267,245 @@ public:
     // -2 until computed.
     static int s_isIPhone5;
     static int s_isLowPerformanceDevice;
+
+    // ---------------------------------------------------------------------------------------
+    // The bridge to the device host (WJUtilsBridge.cpp)
+    //
+    // Every host service sends one numbered action with an argument string through the
+    // current host channel. Text arguments that may be missing are `const char*`: null gives
+    // an empty field. The host's answers come back through onHostAnswer, which the first
+    // bridge call installs as the channel's answer handler. Answers the bridge does not
+    // handle itself reach the one callback slot one scheduler tick after they arrive.
+    // ---------------------------------------------------------------------------------------
+
+    using ActionCallback = std::function<void(int result, const char* data)>;
+
+    // The three requests. A transport without the entry does nothing (or answers "").
+    static void callaction_void(int action, const char* argument);
+    static void callaction_void(int action, const std::string& argument);
+    // Remembers `action` and puts `callback` in the slot (an empty one empties it), then sends.
+    static void callaction_void_callback(int action, int value, const char* argument, ActionCallback callback);
+    static void callaction_void_callback(int action, int value, const std::string& argument,
+                                         ActionCallback callback);
+    static std::string callaction_retstr(int action, const char* argument);
+    static std::string callaction_retstr(int action, const std::string& argument);
+    static void clearActionCallback();
+    // The action of the last request that registered a callback.
+    static int getLastActionCallbackType();
+
+    // Once per process: marks the bridge started, creates the timer and keeps the first-run
+    // records ("isFirstRunAfterInstall2", then "isFirstRunAfterInstall" from the second start).
+    static void start(const std::string& packageName);
+    static bool isStarted();
+    // True for the whole first run after installation.
+    static bool isFirstRunAfterInstall();
+    static void onAppResume(bool longAbsence);
+
+    // The host's answer or event. Memory pressure (result 15) drops unused textures; action 56
+    // carries "event,value" for a custom event; the rest is kept as the last answer and handled
+    // by handleActionCallback or, when it is not, delivered to the slot at the next tick.
+    static void onHostAnswer(int result, const char* data, int action);
+    // The host's question: there is nothing it needs to ask, so the answer is "".
+    static std::string onHostQuestion(int action);
+    // The built-in handling of the last answer (16 ends the app; 68-70 more-games events;
+    // 91 offer wall; 94, 76, 95 host views over the sound); true when it was consumed.
+    static bool handleActionCallback();
+    // Installs the answer and question handlers now (every bridge call does it too).
+    static void listenToHost();
+
+    // While disabled the advertising calls send nothing.
+    static void setAdsDisabled(bool on);
+    static bool isAdsDisabled();
+    // The design y last passed to showAds.
+    static int getAdsLastPosY();
+
+    // Design units to device pixels with the edge of WJAlignment, and sizes both ways; the
+    // results are truncated.
+    static int design2RuntimeX(float x, int alignment);
+    static int design2RuntimeY(float y, int alignment);
+    static int design2RuntimeW(float width);
+    static int design2RuntimeH(float height);
+    static int runtime2DesignW(float width);
+    static int runtime2DesignH(float height);
+
+    // Dialogs, links, e-mail, sharing. A missing title is left out with its "|".
+    static void openURL(const char* url);                                                            // 1
+    static void sendEMail(const char* first, const char* second, const char* third, const char* fourth); // 2
+    static void showMessageYesNo(const char* title, const char* text, int tag, ActionCallback callback);  // 3
+    static void showMessageYesNo(const char* text, int tag, ActionCallback callback);
+    // Empties the callback slot.
+    static void showMessage(const char* text); // 7
+    static void showMessage(const char* title, const char* text);
+    // The title part is empty (not left out) when null; second and third only when given.
+    static void showMessage3Button(const char* title, const char* text, const char* first, const char* second,
+                                   const char* third, int tag, ActionCallback callback); // 27
+    static void showMessage3Button(const char* text, int tag, ActionCallback callback);
+    // Sends "targetId|photoPath|text".
+    static void facebookUploadPhoto(const char* photoPath, const char* text, const char* targetId); // 8
+    static void sharePhoto(const char* photoPath, const char* text, const char* targetId);
+    static void showAwardDialog(const char* first, const char* second);     // 29
+    static void showForParentDialog(const char* first, const char* second); // 63
+
+    // Camera, album, voice, video, notifications.
+    static void showARCamera(int tag, const char* text, bool flag1, bool flag2, bool flag3, bool flag4,
+                             ActionCallback callback, bool flag5, const char* extra); // 30
+    static void selectPhotoFromDeviceAlbum(int tag, ActionCallback callback, bool flag);
+    static void selectPhotoFromDeviceCamera(int tag, ActionCallback callback, bool flag);
+    static void talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
+                                   ActionCallback callback); // 45
+    static void talkingStopRecord();                         // 46
+    static void talkingStartPlayLast(float speed, int tag, ActionCallback callback); // 47
+    static void talkingStopPlaying(bool flag);                                      // 48
+    static void clearAllLocalNotifications();                                       // 49
+    static void addLocalNotification(const char* text, float delay, bool repeat, const char* extra); // 50
+    // Rectangles in design units, positions measured from the left and bottom edges.
+    static void playVideo(const char* path, ActionCallback callback, const char* text, const ve::Rect& rect1,
+                          const ve::Rect& rect2); // 90
+
+    // Advertising. showAds needs start(); kind is sent as one character ('5' for 53);
+    // positions below 0 pass unconverted, sizes only when above 0.
+    static void showAds(const char* adUnit, int kind, float x, float y, float width, float height, int alignment,
+                        const ve::Vec2& offset); // 12
+    static void hideAds();                       // 13
+    static bool isAdsVisible();                  // 36
+    static bool isAdsReallyVisible();            // 57
+    // The banner size in design units.
+    static ve::Size getAdsSize(int kind);             // 102
+    static void prepareAdsFullScreen(const char* adUnit); // 41
+    static void showAdsFullScreen();                  // 42
+    static void showOfferwall();                      // 92
+    static bool isOfferwallReady();                   // 93
+    static void checkOfferwallRewardOnStartup();      // 96
+    static void setChartboostParentControlEnabled();  // 97
+
+    // Interstitials (31), paced by a process-wide counter: shown when forced, always, or on
+    // every `every`-th call.
+    static void showChartboost(int location);
+    static void showChartboost(int every, bool force, bool always, int location);
+    // Nothing on the first run after installation or when skipped.
+    static void showChartboostOnAppStartup(bool skip, bool force, bool always, int every);
+    static void showChartboostOnAppResume(bool force, bool always, int every);
+    // At most once per 3 s; never on the first play press after installation, and only on the
+    // first press of a run.
+    static void showChartboostOnPlayButton(bool ignored, bool force, bool always, int every);
+
+    // More games, rating, analytics. updateMoreGameData needs start().
+    static void showMoreGameButton(float x, float y, float width, float height, const char* first,
+                                   const char* second, int alignment, int kind); // 19
+    static void hideMoreGameButton();                                            // 20
+    static void updateMoreGameData(const char* folder, bool flag, const char* appId); // 21
+    static void setMoreGameFolder(const char* folder);                               // 24
+    static void showMoreGameDialog(const char* first, const char* second);           // 25
+    static bool isMoreGameEnabled();                                                 // 79
+    static void setMoreGameDialogClickCallbackEnabled(bool on);                      // 83
+    static void setMoreGameEventCallbackEnabled();                                   // 89
+    static void checkRatingOnStartup(const char* first, const char* second, const char* storeUrl, bool flag); // 22
+    static void promptForRating(const char* first, const char* second, const char* storeUrl, bool flag);      // 23
+    static void setRateClickCallbackEnabled(bool on); // 86
+    // The name and every value joined with ",".
+    static void umengEvent(const std::string& name, const std::vector<std::string>& values = {}); // 43
+
+    // Device questions.
+    static bool backPressed();            // 32: "1" when the host handled the back key
+    static bool isNetworkAvailable();     // 64
+    static bool isWifiNetworkAvailable(); // 104
+    // Cached after the first non-empty answer.
+    static std::string getPlatformStoreName(); // 78
+
+    static bool s_started;
+    static ActionCallback s_actionCallback;
+    static int s_lastActionCallbackType;
+    // The last answer: its result and a zero-filled copy of its data (null once delivered).
+    static int s_callbackResult;
+    static char* s_callbackData;
+    static bool s_adsDisabled;
+    static int s_adsLastPosY;
+
+    // ---------------------------------------------------------------------------------------
+    // Audio primitives (sound/WJUtilsAudio.cpp, fades in sound/WJUtilsAudioFade.cpp)
+    //
+    // One music track with its own volume and mute switch, played and changed ignoring the
+    // audio engine's master factor; a registry of effects addressed by short keys; the
+    // effects mute switch, which works through the master factor. Both switches are stored
+    // as "isBGMusicMute" and "isEffectMute" (1 muted), read once on first use.
+    // ---------------------------------------------------------------------------------------
+
+    // Returns the track's id; the same file already playing or paused is kept as it is.
+    static int playBackgroundMusic(const std::string& file, float volume);
+    static void stopBackgroundMusic();
+    static void pauseBackgroundMusic();
+    static void resumeBackgroundMusic();
+    // Kept as the music volume; heard at once unless music is muted.
+    static void setBackgroundMusicVolume(float volume);
+    static float getBackgroundMusicVolume();
+    static int getBackgroundMusicId();
+    static bool getIsBGMusicMute();
+    static void setIsBGMusicMute(bool mute);
+
+    // Registers and preloads a file found through the search paths; a missing one is logged.
+    static void addEffect(const std::string& key, const std::string& file);
+    static void addEffect(const std::string& file);
+    // Only when the file's key is not registered yet.
+    static void addEffectOnce(const std::string& file);
+    // The name between the last "/" and the last "." of the file name.
+    static std::string getEffectKeyByFileName(const std::string& file);
+    // The first registration of the key: its index (-1) or file ("").
+    static int getEffectIndexByKey(const std::string& key);
+    static std::string getEffectFileNameByKey(const std::string& key);
+    // -1 for an unknown key or index. A muted effect starts silent.
+    static int playEffect(const std::string& key, bool loop = false, float volume = 1.0f);
+    static int playEffectByIndex(int index, bool loop = false, float volume = 1.0f);
+    // Without looking at the mute switch.
+    static int playEffectForce(const std::string& key, bool loop = false, float volume = 1.0f);
+    static int playEffectForceByIndex(int index, bool loop = false, float volume = 1.0f);
+    static void stopEffect(int id);
+    static void pauseEffect(int id);
+    static void resumeEffect(int id);
+    // Every sound but the music.
+    static void stopAllEffect();
+    static void pauseAllEffect();
+    static void resumeAllEffect();
+    // Every sound but the given ids and the music. The list replaces an argument list ended
+    // by 0: what was (5, 7, 0) is {5, 7}; what was (0) is {0}.
+    static void stopAllEffectExcept(const std::vector<int>& ids);
+    static bool isEffectPlaying(int id);
+    static bool isEffectPaused(int id);
+    static bool isEffectPlayingOrPaused(int id);
+    static bool getIsEffectMute();
+    // Heard at once: every playing sound but the music goes silent or back.
+    static void setIsEffectMute(bool mute);
+    static void releaseEffect(const std::string& file);
+    static void releaseEffectByKey(const std::string& key);
+    // Unloads and unregisters every effect whose file is not listed. The list replaces an
+    // argument list ended by null: what was (null) is {}.
+    static void clearAllEffectExcept(const std::vector<std::string>& files);
+    static void clearEffect();
+    static void clearAllEffect();
+
+    // Fades run on s_timer every frame under the key "_effectTimer<n>" (n counts the fades of
+    // the process). The volume moves linearly from where it is when the fade begins.
+    using FadeCallback = std::function<void()>;
+    static std::string setEffectVolumeFadeTo(int id, float duration, float target, float delay = 0.0f,
+                                             bool stopAtEnd = false, FadeCallback callback = nullptr);
+    static std::string stopEffectFadeOut(int id, float duration, float delay = 0.0f,
+                                         FadeCallback callback = nullptr);
+    // The volume stays where it is and the callback is not called.
+    static void breakEffectVolumeFade(const std::string& key);
+
+    // The app going to the background and coming back.
+    static void pauseSound3x();
+    static void resumeSound();
+
+    // -1 not read yet, 0 off, 1 muted.
+    static int s_bgMusicMute;
+    static int s_effectMute;
+    static bool s_bgMusicIsPlaying;
+    static int s_bgMusicEffectId;
+    static float s_bgMusicVolume;
+    static std::string s_currentBGMusic;
+    static std::vector<std::string> s_effectVector;
+    static std::vector<std::string> s_effectKeyVector;
+    static int s_effectFadeCount;
 
 private:
     static std::map<std::string, int64_t> s_canClickLastTimeMap;
