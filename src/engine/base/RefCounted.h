@@ -1,8 +1,12 @@
 // Reference counting for engine objects. An object starts with one reference owned by
 // whoever made it; create() functions hand that reference to the autorelease pool, which
 // gives it back at the end of the frame, so a created object lives until then unless
-// someone retains it.
+// someone retains it. The count itself is atomic: worker threads (the skeleton parser,
+// the preloader) retain textures they take from the shared cache while the main thread
+// may be dropping unused ones.
 #pragma once
+
+#include <atomic>
 
 namespace ve {
 
@@ -17,13 +21,13 @@ public:
     void release();
     // Gives one reference to the current autorelease pool; returns this for chaining.
     RefCounted* autorelease();
-    unsigned int getReferenceCount() const { return m_referenceCount; }
+    unsigned int getReferenceCount() const { return m_referenceCount.load(std::memory_order_acquire); }
 
 protected:
     RefCounted() = default;
 
 private:
-    unsigned int m_referenceCount = 1;
+    std::atomic<unsigned int> m_referenceCount{1};
 };
 
 // Retains the new object before releasing the old one, so assigning an object to itself
