@@ -10,4 +10,8 @@ if [ ! -f build/build.ninja ]; then
 fi
 cmake --build build --parallel "$cores"
 cd build
+# The window tests need a display; without one they run on a virtual X server.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1400x900x24" ctest --output-on-failure -j"$cores" "$@"
+fi
 exec ctest --output-on-failure -j"$cores" "$@"
