@@ -147,4 +147,35 @@ TEST_F(SkeletonNodeGLTest, ReadOnAWorkerThreadDrawnOnTheMainThread) {
     node->release();
 }
 
+TEST_F(SkeletonNodeGLTest, SlotBlendModes) {
+    writeFiles();
+    // A half-red picture (slot colour red 0.5) over mid grey.
+    struct Case {
+        const char* blend;
+        ve::Color4B expected;
+    };
+    const Case cases[] = {
+        {"normal", ve::Color4B(128, 0, 0, 255)},
+        {"additive", ve::Color4B(255, 128, 128, 255)},
+        {"multiply", ve::Color4B(64, 0, 0, 255)},
+        {"screen", ve::Color4B(191, 128, 128, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blend);
+        std::string json =
+            std::string(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root",
+            "attachment": "red", "color": "800000ff", "blend": ")") +
+            c.blend +
+            R"("}], "skins": {"default": {"s": {"red": {"x": 64, "y": 64, "width": 32, "height": 32}}}}})";
+        temp.write("blend.json", json);
+        ve::SkeletonNode* node =
+            ve::SkeletonNode::createWithFile(temp.file("blend.json"), temp.file("gl.atlas"));
+        ASSERT_TRUE(node);
+        clearSurface(ve::Color4F(0.5f, 0.5f, 0.5f, 1));
+        renderer()->visit(node);
+        renderNow();
+        EXPECT_TRUE(vt::colorNear(pixel(64, 64), c.expected, 3)) << vt::describe(pixel(64, 64));
+    }
+}
+
 } // namespace
