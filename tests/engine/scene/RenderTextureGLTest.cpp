@@ -2,8 +2,11 @@
 // right way up, showing them through their sprite, several uses in one frame.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/Image.h"
+#include "engine/renderer/ProgramCache.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ScreenCapture.h"
+#include "engine/renderer/ShaderProgram.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -116,6 +119,35 @@ TEST_F(RenderTextureGLTest, CaptureDrawsANodeNowAndLeavesTheScreenAlone) {
     EXPECT_TRUE(vt::colorNear(pixel(10, 10), kWhite));
     EXPECT_EQ(renderer()->getState().getFramebuffer(), 0u);
     EXPECT_EQ(renderer()->getState().getViewport(), (GLBox{0, 0, kWidth, kHeight}));
+}
+
+// What a blurred copy does: a target's sprite drawn with a program of the game's own (built
+// on the world-space vertex shader, with a uniform value) into a second target.
+TEST_F(RenderTextureGLTest, ATargetDrawnThroughAGameProgramIntoAnother) {
+    RenderTexture* first = paintedTarget();
+    ShaderProgram* invert =
+        ShaderProgram::create(ProgramCache::getVertexSource("PositionTextureColor_noMVP"), R"(
+        varying vec4 v_color;
+        varying vec2 v_texCoord;
+        uniform sampler2D u_texture;
+        uniform vec4 u_tint;
+        void main() {
+            vec4 t = texture2D(u_texture, v_texCoord);
+            gl_FragColor = u_tint * v_color * vec4(t.a - t.rgb, t.a);
+        })");
+    ASSERT_NE(invert, nullptr);
+    first->getSprite()->setProgram(invert);
+    first->getSprite()->getProgramState()->setUniformVec4("u_tint", 0.5f, 0.5f, 0.5f, 0.5f);
+    first->setPosition(32, 16);
+    RenderTexture* second = RenderTexture::create(64, 32);
+    second->beginWithClear(0, 0, 0, 0);
+    renderer()->visit(first);
+    second->end();
+    renderNow();
+    Image* image = second->newImage();
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 4, 4), Color4B(0, 128, 128, 128)));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 4, 28), Color4B(128, 128, 0, 128)));
+    EXPECT_TRUE(vt::colorNear(imagePixel(image, 20, 28), Color4B(0, 0, 0, 128)));
 }
 
 TEST_F(RenderTextureGLTest, ATargetGoneBeforeTheQueueIsDrawnIsLeftOut) {
