@@ -507,6 +507,16 @@ public:
     static std::vector<std::string> s_effectKeyVector;
     static int s_effectFadeCount;
 
+    // ---------------------------------------------------------------------------------------
+    // Screen capture switches (WJUtilsCapture.cpp), read by clipping layers while a capture
+    // draws: true only during captureScreen; whether that capture is at device resolution;
+    // where the captured node was moved for it.
+    // ---------------------------------------------------------------------------------------
+
+    static bool s_isCaptureScreen;
+    static bool s_isCaptureScreenFrameSize;
+    static ve::Vec2 s_isCaptureScreenOffset;
+
 private:
     static std::map<std::string, int64_t> s_canClickLastTimeMap;
 };
