@@ -152,7 +152,7 @@ void BM_SkeletonFrameOfThreeCharacters(benchmark::State& state) {
         }
         skeletons.push_back(std::make_unique<ve::Skeleton>(*character->data));
         animators.push_back(std::make_unique<ve::Animator>(*character->data));
-        animators.back()->setDefaultMix(0.2f);
+        animators.back()->setDefaultMixDuration(0.2f);
         animators.back()->play(0, "ani0", true);
         animators.back()->play(0, "ani1", true); // keep a cross-fade running part of the time
     }
@@ -164,10 +164,9 @@ void BM_SkeletonFrameOfThreeCharacters(benchmark::State& state) {
             animators[i]->update(1.0f / 60);
             animators[i]->apply(*skeletons[i]);
             animators[i]->deliverNotices();
-            skeletons[i]->updateWorldTransform();
+            skeletons[i]->computeWorld();
             for (const ve::Slot* slot : skeletons[i]->getDrawOrder()) {
-                if (slot->getAttachment())
-                    slot->getAttachment()->computeWorldVertices(*slot, vertices.data());
+                if (slot->getAttachment()) slot->getAttachment()->worldVertices(*slot, vertices.data());
             }
         }
         benchmark::DoNotOptimize(vertices.data());

@@ -22,13 +22,13 @@ public:
 class AnyRegionLoader : public ve::AttachmentLoader {
 public:
     explicit AnyRegionLoader(const ve::Atlas* atlas) : AttachmentLoader(atlas) {}
-    std::unique_ptr<ve::RegionAttachment> newRegionAttachment(const std::string& name, const std::string&,
-                                                              std::string& error) override {
-        return AttachmentLoader::newRegionAttachment(name, "any", error);
+    std::unique_ptr<ve::RegionAttachment> makeRegionAttachment(const std::string& name, const std::string&,
+                                                               std::string& error) override {
+        return AttachmentLoader::makeRegionAttachment(name, "any", error);
     }
-    std::unique_ptr<ve::MeshAttachment> newMeshAttachment(ve::AttachmentKind kind, const std::string& name,
-                                                          const std::string&, std::string& error) override {
-        return AttachmentLoader::newMeshAttachment(kind, name, "any", error);
+    std::unique_ptr<ve::MeshAttachment> makeMeshAttachment(ve::AttachmentKind kind, const std::string& name,
+                                                           const std::string&, std::string& error) override {
+        return AttachmentLoader::makeMeshAttachment(kind, name, "any", error);
     }
 };
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (!data) return 0;
     ve::Skeleton skeleton(*data);
     ve::Animator animator(*data);
-    for (const auto& skin : data->skins) skeleton.setSkin(skin.get());
+    for (const auto& skin : data->skins) skeleton.useSkin(skin.get());
     for (const auto& animation : data->animations) {
         animator.play(0, animation.get(), true);
         animator.queue(0, animation.get(), false, 0.1f);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             animator.deliverNotices();
         }
     }
-    skeleton.updateWorldTransform();
+    skeleton.computeWorld();
     skeleton.computeBounds();
     return 0;
 }

@@ -35,7 +35,7 @@ Animator::Animator(const SkeletonData& data) : m_data(data) {}
 
 Animator::~Animator() = default;
 
-bool Animator::setMix(const std::string& from, const std::string& to, float duration) {
+bool Animator::setMixDuration(const std::string& from, const std::string& to, float duration) {
     const Animation* a = m_data.findAnimation(from);
     const Animation* b = m_data.findAnimation(to);
     if (!a || !b) return false;
@@ -43,7 +43,7 @@ bool Animator::setMix(const std::string& from, const std::string& to, float dura
     return true;
 }
 
-float Animator::getMix(const Animation* from, const Animation* to) const {
+float Animator::getMixFor(const Animation* from, const Animation* to) const {
     auto found = m_mixes.find({from, to});
     return found == m_mixes.end() ? m_defaultMix : found->second;
 }
@@ -109,7 +109,7 @@ void Animator::stopAllTracks() {
     deliverNotices();
 }
 
-Playback* Animator::getCurrent(int track) const {
+Playback* Animator::getPlayback(int track) const {
     return track >= 0 && track < getTrackCount() ? m_tracks[track] : nullptr;
 }
 
@@ -178,7 +178,7 @@ void Animator::replaceCurrent(int track, Playback* entry) {
             dispose(current->m_mixingFrom);
             current->m_mixingFrom = nullptr;
         }
-        float mix = current->m_started ? getMix(current->m_animation, entry->m_animation) : 0;
+        float mix = current->m_started ? getMixFor(current->m_animation, entry->m_animation) : 0;
         if (current->m_started) post(PlaybackNoticeKind::End, current);
         if (mix > 0) {
             entry->m_mixingFrom = current;

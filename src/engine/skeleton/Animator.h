@@ -30,11 +30,11 @@ public:
     const SkeletonData& getData() const { return m_data; }
 
     // Cross-fade durations: a default, and per ordered pair of animation names.
-    void setDefaultMix(float duration) { m_defaultMix = duration; }
-    float getDefaultMix() const { return m_defaultMix; }
+    void setDefaultMixDuration(float duration) { m_defaultMix = duration; }
+    float getDefaultMixDuration() const { return m_defaultMix; }
     // False when either name is unknown.
-    bool setMix(const std::string& from, const std::string& to, float duration);
-    float getMix(const Animation* from, const Animation* to) const;
+    bool setMixDuration(const std::string& from, const std::string& to, float duration);
+    float getMixFor(const Animation* from, const Animation* to) const;
 
     // Plays an animation on a track at once, replacing what plays there (which fades out over the
     // pair's mix duration). Null for an unknown name.
@@ -50,7 +50,7 @@ public:
     void stopTrack(int track);
     void stopAllTracks();
 
-    Playback* getCurrent(int track) const;
+    Playback* getPlayback(int track) const;
     int getTrackCount() const { return static_cast<int>(m_tracks.size()); }
 
     // Multiplies every step; negative runs time backwards.

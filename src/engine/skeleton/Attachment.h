@@ -32,7 +32,7 @@ public:
 
     // Number of vertices and the world positions (x, y pairs) for the given slot's pose.
     virtual int getVertexCount() const = 0;
-    virtual void computeWorldVertices(const Slot& slot, float* out) const = 0;
+    virtual void worldVertices(const Slot& slot, float* out) const = 0;
     // Texture coordinates, two per vertex.
     virtual const float* getUVs() const = 0;
     // Triangle indices into the vertices.

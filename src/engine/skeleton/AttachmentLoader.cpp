@@ -14,7 +14,7 @@ const AtlasRegion* findRegion(const Atlas* atlas, const std::string& path, std::
 } // namespace
 
 std::unique_ptr<RegionAttachment>
-AttachmentLoader::newRegionAttachment(const std::string& name, const std::string& path, std::string& error) {
+AttachmentLoader::makeRegionAttachment(const std::string& name, const std::string& path, std::string& error) {
     const AtlasRegion* region = findRegion(m_atlas, path, error);
     if (!region) return nullptr;
     auto attachment = std::make_unique<RegionAttachment>(name, path);
@@ -22,10 +22,10 @@ AttachmentLoader::newRegionAttachment(const std::string& name, const std::string
     return attachment;
 }
 
-std::unique_ptr<MeshAttachment> AttachmentLoader::newMeshAttachment(AttachmentKind kind,
-                                                                    const std::string& name,
-                                                                    const std::string& path,
-                                                                    std::string& error) {
+std::unique_ptr<MeshAttachment> AttachmentLoader::makeMeshAttachment(AttachmentKind kind,
+                                                                     const std::string& name,
+                                                                     const std::string& path,
+                                                                     std::string& error) {
     const AtlasRegion* region = findRegion(m_atlas, path, error);
     if (!region) return nullptr;
     auto attachment = std::make_unique<MeshAttachment>(kind, name, path);
@@ -35,7 +35,7 @@ std::unique_ptr<MeshAttachment> AttachmentLoader::newMeshAttachment(AttachmentKi
 
 void AttachmentLoader::prepareForDrawing(Attachment& attachment) {
     if (attachment.getKind() == AttachmentKind::Region)
-        static_cast<RegionAttachment&>(attachment).updateOffsets();
+        static_cast<RegionAttachment&>(attachment).recomputeOffsets();
     else
         static_cast<MeshAttachment&>(attachment).updateUVs();
     attachment.setPrepared(true);

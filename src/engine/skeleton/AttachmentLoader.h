@@ -22,10 +22,10 @@ public:
     // A region attachment on the atlas region named `path`; null with an error text when the
     // atlas has no such region.
     virtual std::unique_ptr<RegionAttachment>
-    newRegionAttachment(const std::string& name, const std::string& path, std::string& error);
+    makeRegionAttachment(const std::string& name, const std::string& path, std::string& error);
     // A mesh (plain or weighted) on the atlas region named `path`.
-    virtual std::unique_ptr<MeshAttachment> newMeshAttachment(AttachmentKind kind, const std::string& name,
-                                                              const std::string& path, std::string& error);
+    virtual std::unique_ptr<MeshAttachment> makeMeshAttachment(AttachmentKind kind, const std::string& name,
+                                                               const std::string& path, std::string& error);
     // Recomputes what drawing needs once the placement values are set; call again after changing
     // them.
     virtual void prepareForDrawing(Attachment& attachment);

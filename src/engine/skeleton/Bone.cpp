@@ -21,7 +21,7 @@ void Bone::restoreSetup() {
     scaleY = m_data.scaleY;
 }
 
-void Bone::updateWorldTransform() {
+void Bone::computeWorld() {
     float cosine = std::cos(rotation * kRadians);
     float sine = std::sin(rotation * kRadians);
     float la = cosine * scaleX, lb = -sine * scaleY, lc = sine * scaleX, ld = cosine * scaleY;
@@ -46,8 +46,8 @@ void Bone::updateWorldTransform() {
     bool mirrored = p.a * p.d - p.b * p.c < 0;
     float sx = scaleX, sy = scaleY, angle = rotation;
     if (inheritScale) {
-        sx *= p.getWorldScaleX();
-        sy *= p.getWorldScaleY() * (mirrored ? -1.0f : 1.0f);
+        sx *= p.worldScaleX();
+        sy *= p.worldScaleY() * (mirrored ? -1.0f : 1.0f);
     } else if (inheritRotation) {
         angle += std::atan2(p.c, p.a) / kRadians;
         if (mirrored) sy = -sy;
@@ -60,19 +60,19 @@ void Bone::updateWorldTransform() {
     d = cosine * sy;
 }
 
-float Bone::getWorldRotation() const {
+float Bone::worldRotation() const {
     return std::atan2(c, a) / kRadians;
 }
 
-float Bone::getWorldScaleX() const {
+float Bone::worldScaleX() const {
     return std::sqrt(a * a + c * c);
 }
 
-float Bone::getWorldScaleY() const {
+float Bone::worldScaleY() const {
     return std::sqrt(b * b + d * d);
 }
 
-void Bone::worldToLocal(float worldPointX, float worldPointY, float& outX, float& outY) const {
+void Bone::toLocal(float worldPointX, float worldPointY, float& outX, float& outY) const {
     float det = a * d - b * c;
     if (det == 0) {
         outX = outY = 0;

@@ -20,19 +20,19 @@ public:
 
     void restoreSetup();
     // Needs the parent's world transform to be current (the skeleton updates parents first).
-    void updateWorldTransform();
+    void computeWorld();
 
     // World matrix [a b; c d] and position.
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
-    float getWorldRotation() const; // degrees of the bone's x axis
-    float getWorldScaleX() const;
-    float getWorldScaleY() const;
+    float worldRotation() const; // degrees of the bone's x axis
+    float worldScaleX() const;
+    float worldScaleY() const;
 
-    void localToWorld(float localX, float localY, float& outX, float& outY) const {
+    void toWorld(float localX, float localY, float& outX, float& outY) const {
         outX = a * localX + b * localY + worldX;
         outY = c * localX + d * localY + worldY;
     }
-    void worldToLocal(float worldPointX, float worldPointY, float& outX, float& outY) const;
+    void toLocal(float worldPointX, float worldPointY, float& outX, float& outY) const;
 
 private:
     const BoneData& m_data;

@@ -24,12 +24,12 @@ void MeshAttachment::updateUVs() {
         m_region->pictureToTexture(regionUVs[i], regionUVs[i + 1], m_uvs[i], m_uvs[i + 1]);
 }
 
-void MeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {
+void MeshAttachment::worldVertices(const Slot& slot, float* out) const {
     int count = getVertexCount();
     if (!isWeighted()) {
         const Bone& bone = slot.getBone();
         for (int i = 0; i < count; ++i)
-            bone.localToWorld(vertices[i * 2], vertices[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
+            bone.toWorld(vertices[i * 2], vertices[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
         return;
     }
     const Skeleton& skeleton = slot.getSkeleton();
@@ -40,7 +40,7 @@ void MeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {
         for (int k = 0; k < influencesOfVertex && next < influences.size(); ++k, ++next) {
             const BoneInfluence& influence = influences[next];
             float bx = 0, by = 0;
-            skeleton.getBones()[influence.bone]->localToWorld(influence.x, influence.y, bx, by);
+            skeleton.getBones()[influence.bone]->toWorld(influence.x, influence.y, bx, by);
             wx += bx * influence.weight;
             wy += by * influence.weight;
         }

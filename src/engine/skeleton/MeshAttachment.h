@@ -32,7 +32,7 @@ public:
     void updateUVs();
 
     int getVertexCount() const override { return static_cast<int>(regionUVs.size() / 2); }
-    void computeWorldVertices(const Slot& slot, float* out) const override;
+    void worldVertices(const Slot& slot, float* out) const override;
     const float* getUVs() const override { return m_uvs.data(); }
     const unsigned short* getTriangles() const override { return triangles.data(); }
     int getTriangleIndexCount() const override { return static_cast<int>(triangles.size()); }

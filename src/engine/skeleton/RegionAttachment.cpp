@@ -29,10 +29,10 @@ void RegionAttachment::setRegion(const AtlasRegion* region) {
     const float corners[8] = {0, 1, 0, 0, 1, 0, 1, 1};
     for (int i = 0; i < 4; ++i)
         region->pictureToTexture(corners[i * 2], corners[i * 2 + 1], m_uvs[i * 2], m_uvs[i * 2 + 1]);
-    updateOffsets();
+    recomputeOffsets();
 }
 
-void RegionAttachment::updateOffsets() {
+void RegionAttachment::recomputeOffsets() {
     // Box of the stored pixels inside the original picture, in skeleton units, centred.
     float left = -width / 2, bottom = -height / 2, right = width / 2, top = height / 2;
     if (m_region && m_region->originalWidth != 0 && m_region->originalHeight != 0) {
@@ -57,13 +57,13 @@ void RegionAttachment::updateOffsets() {
     }
 }
 
-void RegionAttachment::computeWorldVertices(const Bone& bone, float* out) const {
+void RegionAttachment::worldVertices(const Bone& bone, float* out) const {
     for (int i = 0; i < 4; ++i)
-        bone.localToWorld(m_offsets[i * 2], m_offsets[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
+        bone.toWorld(m_offsets[i * 2], m_offsets[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
 }
 
-void RegionAttachment::computeWorldVertices(const Slot& slot, float* out) const {
-    computeWorldVertices(slot.getBone(), out);
+void RegionAttachment::worldVertices(const Slot& slot, float* out) const {
+    worldVertices(slot.getBone(), out);
 }
 
 } // namespace ve

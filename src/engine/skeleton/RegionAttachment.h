@@ -1,6 +1,6 @@
 // A rectangular picture placed in its bone's space by x, y, rotation, scale and size. Its four
 // corners (bottom-left, top-left, top-right, bottom-right) are kept as offsets from the bone so
-// posing costs one matrix per corner; updateOffsets() recomputes them after a placement change.
+// posing costs one matrix per corner; recomputeOffsets() recomputes them after a placement change.
 #pragma once
 
 #include "engine/skeleton/Attachment.h"
@@ -16,11 +16,11 @@ public:
     float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, width = 0, height = 0;
 
     void setRegion(const AtlasRegion* region) override;
-    void updateOffsets();
+    void recomputeOffsets();
 
     // Corner positions in world space (four x, y pairs) for a bone.
-    void computeWorldVertices(const Bone& bone, float* out) const;
-    void computeWorldVertices(const Slot& slot, float* out) const override;
+    void worldVertices(const Bone& bone, float* out) const;
+    void worldVertices(const Slot& slot, float* out) const override;
     int getVertexCount() const override { return 4; }
     const float* getUVs() const override { return m_uvs; }
     const unsigned short* getTriangles() const override;

@@ -18,7 +18,7 @@ Skeleton::Skeleton(const SkeletonData& data) : m_data(data) {
         m_drawOrder.push_back(m_slots.back().get());
     }
     restoreSetupSlots();
-    updateWorldTransform();
+    computeWorld();
 }
 
 Bone* Skeleton::findBone(const std::string& name) const {
@@ -47,18 +47,18 @@ void Skeleton::restoreSetupSlots() {
     }
 }
 
-bool Skeleton::setSkinByName(const std::string& skinName) {
+bool Skeleton::useSkinNamed(const std::string& skinName) {
     if (skinName.empty()) {
-        setSkin(nullptr);
+        useSkin(nullptr);
         return true;
     }
     const Skin* skin = m_data.findSkin(skinName);
     if (!skin) return false;
-    setSkin(skin);
+    useSkin(skin);
     return true;
 }
 
-void Skeleton::setSkin(const Skin* skin) {
+void Skeleton::useSkin(const Skin* skin) {
     if (skin == m_skin) return;
     const Skin* fallback = m_data.defaultSkin;
     for (auto& slot : m_slots) {
@@ -105,8 +105,8 @@ bool Skeleton::showAttachment(const std::string& slotName, const std::string& at
     return true;
 }
 
-void Skeleton::updateWorldTransform() {
-    for (auto& bone : m_bones) bone->updateWorldTransform();
+void Skeleton::computeWorld() {
+    for (auto& bone : m_bones) bone->computeWorld();
 }
 
 SkeletonBounds Skeleton::computeBounds() const {
@@ -119,7 +119,7 @@ SkeletonBounds Skeleton::computeBounds() const {
         if (!attachment) continue;
         int count = attachment->getVertexCount();
         vertices.resize(static_cast<size_t>(count) * 2);
-        attachment->computeWorldVertices(*slot, vertices.data());
+        attachment->worldVertices(*slot, vertices.data());
         for (int i = 0; i < count; ++i) {
             minX = std::min(minX, vertices[i * 2]);
             maxX = std::max(maxX, vertices[i * 2]);

@@ -27,7 +27,7 @@ public:
     const std::vector<std::unique_ptr<Slot>>& getSlots() const { return m_slots; }
     std::vector<Slot*>& getDrawOrder() { return m_drawOrder; }
     const std::vector<Slot*>& getDrawOrder() const { return m_drawOrder; }
-    Bone* getRootBone() const { return m_bones.empty() ? nullptr : m_bones[0].get(); }
+    Bone* getRoot() const { return m_bones.empty() ? nullptr : m_bones[0].get(); }
 
     Bone* findBone(const std::string& name) const;
     Slot* findSlot(const std::string& name) const;
@@ -42,8 +42,8 @@ public:
     // attachment of the same name. With no skin before, slots with a setup attachment name take
     // the new skin's attachment of that name. An empty name (or null) removes the skin. False for
     // an unknown name (nothing changes).
-    bool setSkinByName(const std::string& skinName);
-    void setSkin(const Skin* skin);
+    bool useSkinNamed(const std::string& skinName);
+    void useSkin(const Skin* skin);
     const Skin* getSkin() const { return m_skin; }
 
     // The attachment of that name for the slot: the current skin's, else the default skin's.
@@ -53,7 +53,7 @@ public:
     bool showAttachment(const std::string& slotName, const std::string& attachmentName);
 
     // Recomputes every bone's world transform, parents first.
-    void updateWorldTransform();
+    void computeWorld();
 
     // Box around the world vertices of every attachment drawn.
     SkeletonBounds computeBounds() const;

@@ -296,7 +296,7 @@ bool Reader::readAttachment(const Value& object, const std::string& key, int slo
     std::string loadError;
     std::unique_ptr<Attachment> attachment;
     if (type == "region") {
-        auto region = m_loader->newRegionAttachment(name, path, loadError);
+        auto region = m_loader->makeRegionAttachment(name, path, loadError);
         if (!region) return fail(where, loadError);
         bool hasWidth = object.HasMember("width"), hasHeight = object.HasMember("height");
         if (!hasWidth || !hasHeight) return fail(where, "\"width\" and \"height\" are required");
@@ -314,7 +314,7 @@ bool Reader::readAttachment(const Value& object, const std::string& key, int slo
         attachment = std::move(region);
     } else if (type == "mesh" || type == "weightedmesh") {
         AttachmentKind kind = type == "mesh" ? AttachmentKind::Mesh : AttachmentKind::WeightedMesh;
-        auto mesh = m_loader->newMeshAttachment(kind, name, path, loadError);
+        auto mesh = m_loader->makeMeshAttachment(kind, name, path, loadError);
         if (!mesh) return fail(where, loadError);
         if (!readMesh(object, *mesh, data, where)) return false;
         attachment = std::move(mesh);

@@ -119,42 +119,42 @@ bool SkeletonNode::initWithData(const SkeletonData* data) {
     return true;
 }
 
-Playback* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
+Playback* SkeletonNode::play(int track, const std::string& name, bool loop) {
     Playback* entry = m_animator->play(track, name, loop);
     if (!entry) VE_LOGD(kTag, "no animation \"%s\"", name.c_str());
     return entry;
 }
 
-Playback* SkeletonNode::addAnimation(int track, const std::string& name, bool loop, float delay) {
+Playback* SkeletonNode::queue(int track, const std::string& name, bool loop, float delay) {
     Playback* entry = m_animator->queue(track, name, loop, delay);
     if (!entry) VE_LOGD(kTag, "no animation \"%s\"", name.c_str());
     return entry;
 }
 
-Playback* SkeletonNode::getCurrent(int track) const {
-    return m_animator->getCurrent(track);
+Playback* SkeletonNode::getPlayback(int track) const {
+    return m_animator->getPlayback(track);
 }
 
-void SkeletonNode::clearTrack(int track) {
+void SkeletonNode::stopTrack(int track) {
     m_animator->stopTrack(track);
 }
 
-void SkeletonNode::clearTracks() {
+void SkeletonNode::stopAllTracks() {
     m_animator->stopAllTracks();
 }
 
-bool SkeletonNode::setMix(const std::string& from, const std::string& to, float duration) {
-    return m_animator->setMix(from, to, duration);
+bool SkeletonNode::setMixDuration(const std::string& from, const std::string& to, float duration) {
+    return m_animator->setMixDuration(from, to, duration);
 }
 
-void SkeletonNode::setDefaultMix(float duration) {
-    m_animator->setDefaultMix(duration);
+void SkeletonNode::setDefaultMixDuration(float duration) {
+    m_animator->setDefaultMixDuration(duration);
 }
 
 void SkeletonNode::update(float dt) {
     m_animator->update(dt * m_timeScale);
     m_animator->apply(*m_skeleton);
-    m_skeleton->updateWorldTransform();
+    m_skeleton->computeWorld();
     m_animator->deliverNotices();
 }
 
@@ -173,16 +173,16 @@ void SkeletonNode::onTrackEntryEvent(const PlaybackNotice&) {}
 void SkeletonNode::onAnimationStateEvent(const PlaybackNotice& notice) {
     switch (notice.kind) {
     case PlaybackNoticeKind::Start:
-        if (m_startListener) m_startListener(notice.track);
+        if (m_startHandler) m_startHandler(notice.track);
         break;
     case PlaybackNoticeKind::End:
-        if (m_endListener) m_endListener(notice.track);
+        if (m_endHandler) m_endHandler(notice.track);
         break;
     case PlaybackNoticeKind::Complete:
-        if (m_completeListener) m_completeListener(notice.track, notice.loopCount);
+        if (m_completionHandler) m_completionHandler(notice.track, notice.loopCount);
         break;
     case PlaybackNoticeKind::Event:
-        if (m_eventListener && notice.event) m_eventListener(notice.track, *notice.event);
+        if (m_eventHandler && notice.event) m_eventHandler(notice.track, *notice.event);
         break;
     }
 }
@@ -239,7 +239,7 @@ void SkeletonNode::buildGeometry() {
         Batch& batch = m_batches.back();
 
         m_world.resize(static_cast<size_t>(count) * 2);
-        attachment->computeWorldVertices(*slot, m_world.data());
+        attachment->worldVertices(*slot, m_world.data());
         const float* uvs = attachment->getUVs();
         for (int i = 0; i < count; ++i) {
             V3F_C4B_T2F vertex;

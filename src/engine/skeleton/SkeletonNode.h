@@ -25,10 +25,10 @@ namespace ve {
 
 class SkeletonNode : public Node {
 public:
-    using StartListener = std::function<void(int trackIndex)>;
-    using EndListener = std::function<void(int trackIndex)>;
-    using CompleteListener = std::function<void(int trackIndex, int loopCount)>;
-    using EventListener = std::function<void(int trackIndex, const SkeletonEvent& event)>;
+    using StartHandler = std::function<void(int trackIndex)>;
+    using EndHandler = std::function<void(int trackIndex)>;
+    using CompletionHandler = std::function<void(int trackIndex, int loopCount)>;
+    using EventHandler = std::function<void(int trackIndex, const SkeletonEvent& event)>;
 
     // On data the caller keeps alive for the node's lifetime (a cache entry, for one); with
     // ownsData the node deletes it.
@@ -47,37 +47,37 @@ public:
     bool ownsSkeletonData() const { return m_ownedData != nullptr; }
 
     // Animation.
-    Playback* setAnimation(int track, const std::string& name, bool loop);
-    Playback* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
-    Playback* getCurrent(int track = 0) const;
-    void clearTrack(int track = 0);
-    void clearTracks();
-    bool setMix(const std::string& from, const std::string& to, float duration);
-    void setDefaultMix(float duration);
+    Playback* play(int track, const std::string& name, bool loop);
+    Playback* queue(int track, const std::string& name, bool loop, float delay = 0);
+    Playback* getPlayback(int track = 0) const;
+    void stopTrack(int track = 0);
+    void stopAllTracks();
+    bool setMixDuration(const std::string& from, const std::string& to, float duration);
+    void setDefaultMixDuration(float duration);
     // Multiplies the frame time before it reaches the animator; negative plays backwards.
     void setTimeScale(float scale) { m_timeScale = scale; }
     float getTimeScale() const { return m_timeScale; }
 
     // Single listener slots: setting one replaces the previous, an empty function clears it.
-    void setStartListener(StartListener listener) { m_startListener = std::move(listener); }
-    void setEndListener(EndListener listener) { m_endListener = std::move(listener); }
-    void setCompleteListener(CompleteListener listener) { m_completeListener = std::move(listener); }
-    void setEventListener(EventListener listener) { m_eventListener = std::move(listener); }
+    void setStartHandler(StartHandler listener) { m_startHandler = std::move(listener); }
+    void setEndHandler(EndHandler listener) { m_endHandler = std::move(listener); }
+    void setCompletionHandler(CompletionHandler listener) { m_completionHandler = std::move(listener); }
+    void setEventHandler(EventHandler listener) { m_eventHandler = std::move(listener); }
 
     // Skeleton shortcuts.
     Bone* findBone(const std::string& name) const { return m_skeleton->findBone(name); }
     Slot* findSlot(const std::string& name) const { return m_skeleton->findSlot(name); }
-    bool setSkin(const std::string& name) { return m_skeleton->setSkinByName(name); }
+    bool useSkin(const std::string& name) { return m_skeleton->useSkinNamed(name); }
     Attachment* getAttachment(const std::string& slotName, const std::string& attachmentName) const {
         return m_skeleton->findAttachment(slotName, attachmentName);
     }
-    bool setAttachment(const std::string& slotName, const std::string& attachmentName) {
+    bool showAttachment(const std::string& slotName, const std::string& attachmentName) {
         return m_skeleton->showAttachment(slotName, attachmentName);
     }
     void restoreSetupPose() { m_skeleton->restoreSetupPose(); }
     void restoreSetupBones() { m_skeleton->restoreSetupBones(); }
     void restoreSetupSlots() { m_skeleton->restoreSetupSlots(); }
-    void updateWorldTransform() { m_skeleton->updateWorldTransform(); }
+    void computeWorld() { m_skeleton->computeWorld(); }
 
     // Advances the animator by dt × time scale, poses, updates world transforms, then delivers
     // the notices of the step.
@@ -117,10 +117,10 @@ private:
     std::unique_ptr<Animator> m_animator;
     float m_timeScale = 1;
 
-    StartListener m_startListener;
-    EndListener m_endListener;
-    CompleteListener m_completeListener;
-    EventListener m_eventListener;
+    StartHandler m_startHandler;
+    EndHandler m_endHandler;
+    CompletionHandler m_completionHandler;
+    EventHandler m_eventHandler;
 
     std::vector<float> m_world;
     std::vector<V3F_C4B_T2F> m_vertices;

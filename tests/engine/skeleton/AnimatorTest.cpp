@@ -140,8 +140,8 @@ TEST_F(AnimatorTest, OnePassCompletesOnceAndHoldsItsLastPose) {
 }
 
 TEST_F(AnimatorTest, CrossFadeWeights) {
-    EXPECT_TRUE(animator->setMix("walk", "idle", 0.5f));
-    EXPECT_FALSE(animator->setMix("walk", "nothing", 0.5f));
+    EXPECT_TRUE(animator->setMixDuration("walk", "idle", 0.5f));
+    EXPECT_FALSE(animator->setMixDuration("walk", "nothing", 0.5f));
     animator->play(0, "walk", false);
     step(0.5f);
     ve::Bone& body = *skeleton->findBone("body");
@@ -161,10 +161,10 @@ TEST_F(AnimatorTest, CrossFadeWeights) {
     EXPECT_EQ(idle->getMixingFrom(), nullptr);
 
     // Pairs without their own duration use the default.
-    animator->setDefaultMix(0.2f);
+    animator->setDefaultMixDuration(0.2f);
     ve::Playback* walk = animator->play(0, "walk", false);
     EXPECT_FLOAT_EQ(walk->getMixDuration(), 0.2f);
-    EXPECT_FLOAT_EQ(animator->getMix(hero.data->findAnimation("idle"), hero.data->findAnimation("walk")),
+    EXPECT_FLOAT_EQ(animator->getMixFor(hero.data->findAnimation("idle"), hero.data->findAnimation("walk")),
                     0.2f);
 }
 
@@ -181,7 +181,7 @@ TEST_F(AnimatorTest, NoticeOrderForPlayQueueAndStop) {
     EXPECT_TRUE(take().empty());
     step(0.2f);
     EXPECT_EQ(take(), (Lines{"own end walk", "end walk", "start blink", "blink@0=1 blink"}));
-    EXPECT_EQ(animator->getCurrent(0), blink);
+    EXPECT_EQ(animator->getPlayback(0), blink);
     EXPECT_NEAR(blink->getTrackTime(), 0.1f, 1e-5);
 
     animator->play(0, "idle", true);
@@ -189,7 +189,7 @@ TEST_F(AnimatorTest, NoticeOrderForPlayQueueAndStop) {
     animator->queue(0, "walk", false, 0); // dropped unheard by the stop
     animator->stopTrack(0);
     EXPECT_EQ(take(), (Lines{"end idle"}));
-    EXPECT_EQ(animator->getCurrent(0), nullptr);
+    EXPECT_EQ(animator->getPlayback(0), nullptr);
 
     // On an empty track a queued entry starts after its delay.
     animator->queue(2, "idle", true, 0.5f);
@@ -198,7 +198,7 @@ TEST_F(AnimatorTest, NoticeOrderForPlayQueueAndStop) {
     EXPECT_TRUE(take().empty());
     step(0.2f);
     EXPECT_EQ(take(), Lines{"start idle"});
-    EXPECT_NEAR(animator->getCurrent(2)->getTrackTime(), 0.1f, 1e-5);
+    EXPECT_NEAR(animator->getPlayback(2)->getTrackTime(), 0.1f, 1e-5);
     animator->stopAllTracks();
     EXPECT_EQ(take(), Lines{"end idle"});
     EXPECT_EQ(animator->play(0, "nothing", true), nullptr);
@@ -235,7 +235,7 @@ TEST_F(AnimatorTest, ListenersMayPlayFromANotice) {
     step(1.1f);
     EXPECT_EQ(take(), (Lines{"start walk", "step@0.25 walk", "step@0.75 walk", "complete1 walk", "end walk",
                              "start idle"}));
-    EXPECT_EQ(animator->getCurrent(0)->getAnimation()->getName(), "idle");
+    EXPECT_EQ(animator->getPlayback(0)->getAnimation()->getName(), "idle");
     step(0.1f);
     EXPECT_FLOAT_EQ(skeleton->findBone("body")->x, 100);
 }

@@ -77,19 +77,19 @@ TEST_F(SkeletonNodeTest, CreationFromFiles) {
 TEST_F(SkeletonNodeTest, UpdateAdvancesPosesAndUsesTheTimeScale) {
     ve::SkeletonNode* node = hero();
     ASSERT_TRUE(node);
-    ASSERT_TRUE(node->setAnimation(0, "walk", false));
-    EXPECT_FALSE(node->setAnimation(0, "fly", false));
+    ASSERT_TRUE(node->play(0, "walk", false));
+    EXPECT_FALSE(node->play(0, "fly", false));
     node->update(0.5f);
     EXPECT_FLOAT_EQ(node->findBone("body")->worldX, 5); // world transforms are current
     node->setTimeScale(2);
     node->update(0.125f);
-    EXPECT_FLOAT_EQ(node->getCurrent(0)->getTrackTime(), 0.75f);
+    EXPECT_FLOAT_EQ(node->getPlayback(0)->getTrackTime(), 0.75f);
     node->setTimeScale(-1);
     node->update(0.25f);
-    EXPECT_FLOAT_EQ(node->getCurrent(0)->getTrackTime(), 0.5f);
+    EXPECT_FLOAT_EQ(node->getPlayback(0)->getTrackTime(), 0.5f);
     EXPECT_FLOAT_EQ(node->findBone("body")->worldX, 5);
-    node->clearTracks();
-    EXPECT_EQ(node->getCurrent(0), nullptr);
+    node->stopAllTracks();
+    EXPECT_EQ(node->getPlayback(0), nullptr);
 }
 
 TEST_F(SkeletonNodeTest, NoticesReachEntryListenerHooksAndSlotsInOrder) {
@@ -97,18 +97,18 @@ TEST_F(SkeletonNodeTest, NoticesReachEntryListenerHooksAndSlotsInOrder) {
     ASSERT_TRUE(source);
     std::vector<std::string> log;
     RecordingNode* node = RecordingNode::create(source->getSkeletonData(), &log);
-    node->setCompleteListener([&log](int, int) { log.push_back("replaced listener"); });
-    node->setCompleteListener([&log](int track, int loops) {
+    node->setCompletionHandler([&log](int, int) { log.push_back("replaced listener"); });
+    node->setCompletionHandler([&log](int track, int loops) {
         log.push_back("complete track " + std::to_string(track) + " loop " + std::to_string(loops));
     });
     std::vector<int> eventInts;
-    node->setEventListener([&eventInts](int track, const ve::SkeletonEvent& event) {
+    node->setEventHandler([&eventInts](int track, const ve::SkeletonEvent& event) {
         EXPECT_EQ(track, 1);
         eventInts.push_back(event.intValue);
     });
     int starts = 0;
-    node->setStartListener([&starts](int) { ++starts; });
-    ve::Playback* entry = node->setAnimation(1, "walk", true);
+    node->setStartHandler([&starts](int) { ++starts; });
+    ve::Playback* entry = node->play(1, "walk", true);
     entry->setListener([&log](const ve::PlaybackNotice& notice) {
         if (notice.kind == ve::PlaybackNoticeKind::Complete) log.push_back("entry listener");
     });
@@ -117,7 +117,7 @@ TEST_F(SkeletonNodeTest, NoticesReachEntryListenerHooksAndSlotsInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"entry listener", "entry hook", "complete track 1 loop 1",
                                              "state hook after slots"}));
     EXPECT_EQ(eventInts, (std::vector<int>{3, 3}));
-    node->setEventListener(nullptr); // an empty function clears the slot
+    node->setEventHandler(nullptr); // an empty function clears the slot
     node->update(1.0f);
     EXPECT_EQ(eventInts.size(), 2u);
 }

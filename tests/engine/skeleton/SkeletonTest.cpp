@@ -46,16 +46,16 @@ TEST(SkeletonTest, BoneChainWorldTransforms) {
         data.bones[3].inheritRotation = t.inheritRotation;
         data.bones[3].inheritScale = t.inheritScale;
         ve::Skeleton skeleton(data);
-        skeleton.updateWorldTransform();
+        skeleton.computeWorld();
         const ve::Bone& c = *skeleton.findBone("c");
         EXPECT_NEAR(c.worldX, t.cx, 1e-4);
         EXPECT_NEAR(c.worldY, t.cy, 1e-4);
-        EXPECT_NEAR(std::fmod(c.getWorldRotation() + 360, 360), t.cRotation, 1e-3);
-        EXPECT_NEAR(c.getWorldScaleX(), t.cScaleX, 1e-4);
+        EXPECT_NEAR(std::fmod(c.worldRotation() + 360, 360), t.cRotation, 1e-3);
+        EXPECT_NEAR(c.worldScaleX(), t.cScaleX, 1e-4);
         float lx = 0, ly = 0;
-        c.worldToLocal(c.worldX + 1, c.worldY + 2, lx, ly);
+        c.toLocal(c.worldX + 1, c.worldY + 2, lx, ly);
         float wx = 0, wy = 0;
-        c.localToWorld(lx, ly, wx, wy);
+        c.toWorld(lx, ly, wx, wy);
         EXPECT_NEAR(wx, c.worldX + 1, 1e-4);
         EXPECT_NEAR(wy, c.worldY + 2, 1e-4);
     }
@@ -73,25 +73,25 @@ TEST(SkeletonTest, SkinsSwitchAttachments) {
     EXPECT_EQ(hair.getAttachment(), nullptr); // only the named skins have "hair"
     EXPECT_EQ(face.getAttachment(), data.defaultSkin->findAttachment(1, "face"));
 
-    EXPECT_TRUE(skeleton.setSkinByName("hair001"));
+    EXPECT_TRUE(skeleton.useSkinNamed("hair001"));
     EXPECT_EQ(hair.getAttachment(), hair001.findAttachment(2, "hair"));
     EXPECT_EQ(skeleton.findAttachment("face", "face"), data.defaultSkin->findAttachment(1, "face"));
 
     // Only what the old skin showed changes; the face shows the default skin's picture still.
-    EXPECT_TRUE(skeleton.setSkinByName("hair002"));
+    EXPECT_TRUE(skeleton.useSkinNamed("hair002"));
     EXPECT_EQ(hair.getAttachment(), hair002.findAttachment(2, "hair"));
     EXPECT_EQ(face.getAttachment(), data.defaultSkin->findAttachment(1, "face"));
     EXPECT_EQ(skeleton.findAttachment("face", "face"), hair002.findAttachment(1, "face"));
 
     // The game's way: no skin, setup pose, then the skin.
-    EXPECT_TRUE(skeleton.setSkinByName(""));
+    EXPECT_TRUE(skeleton.useSkinNamed(""));
     EXPECT_EQ(hair.getAttachment(), nullptr);
     skeleton.restoreSetupPose();
-    EXPECT_TRUE(skeleton.setSkinByName("hair002"));
+    EXPECT_TRUE(skeleton.useSkinNamed("hair002"));
     EXPECT_EQ(face.getAttachment(), hair002.findAttachment(1, "face"));
     EXPECT_EQ(hair.getAttachment(), hair002.findAttachment(2, "hair"));
 
-    EXPECT_FALSE(skeleton.setSkinByName("hair999"));
+    EXPECT_FALSE(skeleton.useSkinNamed("hair999"));
     EXPECT_EQ(skeleton.getSkin(), &hair002);
     EXPECT_TRUE(skeleton.showAttachment("face", "faceClosed"));
     EXPECT_EQ(face.getAttachment()->getName(), "faceClosed");
@@ -128,12 +128,12 @@ TEST(SkeletonTest, AttachmentWorldVerticesAndBounds) {
     vt::HeroSkeleton hero;
     ASSERT_TRUE(hero.data) << hero.error;
     ve::Skeleton skeleton(*hero.data);
-    skeleton.updateWorldTransform();
+    skeleton.computeWorld();
 
     // The weighted cape: one vertex on the body, one shared by body and arm, one on the hand.
     ve::Slot& cape = *skeleton.findSlot("cape");
     float cv[6];
-    cape.getAttachment()->computeWorldVertices(cape, cv);
+    cape.getAttachment()->worldVertices(cape, cv);
     const float expectedCape[6] = {0, 10, 5, 15, 20, 30};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(cv[i], expectedCape[i], 1e-4) << i;
 
@@ -146,10 +146,10 @@ TEST(SkeletonTest, AttachmentWorldVerticesAndBounds) {
 
     // A trimmed, turned region on a turned bone (the arm points up): 20 × 10 picture, stored
     // 16 × 8 from (2, 1).
-    ASSERT_TRUE(skeleton.setSkinByName("hair001"));
+    ASSERT_TRUE(skeleton.useSkinNamed("hair001"));
     ve::Slot& hair = *skeleton.findSlot("hair");
     float hv[8];
-    hair.getAttachment()->computeWorldVertices(hair, hv);
+    hair.getAttachment()->worldVertices(hair, hv);
     const float expectedHair[8] = {24, 2, 16, 2, 16, 18, 24, 18};
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(hv[i], expectedHair[i], 1e-4) << i;
     const float* uvs = hair.getAttachment()->getUVs();
