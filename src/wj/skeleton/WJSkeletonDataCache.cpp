@@ -1,0 +1,163 @@
+// Skeleton cache: parsing outside the lock, insertion under it, and the background loader.
+#include "wj/skeleton/WJSkeletonDataCache.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/ProcessReset.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/skeleton/SkeletonJsonReader.h"
+#include "wj/skeleton/WJSkeletonPageLoader.h"
+
+namespace {
+
+WJSkeletonDataCache* s_instance = nullptr;
+
+void logLine(const std::string& message) {
+    VE_LOGD("WJUtils", "%s: %s", "addSkeletonData", message.c_str());
+}
+
+} // namespace
+
+WJSkeletonDataCache* WJSkeletonDataCache::getInstance() {
+    if (s_instance) return s_instance;
+    // Results of background loads go through the director's scheduler: making the director
+    // first means its reset runs after ours, when our worker has already stopped.
+    ve::Director::getInstance();
+    s_instance = new WJSkeletonDataCache();
+    ve::onProcessReset([] {
+        delete s_instance;
+        s_instance = nullptr;
+    });
+    return s_instance;
+}
+
+WJSkeletonDataCache::~WJSkeletonDataCache() {
+    stopWorker();
+    removeAllSkeletonData();
+}
+
+WJSkeletonData* WJSkeletonDataCache::getSkeletonData(const std::string& skeletonFile) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_entries.find(skeletonFile);
+    return found == m_entries.end() ? nullptr : found->second;
+}
+
+WJSkeletonData* WJSkeletonDataCache::addSkeletonData(const std::string& skeletonFile, const std::string& atlasFile) {
+    if (WJSkeletonData* cached = getSkeletonData(skeletonFile)) return cached;
+    WJSkeletonData* fresh = load(skeletonFile, atlasFile);
+    if (!fresh) return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto inserted = m_entries.emplace(skeletonFile, fresh);
+    if (inserted.second) return fresh;
+    // Another thread parsed the same key meanwhile; ours was never shared.
+    fresh->release();
+    return inserted.first->second;
+}
+
+// Reads both files; runs on whichever thread asked, with no lock of the map held.
+WJSkeletonData* WJSkeletonDataCache::load(const std::string& skeletonFile, const std::string& atlasFile) {
+    std::string error;
+    std::unique_ptr<ve::Atlas> atlas = ve::Atlas::readFile(atlasFile, error, WJSkeletonPageLoader::getInstance());
+    if (!atlas) {
+        logLine("create skeleton atlas failed: " + skeletonFile + ", " + atlasFile);
+        return nullptr;
+    }
+    auto loader = std::make_unique<ve::AttachmentLoader>(atlas.get());
+    // The reader works on the file's text; a file that cannot be read leaves no reader to run.
+    ve::Data json = ve::FileUtils::getInstance()->getDataFromFile(skeletonFile);
+    if (json.isNull()) {
+        logLine("create skeleton json failed: " + skeletonFile + ", " + atlasFile);
+        return nullptr;
+    }
+    ve::SkeletonJsonReader reader(loader.get());
+    std::unique_ptr<ve::SkeletonData> data =
+        reader.readText(std::string(reinterpret_cast<const char*>(json.getBytes()), json.getSize()));
+    if (!reader.getError().empty())
+        logLine("create skeleton read skeleton data file error: " + reader.getError() + ", " + skeletonFile + ", " +
+                atlasFile);
+    if (!data) {
+        logLine("create skeleton data failed: " + skeletonFile + ", " + atlasFile);
+        return nullptr;
+    }
+    return new WJSkeletonData(std::move(data), std::move(atlas), std::move(loader));
+}
+
+void WJSkeletonDataCache::removeSkeletonData(const std::string& skeletonFile) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_entries.find(skeletonFile);
+    if (found == m_entries.end()) return;
+    found->second->release();
+    m_entries.erase(found);
+}
+
+void WJSkeletonDataCache::removeUnusedSkeletonData() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> unused;
+    for (auto& entry : m_entries) {
+        if (entry.second->getReferenceCount() != 1) continue;
+        entry.second->release();
+        unused.push_back(entry.first);
+    }
+    for (const std::string& key : unused) m_entries.erase(key);
+}
+
+void WJSkeletonDataCache::removeAllSkeletonData() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_entries) entry.second->release();
+    m_entries.clear();
+}
+
+size_t WJSkeletonDataCache::getSkeletonDataCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.size();
+}
+
+void WJSkeletonDataCache::addSkeletonDataAsync(const std::string& skeletonFile, const std::string& atlasFile,
+                                               void* userData, AsyncCallback callback) {
+    AsyncJob job;
+    job.skeletonFile = skeletonFile;
+    job.atlasFile = atlasFile;
+    job.userData = userData;
+    job.callback = std::move(callback);
+    job.scheduler = ve::Director::getInstance()->getScheduler();
+    {
+        std::lock_guard<std::mutex> lock(m_jobMutex);
+        m_jobs.push_back(std::move(job));
+        if (!m_worker.joinable()) m_worker = std::thread(&WJSkeletonDataCache::workerLoop, this);
+    }
+    m_jobWake.notify_one();
+}
+
+void WJSkeletonDataCache::workerLoop() {
+    std::unique_lock<std::mutex> lock(m_jobMutex);
+    for (;;) {
+        m_jobWake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_stopping) return;
+        AsyncJob job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        lock.unlock();
+        addSkeletonData(job.skeletonFile, job.atlasFile);
+        if (job.callback && job.scheduler) {
+            job.scheduler->performFunctionInMainThread(
+                [callback = std::move(job.callback), skeletonFile = job.skeletonFile, atlasFile = job.atlasFile,
+                 userData = job.userData] { callback(skeletonFile, atlasFile, userData); });
+        }
+        lock.lock();
+    }
+}
+
+// Jobs not started yet are dropped; a load in progress finishes first.
+void WJSkeletonDataCache::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_jobMutex);
+        m_stopping = true;
+        m_jobs.clear();
+    }
+    m_jobWake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
