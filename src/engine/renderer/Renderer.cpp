@@ -16,6 +16,8 @@
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/FadeTransition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -70,6 +72,10 @@ void Renderer::installForContext() {
         });
     }
     Texture::setGpu(GLTextureGpu::getInstance());
+    // Scene changes fade through a colour drawn by a colour layer over the whole window.
+    FadeTransition::setOverlayMaker([](const Color3B& color, const Size& size) -> Node* {
+        return ColorLayer::create(Color4B(color, 255), size.width, size.height);
+    });
     Renderer* renderer = getInstance();
     renderer->ensureBuffers();
     installSceneDrawer();
