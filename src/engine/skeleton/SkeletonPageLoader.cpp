@@ -3,6 +3,8 @@
 // sent to the GPU by the renderer on the main thread when first drawn.
 #include "engine/skeleton/SkeletonPageLoader.h"
 
+#include <mutex>
+
 #include "engine/io/FileUtils.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
@@ -10,12 +12,19 @@
 
 namespace ve {
 
+namespace {
+// Atlases are read on the main thread and on workers at once, often with the same pictures:
+// one lock keeps two pages from retaining or releasing a shared texture at the same moment.
+std::mutex g_pageMutex;
+} // namespace
+
 SkeletonPageLoader& SkeletonPageLoader::getInstance() {
     static SkeletonPageLoader loader;
     return loader;
 }
 
 bool SkeletonPageLoader::load(AtlasPage& page, std::string& error) {
+    std::lock_guard<std::mutex> lock(g_pageMutex);
     Texture* texture = _getSlotAttachmentTexture(page.path);
     if (!texture) texture = TextureCache::getInstance()->addImage(page.path);
     if (!texture) {
@@ -37,6 +46,7 @@ bool SkeletonPageLoader::load(AtlasPage& page, std::string& error) {
 }
 
 void SkeletonPageLoader::unload(AtlasPage& page) {
+    std::lock_guard<std::mutex> lock(g_pageMutex);
     if (page.texture) page.texture->release();
     page.texture = nullptr;
 }
