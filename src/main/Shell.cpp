@@ -9,6 +9,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostChannel.h"
 #include "engine/io/FileUtils.h"
@@ -136,6 +137,8 @@ int runShell(const Options& options, ve::Application* app) {
         code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
         ve::DesktopHost::getInstance()->setWindow(nullptr);
     }
+    // Close the sound device before the window goes, so the last sounds stop cleanly.
+    ve::AudioEngine::end();
     return code;
 }
 
