@@ -7,9 +7,9 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostChannel.h"
 #include "engine/io/FileUtils.h"
