@@ -58,11 +58,11 @@ public:
     void setTimeScale(float scale) { m_timeScale = scale; }
     float getTimeScale() const { return m_timeScale; }
 
-    // Single listener slots: setting one replaces the previous, an empty function clears it.
-    void setStartHandler(StartHandler listener) { m_startHandler = std::move(listener); }
-    void setEndHandler(EndHandler listener) { m_endHandler = std::move(listener); }
-    void setCompletionHandler(CompletionHandler listener) { m_completionHandler = std::move(listener); }
-    void setEventHandler(EventHandler listener) { m_eventHandler = std::move(listener); }
+    // Single handler slots: setting one replaces the previous, an empty function clears it.
+    void setStartHandler(StartHandler handler) { m_startHandler = std::move(handler); }
+    void setEndHandler(EndHandler handler) { m_endHandler = std::move(handler); }
+    void setCompletionHandler(CompletionHandler handler) { m_completionHandler = std::move(handler); }
+    void setEventHandler(EventHandler handler) { m_eventHandler = std::move(handler); }
 
     // Skeleton shortcuts.
     Bone* findBone(const std::string& name) const { return m_skeleton->findBone(name); }
