@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
 
     KZAudioControllerT() = default;
     ~KZAudioControllerT() override {
+        *m_alive = false;
         if (ve::Director* director = ve::Director::peekInstance())
             director->getScheduler()->unscheduleAllForTarget(this);
     }
@@ -238,11 +240,14 @@ private:
         return candidates[lrand48() % candidates.size()];
     }
 
-    // The controller lives for the process; tests start every case from a fresh one.
+    // Tests start every case from a fresh controller. A controller destroyed before the reset
+    // runs is left alone.
     void registerReset() {
         if (m_resetRegistered) return;
         m_resetRegistered = true;
-        ve::onProcessReset([this] {
+        std::shared_ptr<bool> alive = m_alive;
+        ve::onProcessReset([this, alive] {
+            if (!*alive) return;
             if (ve::Director* director = ve::Director::peekInstance())
                 director->getScheduler()->unscheduleAllForTarget(this);
             m_conParams.clear();
@@ -258,4 +263,5 @@ private:
     std::map<std::string, int> m_selection;
     bool m_tickScheduled = false;
     bool m_resetRegistered = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
