@@ -1,0 +1,268 @@
+#include "wj/base/WJLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Affine.h"
+#include "engine/platform/Director.h"
+#include "engine/renderer/Renderer.h"
+#include "wj/base/WJProtectedNode.h"
+#include "wj/utils/WJUtils.h"
+
+namespace {
+
+constexpr float kNoEdge = 99999;
+
+ve::GLBox intersectBoxes(const ve::GLBox& a, const ve::GLBox& b) {
+    int left = std::max(a.x, b.x);
+    int bottom = std::max(a.y, b.y);
+    int right = std::min(a.x + a.width, b.x + b.width);
+    int top = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || top <= bottom) return ve::GLBox{0, 0, 0, 0};
+    return ve::GLBox{left, bottom, right - left, top - bottom};
+}
+
+ve::GLBox toBox(float x, float y, float width, float height) {
+    // Whole pixels that cover the rectangle.
+    int left = static_cast<int>(std::floor(x));
+    int bottom = static_cast<int>(std::floor(y));
+    int right = static_cast<int>(std::ceil(x + width));
+    int top = static_cast<int>(std::ceil(y + height));
+    return ve::GLBox{left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
+
+} // namespace
+
+WJLayer::WJLayer() : WJBase(this) {
+    m_cascadeColor = true;
+    m_cascadeOpacity = true;
+}
+
+WJLayer::~WJLayer() {
+    if (ve::Renderer::hasInstance()) {
+        ve::Renderer::getInstance()->removeCommand(&m_beforeClipCommand);
+        ve::Renderer::getInstance()->removeCommand(&m_afterClipCommand);
+    }
+    if (m_protectedNode) {
+        m_protectedNode->detachOwner();
+        m_protectedNode->release();
+    }
+}
+
+WJLayer* WJLayer::create() {
+    auto* layer = new WJLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+// --- clipping ---
+
+void WJLayer::setClipArea(const ve::Rect& rect, bool inParentSpace) {
+    m_clipRect = rect;
+    m_clipInParentSpace = inParentSpace;
+    m_clipEnabled = true;
+}
+
+ve::GLBox WJLayer::clipBoxOnScreen() const {
+    ve::Affine toWorld = (m_clipInParentSpace && m_parent) ? m_parent->getNodeToWorldAffine() : getNodeToWorldAffine();
+    ve::Rect world = toWorld.applyToRect(m_clipRect);
+    ve::Director* director = ve::Director::getInstance();
+    float sx = director->getScaleX();
+    float sy = director->getScaleY();
+    ve::Vec2 origin = director->getViewportRect().origin;
+    return toBox(world.origin.x * sx + origin.x, world.origin.y * sy + origin.y, world.size.width * sx,
+                 world.size.height * sy);
+}
+
+void WJLayer::beginClip(ve::Renderer* renderer) {
+    m_previousScissorEnabled = renderer->isScissorEnabled();
+    if (m_previousScissorEnabled) m_previousScissorBox = renderer->getScissorBox();
+    renderer->setScissorEnabled(true);
+    ve::GLBox box;
+    if (WJUtils::s_isCaptureScreen) {
+        // The picture is drawn with the captured node moved; the box follows it there.
+        ve::Director* director = ve::Director::getInstance();
+        float sx = WJUtils::s_isCaptureScreenFrameSize ? 1.0f : director->getScaleX();
+        float sy = WJUtils::s_isCaptureScreenFrameSize ? 1.0f : director->getScaleY();
+        const ve::Vec2& offset = WJUtils::s_isCaptureScreenOffset;
+        box = toBox(m_lastClipBox.x / sx + offset.x, m_lastClipBox.y / sy + offset.y, m_lastClipBox.width / sx,
+                    m_lastClipBox.height / sy);
+    } else {
+        box = clipBoxOnScreen();
+        m_lastClipBox = box;
+    }
+    if (m_previousScissorEnabled) box = intersectBoxes(box, m_previousScissorBox);
+    renderer->setScissorInFramePixels(box.x, box.y, box.width, box.height);
+}
+
+void WJLayer::endClip(ve::Renderer* renderer) {
+    renderer->resetViewport();
+    if (m_previousScissorEnabled) {
+        renderer->setScissorInFramePixels(m_previousScissorBox.x, m_previousScissorBox.y, m_previousScissorBox.width,
+                                          m_previousScissorBox.height);
+        return;
+    }
+    renderer->setScissorEnabled(false);
+}
+
+// --- drawing ---
+
+void WJLayer::visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, uint32_t parentFlags) {
+    if (!m_visible) return;
+    bool clips = m_clipEnabled && renderer;
+    if (clips) {
+        m_beforeClipCommand.init(m_globalZOrder, [this, renderer] { beginClip(renderer); });
+        renderer->addCommand(&m_beforeClipCommand);
+    }
+    uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    sortAllChildren();
+    ve::RefList<ve::Node> children = m_children;
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        children[i]->visit(renderer, m_modelViewTransform, flags);
+    draw(renderer, m_modelViewTransform, flags);
+    if (m_protectedNode) m_protectedNode->visitFromOwner(renderer, m_modelViewTransform, flags);
+    for (; i < children.size(); ++i) children[i]->visit(renderer, m_modelViewTransform, flags);
+    if (clips) {
+        m_afterClipCommand.init(m_globalZOrder, [this, renderer] { endClip(renderer); });
+        renderer->addCommand(&m_afterClipCommand);
+    }
+}
+
+void WJLayer::collectVisitOrder(std::vector<ve::Node*>& out) {
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i) m_children[i]->collectVisitOrder(out);
+    out.push_back(this);
+    if (m_protectedNode) m_protectedNode->collectVisitOrder(out);
+    for (; i < m_children.size(); ++i) m_children[i]->collectVisitOrder(out);
+}
+
+// --- rectangles ---
+
+void WJLayer::initContentRectInWorldEdge(float&, float&, float&, float&) {}
+
+ve::Rect WJLayer::getSelfRectInNode() { return ve::Rect(0, 0, m_contentSize.width, m_contentSize.height); }
+
+ve::Rect WJLayer::getSelfRectInWorld() { return getNodeToWorldAffine().applyToRect(getSelfRectInNode()); }
+
+ve::Rect WJLayer::getContentRectInWorld() {
+    if (m_children.empty()) return getSelfRectInWorld();
+    float minX = kNoEdge, minY = kNoEdge, maxX = -kNoEdge, maxY = -kNoEdge;
+    initContentRectInWorldEdge(minX, minY, maxX, maxY);
+    for (ve::Node* child : m_children) {
+        WJBase* base = convertToWJBase(child);
+        if (!base) continue;
+        ve::Rect rect = base->getContentRectInWorld();
+        minX = std::min(minX, rect.getMinX());
+        minY = std::min(minY, rect.getMinY());
+        maxX = std::max(maxX, rect.getMaxX());
+        maxY = std::max(maxY, rect.getMaxY());
+    }
+    if (minX == kNoEdge) return getSelfRectInWorld();
+    return ve::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+ve::Rect WJLayer::getContentRectInNode() { return getWorldToNodeAffine().applyToRect(getContentRectInWorld()); }
+
+ve::Size WJLayer::getContentScaleSize() { return getContentRectInWorld().size; }
+
+// --- pictures ---
+
+void WJLayer::loadSpriteTexture(bool async) {
+    setVisible(true);
+    for (ve::Node* child : m_children)
+        if (WJBase* base = convertToWJBase(child)) base->loadSpriteTexture(async);
+}
+
+void WJLayer::unloadSpriteTexture() {
+    setVisible(false);
+    for (ve::Node* child : m_children)
+        if (WJBase* base = convertToWJBase(child)) base->unloadSpriteTexture();
+}
+
+void WJLayer::loadSpriteTextureAddSuffix(const char* suffix, const std::string& fileName, bool async) {
+    for (ve::Node* child : m_children)
+        if (WJBase* base = convertToWJBase(child)) base->loadSpriteTextureAddSuffix(suffix, fileName, async);
+}
+
+void WJLayer::loadSpriteTextureRemoveSuffix(const char* suffix, bool async) {
+    for (ve::Node* child : m_children)
+        if (WJBase* base = convertToWJBase(child)) base->loadSpriteTextureRemoveSuffix(suffix, async);
+}
+
+WJBase* WJLayer::clone(bool withTouch, bool copyPlainChildren) {
+    WJLayer* copy = create();
+    if (!copy) return nullptr;
+    copy->setContentSize(getContentSize());
+    copy->setIgnoreAnchorPointForPosition(isIgnoreAnchorPointForPosition());
+    copyProperties(this, copy, withTouch);
+    if (m_protectedNode) cloneSubNodes(m_protectedNode, copy->getProtectedNode(), withTouch, copyPlainChildren);
+    cloneSubNodes(this, copy, withTouch, copyPlainChildren);
+    return copy;
+}
+
+// --- the protected node ---
+
+ve::Node* WJLayer::getProtectedNode() {
+    if (!m_protectedNode) {
+        m_protectedNode = WJProtectedNode::create(this);
+        m_protectedNode->retain();
+        if (m_running) {
+            m_protectedNode->onEnter();
+            if (m_transitionFinished) m_protectedNode->onEnterTransitionFinished();
+        }
+    }
+    return m_protectedNode;
+}
+
+void WJLayer::onEnter() {
+    doOnEnter();
+    ve::Layer::onEnter();
+    if (m_protectedNode) m_protectedNode->onEnter();
+}
+
+void WJLayer::onEnterTransitionFinished() {
+    ve::Layer::onEnterTransitionFinished();
+    if (m_protectedNode) m_protectedNode->onEnterTransitionFinished();
+}
+
+void WJLayer::onExitTransitionStarted() {
+    ve::Layer::onExitTransitionStarted();
+    if (m_protectedNode) m_protectedNode->onExitTransitionStarted();
+}
+
+void WJLayer::onExit() {
+    doOnExit();
+    ve::Layer::onExit();
+    if (m_protectedNode) m_protectedNode->onExit();
+}
+
+void WJLayer::cleanup() {
+    ve::Layer::cleanup();
+    if (m_protectedNode) m_protectedNode->cleanup();
+}
+
+void WJLayer::updateDisplayedColor(const ve::Color3B& parentColor) {
+    ve::Layer::updateDisplayedColor(parentColor);
+    if (m_protectedNode) m_protectedNode->followOwner(this);
+}
+
+void WJLayer::updateDisplayedOpacity(uint8_t parentOpacity) {
+    ve::Layer::updateDisplayedOpacity(parentOpacity);
+    if (m_protectedNode) m_protectedNode->followOwner(this);
+}
+
+void WJLayer::setCascadeColorEnabled(bool enabled) {
+    ve::Layer::setCascadeColorEnabled(enabled);
+    if (m_protectedNode) m_protectedNode->followOwner(this);
+}
+
+void WJLayer::setCascadeOpacityEnabled(bool enabled) {
+    ve::Layer::setCascadeOpacityEnabled(enabled);
+    if (m_protectedNode) m_protectedNode->followOwner(this);
+}
