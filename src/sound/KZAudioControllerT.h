@@ -214,8 +214,8 @@ private:
         registerReset();
         WJUtils::randomize();
         ve::Director::getInstance()->getScheduler()->schedule([this](float elapsed) { tick(elapsed); }, this,
-                                                              kTickSeconds, ve::Scheduler::REPEAT_FOREVER, 0.0f,
-                                                              false, "KZAudioControllerTick");
+                                                              kTickSeconds, ve::Scheduler::REPEAT_FOREVER,
+                                                              0.0f, false, "KZAudioControllerTick");
         m_tickScheduled = true;
     }
 
@@ -227,7 +227,8 @@ private:
             auto it = m_conParams.find(key);
             if (it == m_conParams.end()) continue;
             const ConParam& param = it->second;
-            if (param.state == ConParam::StateTimed || WJUtils::isEffectPlayingOrPaused(param.soundId)) return true;
+            if (param.state == ConParam::StateTimed || WJUtils::isEffectPlayingOrPaused(param.soundId))
+                return true;
         }
         return false;
     }

@@ -83,8 +83,9 @@ std::string WJUtils::setEffectVolumeFadeTo(int id, float duration, float target,
     fade->stopAtEnd = stopAtEnd;
     fade->callback = std::move(callback);
     fade->key = "_effectTimer" + std::to_string(s_effectFadeCount);
-    ve::Director::getInstance()->getScheduler()->schedule([fade](float dt) { step(fade, dt); }, getTimer(), 0.0f,
-                                                          ve::Scheduler::REPEAT_FOREVER, delay, false, fade->key);
+    ve::Director::getInstance()->getScheduler()->schedule([fade](float dt) { step(fade, dt); }, getTimer(),
+                                                          0.0f, ve::Scheduler::REPEAT_FOREVER, delay, false,
+                                                          fade->key);
     return fade->key;
 }
 

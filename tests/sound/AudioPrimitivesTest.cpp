@@ -26,7 +26,8 @@ protected:
         setenv("VELMORA_AUDIO", "virtual", 1);
         ve::FileUtils::getInstance()->setWritablePath(temp.path());
         ve::FileUtils::getInstance()->addSearchPath(temp.path());
-        for (const char* name : {"sound/music.mp3", "sound/other.mp3", "sound/a.mp3", "sound/b.mp3", "sound/c.mp3"})
+        for (const char* name :
+             {"sound/music.mp3", "sound/other.mp3", "sound/a.mp3", "sound/b.mp3", "sound/c.mp3"})
             vt::writeSilence(temp, name, 20);
     }
     void TearDown() override { unsetenv("VELMORA_AUDIO"); }
@@ -39,7 +40,9 @@ protected:
         }
     }
 
-    int effect(const std::string& key, float volume = 1.0f) { return WJUtils::playEffect(key, false, volume); }
+    int effect(const std::string& key, float volume = 1.0f) {
+        return WJUtils::playEffect(key, false, volume);
+    }
 };
 
 TEST_F(AudioPrimitivesTest, MutingMusicSilencesItAndUnmutingGivesBackTheAskedVolume) {
@@ -121,9 +124,15 @@ TEST_F(AudioPrimitivesTest, MutedEffectsStartSilentAndUnmutingIsHeardAtOnce) {
 
 TEST_F(AudioPrimitivesTest, EffectKeysComeFromTheFileName) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"sound/button.mp3", "button"}, {"a/b/button.mp3", "button"}, {"button.mp3", "button"},
-        {"button", "button"},           {"sound/button", "button"},   {"v1.2/button", "button"},
-        {"v1.2/button.x.mp3", "button.x"}, {"sound/", ""},            {".mp3", ""},
+        {"sound/button.mp3", "button"},
+        {"a/b/button.mp3", "button"},
+        {"button.mp3", "button"},
+        {"button", "button"},
+        {"sound/button", "button"},
+        {"v1.2/button", "button"},
+        {"v1.2/button.x.mp3", "button.x"},
+        {"sound/", ""},
+        {".mp3", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(WJUtils::getEffectKeyByFileName(c.first), c.second) << c.first;
 }

@@ -225,7 +225,8 @@ TEST_F(SoundControllerTest, ClearingKeepsTheListedKeysAndTheirFiles) {
     sound.clearAllExcept({"Main:002", "Nope:001"});
     EXPECT_TRUE(sound.hasConParam("Main:002"));
     EXPECT_FALSE(sound.hasConParam("Common:button"));
-    EXPECT_EQ(WJUtils::s_effectKeyVector, (std::vector<std::string>{"princessNormal001", "princessNormal002"}));
+    EXPECT_EQ(WJUtils::s_effectKeyVector,
+              (std::vector<std::string>{"princessNormal001", "princessNormal002"}));
     EXPECT_EQ(sound.getPreloadCount("sound/princessNormal001.mp3"), 0); // the counts start afresh
 }
 

@@ -284,7 +284,8 @@ public:
     static void callaction_void(int action, const char* argument);
     static void callaction_void(int action, const std::string& argument);
     // Remembers `action` and puts `callback` in the slot (an empty one empties it), then sends.
-    static void callaction_void_callback(int action, int value, const char* argument, ActionCallback callback);
+    static void callaction_void_callback(int action, int value, const char* argument,
+                                         ActionCallback callback);
     static void callaction_void_callback(int action, int value, const std::string& argument,
                                          ActionCallback callback);
     static std::string callaction_retstr(int action, const char* argument);
@@ -328,55 +329,57 @@ public:
     static int runtime2DesignW(float width);
     static int runtime2DesignH(float height);
 
-    // Dialogs, links, e-mail, sharing. A missing title is left out with its "|".
-    static void openURL(const char* url);                                                            // 1
-    static void sendEMail(const char* first, const char* second, const char* third, const char* fourth); // 2
-    static void showMessageYesNo(const char* title, const char* text, int tag, ActionCallback callback);  // 3
+    // Dialogs (3, 7, 27), links (1), e-mail (2), sharing (8), panels (29, 63). A missing title
+    // is left out with its "|".
+    static void openURL(const char* url);
+    static void sendEMail(const char* first, const char* second, const char* third, const char* fourth);
+    static void showMessageYesNo(const char* title, const char* text, int tag, ActionCallback callback);
     static void showMessageYesNo(const char* text, int tag, ActionCallback callback);
     // Empties the callback slot.
-    static void showMessage(const char* text); // 7
+    static void showMessage(const char* text);
     static void showMessage(const char* title, const char* text);
     // The title part is empty (not left out) when null; second and third only when given.
     static void showMessage3Button(const char* title, const char* text, const char* first, const char* second,
-                                   const char* third, int tag, ActionCallback callback); // 27
+                                   const char* third, int tag, ActionCallback callback);
     static void showMessage3Button(const char* text, int tag, ActionCallback callback);
     // Sends "targetId|photoPath|text".
-    static void facebookUploadPhoto(const char* photoPath, const char* text, const char* targetId); // 8
+    static void facebookUploadPhoto(const char* photoPath, const char* text, const char* targetId);
     static void sharePhoto(const char* photoPath, const char* text, const char* targetId);
-    static void showAwardDialog(const char* first, const char* second);     // 29
-    static void showForParentDialog(const char* first, const char* second); // 63
+    static void showAwardDialog(const char* first, const char* second);
+    static void showForParentDialog(const char* first, const char* second);
 
-    // Camera, album, voice, video, notifications.
+    // Camera and album (30), voice (45 to 48), notifications (49, 50), video (90).
     static void showARCamera(int tag, const char* text, bool flag1, bool flag2, bool flag3, bool flag4,
-                             ActionCallback callback, bool flag5, const char* extra); // 30
+                             ActionCallback callback, bool flag5, const char* extra);
     static void selectPhotoFromDeviceAlbum(int tag, ActionCallback callback, bool flag);
     static void selectPhotoFromDeviceCamera(int tag, ActionCallback callback, bool flag);
     static void talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
-                                   ActionCallback callback); // 45
-    static void talkingStopRecord();                         // 46
-    static void talkingStartPlayLast(float speed, int tag, ActionCallback callback); // 47
-    static void talkingStopPlaying(bool flag);                                      // 48
-    static void clearAllLocalNotifications();                                       // 49
-    static void addLocalNotification(const char* text, float delay, bool repeat, const char* extra); // 50
+                                   ActionCallback callback);
+    static void talkingStopRecord();
+    static void talkingStartPlayLast(float speed, int tag, ActionCallback callback);
+    static void talkingStopPlaying(bool flag);
+    static void clearAllLocalNotifications();
+    static void addLocalNotification(const char* text, float delay, bool repeat, const char* extra);
     // Rectangles in design units, positions measured from the left and bottom edges.
     static void playVideo(const char* path, ActionCallback callback, const char* text, const ve::Rect& rect1,
-                          const ve::Rect& rect2); // 90
+                          const ve::Rect& rect2);
 
-    // Advertising. showAds needs start(); kind is sent as one character ('5' for 53);
-    // positions below 0 pass unconverted, sizes only when above 0.
-    static void showAds(const char* adUnit, int kind, float x, float y, float width, float height, int alignment,
-                        const ve::Vec2& offset); // 12
-    static void hideAds();                       // 13
-    static bool isAdsVisible();                  // 36
-    static bool isAdsReallyVisible();            // 57
+    // Advertising: banner (12, 13, 36, 57, 102), full screen (41, 42), offer wall (92, 93, 96),
+    // parental control (97). showAds needs start(); kind is sent as one character ('5' for
+    // 53); positions below 0 pass unconverted, sizes only when above 0.
+    static void showAds(const char* adUnit, int kind, float x, float y, float width, float height,
+                        int alignment, const ve::Vec2& offset);
+    static void hideAds();
+    static bool isAdsVisible();
+    static bool isAdsReallyVisible();
     // The banner size in design units.
-    static ve::Size getAdsSize(int kind);             // 102
-    static void prepareAdsFullScreen(const char* adUnit); // 41
-    static void showAdsFullScreen();                  // 42
-    static void showOfferwall();                      // 92
-    static bool isOfferwallReady();                   // 93
-    static void checkOfferwallRewardOnStartup();      // 96
-    static void setChartboostParentControlEnabled();  // 97
+    static ve::Size getAdsSize(int kind);
+    static void prepareAdsFullScreen(const char* adUnit);
+    static void showAdsFullScreen();
+    static void showOfferwall();
+    static bool isOfferwallReady();
+    static void checkOfferwallRewardOnStartup();
+    static void setChartboostParentControlEnabled();
 
     // Interstitials (31), paced by a process-wide counter: shown when forced, always, or on
     // every `every`-th call.
@@ -389,28 +392,30 @@ public:
     // first press of a run.
     static void showChartboostOnPlayButton(bool ignored, bool force, bool always, int every);
 
-    // More games, rating, analytics. updateMoreGameData needs start().
+    // More games (19 to 21, 24, 25, 79, 83, 89), rating (22, 23, 86), analytics (43).
+    // updateMoreGameData needs start().
     static void showMoreGameButton(float x, float y, float width, float height, const char* first,
-                                   const char* second, int alignment, int kind); // 19
-    static void hideMoreGameButton();                                            // 20
-    static void updateMoreGameData(const char* folder, bool flag, const char* appId); // 21
-    static void setMoreGameFolder(const char* folder);                               // 24
-    static void showMoreGameDialog(const char* first, const char* second);           // 25
-    static bool isMoreGameEnabled();                                                 // 79
-    static void setMoreGameDialogClickCallbackEnabled(bool on);                      // 83
-    static void setMoreGameEventCallbackEnabled();                                   // 89
-    static void checkRatingOnStartup(const char* first, const char* second, const char* storeUrl, bool flag); // 22
-    static void promptForRating(const char* first, const char* second, const char* storeUrl, bool flag);      // 23
-    static void setRateClickCallbackEnabled(bool on); // 86
+                                   const char* second, int alignment, int kind);
+    static void hideMoreGameButton();
+    static void updateMoreGameData(const char* folder, bool flag, const char* appId);
+    static void setMoreGameFolder(const char* folder);
+    static void showMoreGameDialog(const char* first, const char* second);
+    static bool isMoreGameEnabled();
+    static void setMoreGameDialogClickCallbackEnabled(bool on);
+    static void setMoreGameEventCallbackEnabled();
+    static void checkRatingOnStartup(const char* first, const char* second, const char* storeUrl, bool flag);
+    static void promptForRating(const char* first, const char* second, const char* storeUrl, bool flag);
+    static void setRateClickCallbackEnabled(bool on);
     // The name and every value joined with ",".
-    static void umengEvent(const std::string& name, const std::vector<std::string>& values = {}); // 43
+    static void umengEvent(const std::string& name, const std::vector<std::string>& values = {});
 
-    // Device questions.
-    static bool backPressed();            // 32: "1" when the host handled the back key
-    static bool isNetworkAvailable();     // 64
-    static bool isWifiNetworkAvailable(); // 104
+    // Device questions: back key (32), network (64, 104), store name (78).
+    // True when the host handled the back key itself.
+    static bool backPressed();
+    static bool isNetworkAvailable();
+    static bool isWifiNetworkAvailable();
     // Cached after the first non-empty answer.
-    static std::string getPlatformStoreName(); // 78
+    static std::string getPlatformStoreName();
 
     static bool s_started;
     static ActionCallback s_actionCallback;

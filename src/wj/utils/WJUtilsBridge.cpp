@@ -175,9 +175,8 @@ void dispatchCustomEvent(const std::string& name, void* userData) {
 }
 
 void dispatchLater(const char* name, const char* payload) {
-    WJUtilsTimer::delayExecute(0.1f, [name, payload](float) {
-        dispatchCustomEvent(name, const_cast<char*>(payload));
-    });
+    WJUtilsTimer::delayExecute(
+        0.1f, [name, payload](float) { dispatchCustomEvent(name, const_cast<char*>(payload)); });
 }
 
 void deliverPendingAnswers(float) {
@@ -212,7 +211,8 @@ std::string deviceRect(const ve::Rect& rect) {
 // coordinates, so they pass unconverted.
 int devicePosition(float value, int alignment, bool horizontal) {
     if (value < 0) return static_cast<int>(value);
-    return horizontal ? WJUtils::design2RuntimeX(value, alignment) : WJUtils::design2RuntimeY(value, alignment);
+    return horizontal ? WJUtils::design2RuntimeX(value, alignment)
+                      : WJUtils::design2RuntimeY(value, alignment);
 }
 
 int convertByAlignment(float value, float origin, float scale, int alignment) {
@@ -443,7 +443,8 @@ void WJUtils::openURL(const char* url) {
 }
 
 void WJUtils::sendEMail(const char* first, const char* second, const char* third, const char* fourth) {
-    callaction_void(kSendEMail, join({orEmpty(first), orEmpty(second), orEmpty(third), orEmpty(fourth)}, '|'));
+    callaction_void(kSendEMail,
+                    join({orEmpty(first), orEmpty(second), orEmpty(third), orEmpty(fourth)}, '|'));
 }
 
 void WJUtils::showMessageYesNo(const char* title, const char* text, int tag, ActionCallback callback) {
@@ -498,8 +499,8 @@ void WJUtils::showForParentDialog(const char* first, const char* second) {
 
 void WJUtils::showARCamera(int tag, const char* text, bool flag1, bool flag2, bool flag3, bool flag4,
                            ActionCallback callback, bool flag5, const char* extra) {
-    std::string argument = join({orEmpty(text), flagText(flag1), flagText(flag2), flagText(flag3), flagText(flag4),
-                                 flagText(flag5), orEmpty(extra)},
+    std::string argument = join({orEmpty(text), flagText(flag1), flagText(flag2), flagText(flag3),
+                                 flagText(flag4), flagText(flag5), orEmpty(extra)},
                                 '|');
     callaction_void_callback(kShowCamera, tag, argument, std::move(callback));
 }
@@ -514,7 +515,8 @@ void WJUtils::selectPhotoFromDeviceCamera(int tag, ActionCallback callback, bool
     showARCamera(tag, "", false, false, false, false, std::move(callback), false, extra.c_str());
 }
 
-void WJUtils::talkingStartRecord(float a, float b, float c, bool flag, float d, int tag, ActionCallback callback) {
+void WJUtils::talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
+                                 ActionCallback callback) {
     std::string argument = formatText("%f,%f,%f,%c,%f", a, b, c, flag ? '1' : '0', d);
     callaction_void_callback(kTalkingStartRecord, tag, argument, std::move(callback));
 }
@@ -550,8 +552,8 @@ void WJUtils::playVideo(const char* path, ActionCallback callback, const char* t
 // Advertising
 // ------------------------------------------------------------------------------------------
 
-void WJUtils::showAds(const char* adUnit, int kind, float x, float y, float width, float height, int alignment,
-                      const ve::Vec2& offset) {
+void WJUtils::showAds(const char* adUnit, int kind, float x, float y, float width, float height,
+                      int alignment, const ve::Vec2& offset) {
     if (refuseBeforeStart("showAds")) return;
     s_adsLastPosY = static_cast<int>(y);
     if (s_adsDisabled) return;
@@ -624,7 +626,8 @@ void WJUtils::showChartboostOnPlayButton(bool, bool force, bool always, int ever
     if (!canClick("playClick", 3000)) return;
     ve::KeyValueStore* store = ve::KeyValueStore::getInstance();
     bool firstPlay = store->getBoolForKey("isFirstPlay", true);
-    if (!firstPlay && !g_bridge.playPressedInProcess) showChartboost(every, force, always, WJChartboostLocationStartup);
+    if (!firstPlay && !g_bridge.playPressedInProcess)
+        showChartboost(every, force, always, WJChartboostLocationStartup);
     g_bridge.playPressedInProcess = true;
     if (!firstPlay) return;
     store->setBoolForKey("isFirstPlay", false);
@@ -651,11 +654,11 @@ void WJUtils::setChartboostParentControlEnabled() {
 // More games, rating, analytics
 // ------------------------------------------------------------------------------------------
 
-void WJUtils::showMoreGameButton(float x, float y, float width, float height, const char* first, const char* second,
-                                 int alignment, int kind) {
-    std::string argument = formatText("%d,%d,%d,%d,%c", devicePosition(x, alignment, true),
-                                      devicePosition(y, alignment, false), design2RuntimeW(width),
-                                      design2RuntimeH(height), static_cast<char>(kind));
+void WJUtils::showMoreGameButton(float x, float y, float width, float height, const char* first,
+                                 const char* second, int alignment, int kind) {
+    std::string argument =
+        formatText("%d,%d,%d,%d,%c", devicePosition(x, alignment, true), devicePosition(y, alignment, false),
+                   design2RuntimeW(width), design2RuntimeH(height), static_cast<char>(kind));
     argument += "," + orEmpty(first) + "," + orEmpty(second);
     callaction_void(kShowMoreGameButton, argument);
 }
@@ -697,7 +700,8 @@ void WJUtils::checkRatingOnStartup(const char* first, const char* second, const 
 }
 
 void WJUtils::promptForRating(const char* first, const char* second, const char* storeUrl, bool flag) {
-    callaction_void(kPromptForRating, join({orEmpty(first), orEmpty(second), orEmpty(storeUrl), flagText(flag)}, ','));
+    callaction_void(kPromptForRating,
+                    join({orEmpty(first), orEmpty(second), orEmpty(storeUrl), flagText(flag)}, ','));
 }
 
 void WJUtils::setRateClickCallbackEnabled(bool on) {

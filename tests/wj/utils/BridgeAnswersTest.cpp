@@ -35,8 +35,9 @@ std::string writeWav(const vt::TempDir& temp, const std::string& name, double se
     };
     const uint32_t rate = 8000;
     const uint32_t dataBytes = static_cast<uint32_t>(seconds * rate) * 2;
-    std::string wav = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
-                      le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) + std::string(dataBytes, '\0');
+    std::string wav = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+                      le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) +
+                      std::string(dataBytes, '\0');
     return temp.write(name, wav);
 }
 
@@ -62,9 +63,9 @@ protected:
 
     // Payloads of a custom event, read as text.
     std::vector<std::string>& listenText(const std::string& name) {
-        ve::Director::getInstance()->getEventDispatcher()->addCustomEventListener(name, [this](ve::EventCustom* e) {
-            events.push_back(static_cast<const char*>(e->getUserData()));
-        });
+        ve::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            name,
+            [this](ve::EventCustom* e) { events.push_back(static_cast<const char*>(e->getUserData())); });
         return events;
     }
 
@@ -227,7 +228,8 @@ TEST_F(BridgeAnswersTest, MoreGamesEventsFollowAfterATenthOfASecond) {
 TEST_F(BridgeAnswersTest, OfferWallEventCarriesTheResult) {
     std::vector<int> values;
     ve::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        "kzOfferwallNotifi", [&](ve::EventCustom* e) { values.push_back(*static_cast<int*>(e->getUserData())); });
+        "kzOfferwallNotifi",
+        [&](ve::EventCustom* e) { values.push_back(*static_cast<int*>(e->getUserData())); });
     host->deliverAnswer(250, "", 91);
     frame();
     EXPECT_TRUE(values.empty());

@@ -76,13 +76,16 @@ TEST_F(BridgeRequestsTest, EachServiceSendsItsActionAndArgument) {
          withCallback(3, 5, "Leave?")},
         {"yes/no with title", [&] { WJUtils::showMessageYesNo("Title", "Leave?", 5, callback); },
          withCallback(3, 5, "Title|Leave?")},
-        {"yes/no short form", [&] { WJUtils::showMessageYesNo("Leave?", 6, callback); }, withCallback(3, 6, "Leave?")},
+        {"yes/no short form", [&] { WJUtils::showMessageYesNo("Leave?", 6, callback); },
+         withCallback(3, 6, "Leave?")},
         {"message", [] { WJUtils::showMessage("Saved"); }, withCallback(7, -1, "Saved")},
-        {"message with title", [] { WJUtils::showMessage("Photo", "Saved"); }, withCallback(7, -1, "Photo|Saved")},
+        {"message with title", [] { WJUtils::showMessage("Photo", "Saved"); },
+         withCallback(7, -1, "Photo|Saved")},
         {"three buttons, one given",
          [&] { WJUtils::showMessage3Button(nullptr, "t", "A", nullptr, nullptr, 5656, callback); },
          withCallback(27, 5656, "|t|A")},
-        {"three buttons, all given", [&] { WJUtils::showMessage3Button("T", "t", "A", "B", "C", 1, callback); },
+        {"three buttons, all given",
+         [&] { WJUtils::showMessage3Button("T", "t", "A", "B", "C", 1, callback); },
          withCallback(27, 1, "T|t|A|B|C")},
         {"three buttons, short form", [&] { WJUtils::showMessage3Button("t", 2, callback); },
          withCallback(27, 2, "|t|")},
@@ -92,10 +95,12 @@ TEST_F(BridgeRequestsTest, EachServiceSendsItsActionAndArgument) {
          plain(2, "to|subject|body|shot.png")},
         {"url", [] { WJUtils::openURL("https://example.org/app"); }, plain(1, "https://example.org/app")},
         {"share", [] { WJUtils::sharePhoto("shot.png", nullptr, "social"); }, plain(8, "social|shot.png|")},
-        {"upload", [] { WJUtils::facebookUploadPhoto("shot.png", "look", nullptr); }, plain(8, "|shot.png|look")},
+        {"upload", [] { WJUtils::facebookUploadPhoto("shot.png", "look", nullptr); },
+         plain(8, "|shot.png|look")},
         {"banner at markers", [] { WJUtils::showAds("unit", 53, -2, -1, 0, 0, 0, ve::Vec2::ZERO); },
          plain(12, "5,-2,-1,0,0,unit,0,0")},
-        {"banner centred", [] { WJUtils::showAds("unit", 53, 10, 20, 30, 40, WJAlignmentCenter, ve::Vec2(5, 6)); },
+        {"banner centred",
+         [] { WJUtils::showAds("unit", 53, 10, 20, 30, 40, WJAlignmentCenter, ve::Vec2(5, 6)); },
          plain(12, "5,-80,40,60,80,unit,10,12")},
         {"banner from the left",
          [] { WJUtils::showAds("unit", 49, 10, 20, 0, -3, WJAlignmentLeftBottom, ve::Vec2::ZERO); },
@@ -110,7 +115,8 @@ TEST_F(BridgeRequestsTest, EachServiceSendsItsActionAndArgument) {
          [] { WJUtils::showMoreGameButton(10, 0, 74, 74, "app", nullptr, WJAlignmentRightTop, 49); },
          plain(19, "-180,0,148,148,1,app,")},
         {"hide more-games button", [] { WJUtils::hideMoreGameButton(); }, plain(20, "")},
-        {"more-games data", [] { WJUtils::updateMoreGameData("games", false, "app42"); }, plain(21, "games,0,app42")},
+        {"more-games data", [] { WJUtils::updateMoreGameData("games", false, "app42"); },
+         plain(21, "games,0,app42")},
         {"rating at start", [] { WJUtils::checkRatingOnStartup(nullptr, "", "market://app", false); },
          plain(22, ",,market://app,0")},
         {"rating now", [] { WJUtils::promptForRating("a", "b", "market://app", true); },
@@ -129,7 +135,11 @@ TEST_F(BridgeRequestsTest, EachServiceSendsItsActionAndArgument) {
         {"full-screen ad", [] { WJUtils::prepareAdsFullScreen("unit"); }, plain(41, "unit")},
         {"show full-screen ad", [] { WJUtils::showAdsFullScreen(); }, plain(42, "")},
         {"analytics", [] { WJUtils::umengEvent("gender", {"girl"}); }, plain(43, "gender,girl")},
-        {"analytics, several values", [] { WJUtils::umengEvent("look", {"1", "", "3"}); }, plain(43, "look,1,,3")},
+        {"analytics, several values",
+         [] {
+             WJUtils::umengEvent("look", {"1", "", "3"});
+         },
+         plain(43, "look,1,,3")},
         {"analytics, name only", [] { WJUtils::umengEvent("start"); }, plain(43, "start")},
         {"record", [&] { WJUtils::talkingStartRecord(1, 2.5f, 3, true, 4, 7, callback); },
          withCallback(45, 7, "1.000000,2.500000,3.000000,1,4.000000")},
@@ -145,7 +155,10 @@ TEST_F(BridgeRequestsTest, EachServiceSendsItsActionAndArgument) {
         {"rate callbacks", [] { WJUtils::setRateClickCallbackEnabled(true); }, plain(86, "1")},
         {"more-games events", [] { WJUtils::setMoreGameEventCallbackEnabled(); }, plain(89, "")},
         {"video",
-         [&] { WJUtils::playVideo("intro.mp4", callback, nullptr, ve::Rect(10, 20, 30, 40), ve::Rect(0, 0, 1, 1)); },
+         [&] {
+             WJUtils::playVideo("intro.mp4", callback, nullptr, ve::Rect(10, 20, 30, 40),
+                                ve::Rect(0, 0, 1, 1));
+         },
          withCallback(90, 0, "intro.mp4||20,40,60,80|0,0,2,2")},
         {"offer wall", [] { WJUtils::showOfferwall(); }, plain(92, "")},
         {"offer-wall reward", [] { WJUtils::checkOfferwallRewardOnStartup(); }, plain(96, "")},
@@ -174,7 +187,7 @@ TEST_F(BridgeRequestsTest, StringAnswersAreReadAsTheirMeaning) {
     EXPECT_FALSE(WJUtils::isAdsReallyVisible());
     EXPECT_TRUE(WJUtils::isNetworkAvailable());
     EXPECT_FALSE(WJUtils::isOfferwallReady());
-    EXPECT_FALSE(WJUtils::isWifiNetworkAvailable()); // only "Y" means true
+    EXPECT_FALSE(WJUtils::isWifiNetworkAvailable());       // only "Y" means true
     EXPECT_EQ(WJUtils::getAdsSize(53), ve::Size(364, 45)); // device pixels back to design units
     EXPECT_EQ(WJUtils::callaction_retstr(18, nullptr), "");
     std::vector<HostRequest> sent = requests();
@@ -286,7 +299,8 @@ TEST_F(BridgeRequestsTest, FirstRunRecordsOverTwoStarts) {
 TEST_F(BridgeRequestsTest, InterstitialsArePacedByTheCounter) {
     auto shown = [this] {
         std::vector<HostRequest> sent = requests();
-        return sent.size() == 1 && sent[0].action == 31 ? sent[0].argument : std::string(sent.empty() ? "" : "?");
+        return sent.size() == 1 && sent[0].action == 31 ? sent[0].argument
+                                                        : std::string(sent.empty() ? "" : "?");
     };
     const std::vector<const char*> everyThird = {"", "", "2", "", "", "2"};
     for (size_t i = 0; i < everyThird.size(); ++i) {
