@@ -1,0 +1,45 @@
+# The demo content pack: content/ is a generator program that draws, speaks and writes the whole
+# resource tree into <build>/content/. It runs as a build step, again only when the generator
+# itself changes, and its output is the same byte for byte on every run.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VELMORA_CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(VELMORA_ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
+find_library(VELMORA_LAME mp3lame REQUIRED)
+find_path(VELMORA_LAME_INCLUDE lame/lame.h REQUIRED)
+
+file(GLOB velmora_content_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.cpp)
+add_executable(velmora_content_gen ${velmora_content_sources})
+target_include_directories(velmora_content_gen PRIVATE ${VELMORA_LAME_INCLUDE})
+target_include_directories(velmora_content_gen SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+target_link_libraries(velmora_content_gen PRIVATE PkgConfig::VELMORA_CAIRO PkgConfig::VELMORA_ESPEAK
+                      ${VELMORA_LAME} m)
+target_compile_definitions(velmora_content_gen PRIVATE
+  VELMORA_CONTENT_FONT="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+
+set(VELMORA_CONTENT_DIR ${CMAKE_BINARY_DIR}/content)
+set(velmora_content_stamp ${CMAKE_BINARY_DIR}/content-generated.stamp)
+add_custom_command(
+  OUTPUT ${velmora_content_stamp}
+  COMMAND velmora_content_gen ${VELMORA_CONTENT_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${velmora_content_stamp}
+  DEPENDS velmora_content_gen
+  COMMENT "Generating the content pack into ${VELMORA_CONTENT_DIR}"
+  VERBATIM)
+add_custom_target(velmora_content_pack ALL DEPENDS ${velmora_content_stamp})
+
+# Where the pack lies, for the executable's default --resources and for the tests.
+add_library(velmora_content INTERFACE)
+target_compile_definitions(velmora_content INTERFACE VELMORA_CONTENT_DIR="${VELMORA_CONTENT_DIR}/")
+add_dependencies(velmora_content velmora_content_pack)
+
+add_dependencies(velmora velmora_content_pack)
+target_link_libraries(velmora PRIVATE velmora_content)
+
+# The test targets are declared after the parts; hook them up once the whole folder is read.
+function(velmora_content_hook_tests)
+  if(TARGET velmora_test_support)
+    add_dependencies(velmora_test_support velmora_content_pack)
+    target_link_libraries(velmora_test_support PUBLIC velmora_content)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL velmora_content_hook_tests)

@@ -1,0 +1,13 @@
+// XML property lists written from the generator's ordered values (objects become <dict>,
+// arrays <array>, and so on), for particle descriptions and sprite sheets.
+#pragma once
+
+#include <string>
+
+#include "Json.h"
+
+namespace content {
+
+std::string plistText(const J& root);
+
+} // namespace content

@@ -1,0 +1,686 @@
+// Backgrounds, scene buttons and pictures, show-scene decorations, objects and their thumbnails.
+#include "Scenery.h"
+
+#include <cmath>
+
+#include "Pack.h"
+#include "Thumbs.h"
+#include "Tree.h"
+
+namespace content {
+
+namespace {
+
+const Color kRoseDeep = rgb(200, 70, 130);
+
+// A half-size picture drawn in design coordinates (1363 x 768, y down).
+struct Background {
+    Canvas canvas{682, 384};
+    Background() { cairo_scale(canvas.cr(), 682.0 / 1363.0, 384.0 / 768.0); }
+};
+
+void sky(Canvas& c, const Color& top, const Color& bottom) {
+    c.roundRect(-2, -2, 1367, 772, 0);
+    c.fillOutlined(top, bottom, top, 0);
+}
+
+void cloud(Canvas& c, double x, double y, double s) {
+    for (int i = 0; i < 4; ++i) c.ellipse(x + (i - 1.5) * 34 * s, y - (i % 2) * 16 * s, 40 * s, 28 * s);
+    c.fill(rgb(255, 255, 255, 0.8));
+}
+
+void hills(Canvas& c, const Color& near, const Color& far) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 0, 520);
+    cairo_curve_to(cr, 300, 440, 600, 500, 800, 470);
+    cairo_curve_to(cr, 1000, 440, 1200, 480, 1363, 460);
+    cairo_line_to(cr, 1363, 768);
+    cairo_line_to(cr, 0, 768);
+    cairo_close_path(cr);
+    c.fillOutlined(lighter(far, 0.2), far, darker(far, 0.2), 3);
+    cairo_move_to(cr, 0, 600);
+    cairo_curve_to(cr, 400, 560, 900, 600, 1363, 570);
+    cairo_line_to(cr, 1363, 768);
+    cairo_line_to(cr, 0, 768);
+    cairo_close_path(cr);
+    c.fillOutlined(lighter(near, 0.15), near, darker(near, 0.2), 3);
+}
+
+void tower(Canvas& c, double x, double base, double w, double h, const Color& wall, const Color& roof) {
+    cairo_t* cr = c.cr();
+    c.roundRect(x - w / 2, base - h, w, h, 6);
+    c.fillOutlined(lighter(wall, 0.3), wall, darker(wall, 0.4), 3);
+    cairo_move_to(cr, x - w / 2 - 10, base - h);
+    cairo_line_to(cr, x, base - h - w * 1.2);
+    cairo_line_to(cr, x + w / 2 + 10, base - h);
+    cairo_close_path(cr);
+    c.fillOutlined(lighter(roof, 0.3), roof, darker(roof, 0.4), 3);
+    c.roundRect(x - w * 0.15, base - h * 0.7, w * 0.3, h * 0.25, w * 0.15);
+    c.fill(rgb(255, 246, 200));
+}
+
+void castle(Canvas& c, double cx, double base, double s, const Color& wall, const Color& roof) {
+    tower(c, cx - 150 * s, base, 70 * s, 260 * s, wall, roof);
+    tower(c, cx + 150 * s, base, 70 * s, 260 * s, wall, roof);
+    c.roundRect(cx - 130 * s, base - 200 * s, 260 * s, 200 * s, 8);
+    c.fillOutlined(lighter(wall, 0.3), wall, darker(wall, 0.4), 3);
+    tower(c, cx, base - 120 * s, 90 * s, 230 * s, wall, roof);
+    c.roundRect(cx - 30 * s, base - 90 * s, 60 * s, 90 * s, 30 * s);
+    c.fillOutlined(rgb(250, 210, 230), rgb(220, 150, 190), darker(wall, 0.4), 3);
+}
+
+void roseBush(Canvas& c, double x, double y, double s, const Color& rose) {
+    for (int i = 0; i < 5; ++i) c.ellipse(x + (i - 2) * 30 * s, y - (i % 2) * 18 * s, 36 * s, 30 * s);
+    c.fillOutlined(rgb(150, 210, 140), rgb(100, 170, 110), rgb(70, 130, 80), 2);
+    for (int i = 0; i < 6; ++i) {
+        double rx = x + (i - 2.5) * 24 * s, ry = y - 20 * s - (i % 3) * 10 * s;
+        c.ellipse(rx, ry, 11 * s, 11 * s);
+        c.fillOutlined(lighter(rose, 0.3), rose, darker(rose, 0.4), 1.5);
+    }
+}
+
+void showBackground(const PrincessStyle& p) {
+    Background b;
+    Canvas& c = b.canvas;
+    cairo_t* cr = c.cr();
+    if (p.number == 1) {
+        // a garden wedding at sunset
+        sky(c, rgb(255, 206, 226), rgb(255, 236, 210));
+        cloud(c, 220, 130, 1.2);
+        cloud(c, 900, 90, 0.9);
+        castle(c, 1090, 470, 0.7, rgb(255, 240, 246), rgb(246, 150, 186));
+        hills(c, rgb(170, 226, 160), rgb(200, 236, 180));
+        for (int i = 0; i < 6; ++i) roseBush(c, 80 + i * 250, 620 + (i % 2) * 30, 1.1, i % 2 ? rgb(255, 150, 190) : rgb(255, 230, 240));
+    } else if (p.number == 3) {
+        // an ice palace under the northern lights
+        sky(c, rgb(196, 186, 246), rgb(220, 240, 255));
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, 0, 140 + i * 40);
+            cairo_curve_to(cr, 400, 60 + i * 40, 900, 220 + i * 40, 1363, 100 + i * 40);
+            c.stroke(withAlpha(i % 2 ? rgb(170, 250, 220) : rgb(255, 200, 250), 0.45), 26);
+        }
+        castle(c, 680, 500, 1.0, rgb(230, 244, 255), rgb(160, 200, 246));
+        hills(c, rgb(250, 252, 255), rgb(226, 238, 252));
+        Random r(7);
+        for (int i = 0; i < 60; ++i) {
+            c.star(r.uniform(0, 1363), r.uniform(0, 560), r.uniform(3, 8), 1.5, 6);
+            c.fill(rgb(255, 255, 255, 0.85));
+        }
+    } else {
+        // an enchanted forest glade
+        sky(c, rgb(170, 230, 220), rgb(236, 250, 220));
+        for (int i = 0; i < 5; ++i) {
+            double x = 60 + i * 310;
+            c.roundRect(x - 26, 150, 52, 500, 20);
+            c.fillOutlined(rgb(200, 160, 130), rgb(160, 120, 100), rgb(120, 80, 70), 3);
+            c.ellipse(x, 170, 150, 110);
+            c.fillOutlined(rgb(170, 230, 170), rgb(110, 190, 140), rgb(70, 140, 100), 3);
+        }
+        hills(c, rgb(150, 220, 160), rgb(186, 236, 190));
+        Random r(11);
+        for (int i = 0; i < 40; ++i) c.gloss(r.uniform(0, 1363), r.uniform(100, 600), 14, 14, 0.8);
+        for (int i = 0; i < 4; ++i) {
+            double x = 150 + i * 360, y = 650;
+            c.roundRect(x - 16, y - 40, 32, 60, 10);
+            c.fillOutlined(rgb(255, 250, 240), rgb(240, 230, 220), rgb(170, 150, 140), 2);
+            c.ellipse(x, y - 44, 60, 34);
+            c.fillOutlined(rgb(250, 150, 190), rgb(230, 100, 150), rgb(170, 60, 100), 3);
+            for (int k = 0; k < 4; ++k) {
+                c.ellipse(x - 36 + k * 24, y - 54 + (k % 2) * 10, 7, 6);
+                c.fill(rgb(255, 255, 255));
+            }
+        }
+    }
+    b.canvas.save(format("game/04_show/bg/bg%02d.png", p.number));
+}
+
+void dressingRoom(const PrincessStyle& p) {
+    Background b;
+    Canvas& c = b.canvas;
+    cairo_t* cr = c.cr();
+    Color wall = lighter(itemColor(1, p, 0.3, 0.98), 0.4);
+    sky(c, lighter(wall, 0.3), wall);
+    for (int i = 0; i < 30; ++i) {
+        c.roundRect(i * 48, 0, 18, 620, 0);
+        c.fill(withAlpha(rgb(255, 255, 255), 0.35));
+    }
+    // floor and rug
+    c.roundRect(-4, 600, 1371, 172, 0);
+    c.fillOutlined(rgb(240, 214, 196), rgb(220, 186, 170), rgb(190, 150, 140), 3);
+    c.ellipse(560, 690, 360, 70);
+    c.fillOutlined(lighter(itemColor(2, p, 0.4, 0.95), 0.3), itemColor(2, p, 0.4, 0.9), kRoseDeep, 4);
+    // the mirror behind her
+    c.ellipse(560, 330, 230, 290);
+    c.fillOutlined(rgb(250, 220, 130), rgb(220, 170, 80), rgb(170, 120, 40), 5);
+    c.ellipse(560, 330, 200, 260);
+    c.fillOutlined(rgb(236, 246, 255), rgb(200, 220, 246), rgb(170, 180, 220), 3);
+    c.gloss(480, 220, 60, 120, 0.6);
+    // curtains
+    for (int s : {-1, 1}) {
+        double x0 = s < 0 ? 0 : 1363;
+        cairo_move_to(cr, x0, 0);
+        cairo_line_to(cr, x0 + s * -230, 0);
+        cairo_curve_to(cr, x0 - s * 160, 260, x0 - s * 60, 420, x0 - s * 120, 640);
+        cairo_line_to(cr, x0, 640);
+        cairo_close_path(cr);
+        Color cur = itemColor(4, p, 0.45, 0.92);
+        c.fillOutlined(lighter(cur, 0.3), cur, darker(cur, 0.45), 4);
+    }
+    c.roundRect(-4, -4, 1371, 40, 0);
+    c.fillOutlined(rgb(250, 220, 130), rgb(220, 170, 80), rgb(170, 120, 40), 3);
+    b.canvas.save(format("game/05_ui/dressBg%02d.png", p.number));
+}
+
+void welcomeBackground() {
+    Background b;
+    Canvas& c = b.canvas;
+    sky(c, rgb(250, 190, 226), rgb(255, 232, 214));
+    for (int i = 0; i < 14; ++i) {
+        double a = i * M_PI / 7;
+        cairo_t* cr = c.cr();
+        cairo_move_to(cr, 681, 420);
+        cairo_line_to(cr, 681 + std::cos(a) * 1200, 420 + std::sin(a) * 1200);
+        cairo_line_to(cr, 681 + std::cos(a + 0.2) * 1200, 420 + std::sin(a + 0.2) * 1200);
+        cairo_close_path(cr);
+        c.fill(rgb(255, 255, 255, 0.18));
+    }
+    cloud(c, 180, 160, 1.4);
+    cloud(c, 1160, 120, 1.1);
+    castle(c, 681, 600, 1.2, rgb(255, 236, 246), rgb(230, 130, 180));
+    hills(c, rgb(176, 226, 170), rgb(206, 240, 190));
+    Random r(3);
+    for (int i = 0; i < 18; ++i) {
+        c.heart(r.uniform(0, 1363), r.uniform(0, 700), r.uniform(8, 18));
+        c.fill(rgb(255, 255, 255, 0.6));
+    }
+    b.canvas.save("game/01_welcome/bg.png");
+}
+
+void pill(const std::string& path, int w, int h, const Color& base, const std::string& label, double size) {
+    Canvas c(w, h);
+    c.roundRect(4, 8, w - 8, h - 10, h / 2.0);
+    c.fill(rgb(120, 60, 100, 0.25));
+    c.roundRect(4, 4, w - 8, h - 12, h / 2.0);
+    c.fillOutlined(lighter(base, 0.45), darker(base, 0.1), darker(base, 0.55), 4);
+    if (!label.empty()) c.text(label, w / 2.0, h / 2.0 - 3, size, rgb(255, 255, 255), darker(base, 0.6), 5);
+    c.gloss(w * 0.4, h * 0.25, w * 0.3, h * 0.12, 0.7);
+    c.save(path);
+}
+
+void arrowButton(const std::string& path, bool forward) {
+    Canvas c(100, 100);
+    cairo_t* cr = c.cr();
+    c.ellipse(50, 53, 44, 44);
+    c.fill(rgb(120, 60, 100, 0.25));
+    c.ellipse(50, 49, 44, 44);
+    Color base = forward ? rgb(120, 210, 150) : rgb(250, 170, 120);
+    c.fillOutlined(lighter(base, 0.45), darker(base, 0.08), darker(base, 0.55), 4);
+    cairo_save(cr);
+    if (!forward) {
+        cairo_translate(cr, 100, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    cairo_move_to(cr, 30, 38);
+    cairo_line_to(cr, 52, 38);
+    cairo_line_to(cr, 52, 24);
+    cairo_line_to(cr, 78, 49);
+    cairo_line_to(cr, 52, 74);
+    cairo_line_to(cr, 52, 60);
+    cairo_line_to(cr, 30, 60);
+    cairo_close_path(cr);
+    c.fillOutlined(rgb(255, 255, 255), rgb(255, 240, 246), darker(base, 0.6), 3);
+    cairo_restore(cr);
+    c.gloss(38, 26, 24, 10, 0.7);
+    c.save(path);
+}
+
+void bubble(const std::string& path, int w, int h, const std::string& label, double size) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    c.roundRect(4, 4, w - 8, h - 30, 28);
+    cairo_move_to(cr, 40, h - 28);
+    cairo_line_to(cr, 30, h - 4);
+    cairo_line_to(cr, 70, h - 28);
+    c.fillOutlined(rgb(255, 255, 255), rgb(255, 240, 248), kRoseDeep, 4);
+    if (!label.empty()) c.text(label, w / 2.0, (h - 26) / 2.0, size, rgb(236, 90, 150), rgb(255, 255, 255), 0);
+    c.save(path);
+}
+
+void decoration(Canvas& c, int k, const PrincessStyle& p, int w, int h) {
+    cairo_t* cr = c.cr();
+    Color a = itemColor(k, p, 0.45, 0.97), b = itemColor(k + 3, p, 0.4, 0.98);
+    switch (k) {
+    case 1: { // flower arch
+        cairo_arc(cr, w / 2.0, h * 0.55, w * 0.4, M_PI, 2 * M_PI);
+        c.stroke(rgb(255, 250, 255), 26);
+        cairo_arc(cr, w / 2.0, h * 0.55, w * 0.4, M_PI, 2 * M_PI);
+        c.stroke(withAlpha(a, 0.6), 6);
+        for (int s : {-1, 1}) {
+            c.roundRect(w / 2.0 + s * w * 0.4 - 13, h * 0.55, 26, h * 0.45 - 4, 8);
+            c.fillOutlined(rgb(255, 255, 255), rgb(236, 232, 244), rgb(190, 180, 200), 3);
+        }
+        for (int i = 0; i <= 12; ++i) {
+            double an = M_PI + i * M_PI / 12;
+            double x = w / 2.0 + std::cos(an) * w * 0.4, y = h * 0.55 + std::sin(an) * w * 0.4;
+            c.ellipse(x, y, 16, 16);
+            c.fillOutlined(lighter(i % 2 ? a : b, 0.3), i % 2 ? a : b, darker(a, 0.4), 2);
+        }
+        break;
+    }
+    case 2: { // aisle carpet
+        cairo_move_to(cr, w * 0.35, 4);
+        cairo_line_to(cr, w * 0.65, 4);
+        cairo_line_to(cr, w - 4, h - 4);
+        cairo_line_to(cr, 4, h - 4);
+        cairo_close_path(cr);
+        c.fillOutlined(lighter(a, 0.3), a, darker(a, 0.45), 4);
+        for (int i = 0; i < 8; ++i) {
+            c.heart(w / 2.0, 20 + i * (h - 40) / 7.0, 6 + i * 1.5);
+            c.fill(rgb(255, 255, 255, 0.8));
+        }
+        break;
+    }
+    case 3: // balloons
+    case 9: { // doves become heart balloons for the second set
+        int n = k == 3 ? 5 : 3;
+        for (int i = 0; i < n; ++i) {
+            double x = w * (0.2 + 0.6 * i / std::max(1, n - 1)), y = h * (0.25 + (i % 2) * 0.12);
+            cairo_move_to(cr, x, y + 40);
+            cairo_curve_to(cr, x + 10, y + 120, w / 2.0 - 10, h - 60, w / 2.0, h - 6);
+            c.stroke(rgb(200, 180, 200), 2);
+            Color bc = itemColor(k + i, p, 0.45, 0.98);
+            if (k == 9) c.heart(x, y, 34);
+            else c.ellipse(x, y, 34, 42);
+            c.fillOutlined(lighter(bc, 0.35), bc, darker(bc, 0.45), 3);
+            c.gloss(x - 10, y - 16, 10, 14, 0.8);
+        }
+        break;
+    }
+    case 4: { // garland of hearts and flags
+        cairo_move_to(cr, 6, 20);
+        cairo_curve_to(cr, w * 0.3, h * 0.8, w * 0.7, h * 0.8, w - 6, 20);
+        c.stroke(rgb(230, 200, 220), 4);
+        for (int i = 1; i < 12; ++i) {
+            double t = i / 12.0;
+            double x = 6 + (w - 12) * t, y = 20 + (h * 0.6) * std::sin(t * M_PI) * 0.9;
+            Color fc = itemColor(k + i, p, 0.4, 0.98);
+            if (i % 2) c.heart(x, y + 14, 16);
+            else {
+                cairo_move_to(cr, x - 16, y);
+                cairo_line_to(cr, x + 16, y);
+                cairo_line_to(cr, x, y + 34);
+                cairo_close_path(cr);
+            }
+            c.fillOutlined(lighter(fc, 0.3), fc, darker(fc, 0.45), 2);
+        }
+        break;
+    }
+    case 5: { // wedding cake
+        for (int t = 0; t < 3; ++t) {
+            double tw = w * (0.86 - t * 0.22), th = h * 0.22;
+            double y = h - 8 - (t + 1) * th;
+            c.roundRect((w - tw) / 2, y, tw, th, 12);
+            c.fillOutlined(rgb(255, 255, 255), lighter(a, 0.5), darker(a, 0.4), 3);
+            for (int i = 0; i < 6; ++i) {
+                c.ellipse((w - tw) / 2 + tw * (i + 0.5) / 6, y + 6, tw / 14, 6);
+                c.fill(lighter(a, 0.2));
+            }
+        }
+        c.heart(w / 2.0, h * 0.18, 16);
+        c.fillOutlined(rgb(255, 150, 190), rgb(240, 100, 150), rgb(190, 60, 110), 2);
+        break;
+    }
+    case 6: { // candles
+        for (int i = 0; i < 3; ++i) {
+            double x = w * (0.25 + 0.25 * i), ch = h * (0.45 + 0.15 * (i % 2));
+            c.roundRect(x - 14, h - 8 - ch, 28, ch, 8);
+            c.fillOutlined(rgb(255, 250, 240), lighter(a, 0.5), darker(a, 0.35), 2);
+            c.gloss(x, h - 16 - ch, 16, 22, 0.9);
+            c.ellipse(x, h - 22 - ch, 7, 12);
+            c.fillOutlined(rgb(255, 246, 170), rgb(255, 170, 80), rgb(230, 120, 40), 1.5);
+        }
+        break;
+    }
+    case 7: { // hanging lanterns
+        for (int i = 0; i < 2; ++i) {
+            double x = w * (0.3 + 0.4 * i), y = h * (0.45 + 0.2 * i);
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x, y - 40);
+            c.stroke(rgb(200, 170, 150), 3);
+            c.ellipse(x, y, 36, 44);
+            c.fillOutlined(rgb(255, 246, 200), itemColor(k + i, p, 0.4, 0.98), darker(a, 0.45), 3);
+            c.gloss(x, y, 24, 30, 0.8);
+        }
+        break;
+    }
+    case 8: // rose bush
+        roseBush(c, w / 2.0, h * 0.7, 1.6, a);
+        break;
+    default: { // a fountain
+        c.ellipse(w / 2.0, h * 0.82, w * 0.45, h * 0.14);
+        c.fillOutlined(rgb(240, 240, 250), rgb(210, 216, 236), rgb(150, 160, 190), 3);
+        c.ellipse(w / 2.0, h * 0.78, w * 0.38, h * 0.08);
+        c.fill(rgb(170, 220, 250));
+        c.roundRect(w / 2.0 - 12, h * 0.35, 24, h * 0.45, 8);
+        c.fillOutlined(rgb(250, 250, 255), rgb(220, 224, 240), rgb(150, 160, 190), 3);
+        for (int s : {-1, 1}) {
+            cairo_move_to(cr, w / 2.0, h * 0.3);
+            cairo_curve_to(cr, w / 2.0 + s * 40, h * 0.1, w / 2.0 + s * 70, h * 0.3, w / 2.0 + s * 80, h * 0.7);
+            c.stroke(rgb(170, 220, 250, 0.8), 6);
+        }
+        c.heart(w / 2.0, h * 0.3, 14);
+        c.fill(b);
+        break;
+    }
+    }
+}
+
+void object(Canvas& c, int k) {
+    cairo_t* cr = c.cr();
+    double m = 55;
+    Color col = hsv(k * 47.0 + 320, 0.45, 0.98);
+    switch (k) {
+    case 1: // gift box
+        c.roundRect(18, 40, 74, 60, 8);
+        c.fillOutlined(lighter(col, 0.3), col, darker(col, 0.5), 3);
+        c.roundRect(48, 40, 14, 60, 2);
+        c.fill(rgb(255, 255, 255));
+        for (int s : {-1, 1}) {
+            c.ellipse(m + s * 14, 32, 14, 9);
+            c.fillOutlined(rgb(255, 255, 255), rgb(240, 236, 246), darker(col, 0.4), 2);
+        }
+        break;
+    case 2: // heart balloon
+        cairo_move_to(cr, m, 70);
+        cairo_curve_to(cr, m + 10, 90, m - 10, 96, m, 106);
+        c.stroke(rgb(190, 170, 190), 2);
+        c.heart(m, 42, 34);
+        c.fillOutlined(lighter(col, 0.3), col, darker(col, 0.5), 3);
+        c.gloss(m - 12, 30, 8, 10, 0.8);
+        break;
+    case 3: // cupcake
+        cairo_move_to(cr, 28, 60);
+        cairo_line_to(cr, 82, 60);
+        cairo_line_to(cr, 74, 100);
+        cairo_line_to(cr, 36, 100);
+        cairo_close_path(cr);
+        c.fillOutlined(rgb(250, 220, 180), rgb(230, 180, 140), rgb(180, 120, 90), 3);
+        for (int i = 0; i < 3; ++i) c.ellipse(m, 56 - i * 14, 30 - i * 7, 14);
+        c.fillOutlined(rgb(255, 240, 250), col, darker(col, 0.4), 3);
+        c.ellipse(m, 20, 7, 7);
+        c.fill(rgb(236, 60, 90));
+        break;
+    case 4: // rose
+        cairo_move_to(cr, m, 60);
+        cairo_line_to(cr, m, 104);
+        c.stroke(rgb(100, 170, 100), 5);
+        c.petal(m, 82, 26, 9, 1.0);
+        c.fillOutlined(rgb(170, 220, 150), rgb(110, 180, 110), rgb(70, 130, 80), 2);
+        for (int i = 0; i < 6; ++i) c.petal(m, 40, 22, 14, i * M_PI / 3);
+        c.fillOutlined(lighter(col, 0.2), col, darker(col, 0.5), 2);
+        cairo_arc(cr, m, 40, 8, 0, 4);
+        c.stroke(darker(col, 0.4), 2.5);
+        break;
+    case 5: // ring box
+        c.roundRect(20, 56, 70, 44, 8);
+        c.fillOutlined(lighter(col, 0.3), col, darker(col, 0.5), 3);
+        c.ellipse(m, 44, 20, 20);
+        c.stroke(rgb(176, 120, 40), 8);
+        c.ellipse(m, 44, 20, 20);
+        c.stroke(rgb(250, 210, 110), 5);
+        c.star(m, 22, 12, 5, 4);
+        c.fillOutlined(rgb(255, 255, 255), rgb(210, 240, 255), rgb(120, 160, 200), 2);
+        break;
+    case 6: // butterfly
+        for (int s : {-1, 1}) {
+            c.ellipse(m + s * 22, 40, 22, 24);
+            c.ellipse(m + s * 18, 74, 15, 17);
+            c.fillOutlined(lighter(col, 0.3), col, darker(col, 0.5), 2.5);
+            c.ellipse(m + s * 22, 40, 8, 8);
+            c.fill(rgb(255, 255, 255, 0.8));
+        }
+        c.roundRect(m - 5, 30, 10, 56, 5);
+        c.fill(rgb(110, 80, 100));
+        break;
+    case 7: // dove
+        c.ellipse(m, 60, 36, 22);
+        c.fillOutlined(rgb(255, 255, 255), rgb(236, 236, 246), rgb(150, 150, 180), 3);
+        c.ellipse(m + 30, 46, 14, 13);
+        c.fillOutlined(rgb(255, 255, 255), rgb(236, 236, 246), rgb(150, 150, 180), 3);
+        c.petal(m - 6, 54, 40, 16, -0.6);
+        c.fillOutlined(rgb(255, 255, 255), rgb(226, 230, 246), rgb(150, 150, 180), 3);
+        c.ellipse(m + 34, 43, 2.5, 2.5);
+        c.fill(rgb(60, 40, 60));
+        c.heart(m + 48, 64, 8);
+        c.fill(col);
+        break;
+    case 8: // teddy bear
+        for (int s : {-1, 1}) {
+            c.ellipse(m + s * 24, 22, 12, 12);
+            c.fillOutlined(rgb(230, 190, 150), rgb(200, 150, 110), rgb(140, 100, 70), 2);
+        }
+        c.ellipse(m, 72, 30, 30);
+        c.ellipse(m, 40, 26, 24);
+        c.fillOutlined(rgb(230, 190, 150), rgb(200, 150, 110), rgb(140, 100, 70), 3);
+        c.ellipse(m, 46, 10, 7);
+        c.fill(rgb(250, 230, 210));
+        c.ellipse(m - 9, 36, 3, 3);
+        c.ellipse(m + 9, 36, 3, 3);
+        c.fill(rgb(60, 40, 40));
+        c.heart(m, 76, 12);
+        c.fill(col);
+        break;
+    case 9: // magic wand
+        cairo_move_to(cr, 30, 100);
+        cairo_line_to(cr, 66, 44);
+        c.stroke(rgb(200, 160, 230), 7);
+        c.star(70, 36, 26, 11, 5);
+        c.fillOutlined(rgb(255, 246, 180), rgb(250, 200, 90), rgb(200, 140, 40), 3);
+        c.gloss(64, 30, 8, 5, 0.9);
+        break;
+    case 10: // lantern
+        c.roundRect(34, 30, 42, 66, 14);
+        c.fillOutlined(rgb(255, 246, 200), col, darker(col, 0.5), 3);
+        c.gloss(m, 60, 18, 24, 0.9);
+        c.roundRect(40, 18, 30, 14, 5);
+        c.fill(darker(col, 0.3));
+        break;
+    case 11: // teacup
+        c.ellipse(82, 62, 12, 14);
+        c.stroke(darker(col, 0.4), 5);
+        cairo_move_to(cr, 22, 44);
+        cairo_line_to(cr, 86, 44);
+        cairo_curve_to(cr, 84, 80, 70, 92, m, 92);
+        cairo_curve_to(cr, 40, 92, 24, 80, 22, 44);
+        cairo_close_path(cr);
+        c.fillOutlined(rgb(255, 255, 255), lighter(col, 0.4), darker(col, 0.5), 3);
+        c.heart(m - 2, 66, 10);
+        c.fill(col);
+        c.ellipse(m, 100, 40, 7);
+        c.fillOutlined(rgb(255, 255, 255), lighter(col, 0.4), darker(col, 0.5), 2);
+        break;
+    default: // kitten
+        for (int s : {-1, 1}) {
+            cairo_move_to(cr, m + s * 26, 40);
+            cairo_line_to(cr, m + s * 30, 10);
+            cairo_line_to(cr, m + s * 8, 26);
+            cairo_close_path(cr);
+            c.fillOutlined(rgb(255, 240, 230), rgb(250, 220, 210), rgb(170, 130, 130), 2);
+        }
+        c.ellipse(m, 78, 30, 24);
+        c.ellipse(m, 44, 28, 24);
+        c.fillOutlined(rgb(255, 244, 236), rgb(250, 226, 216), rgb(170, 130, 130), 3);
+        c.ellipse(m - 10, 42, 4, 5);
+        c.ellipse(m + 10, 42, 4, 5);
+        c.fill(rgb(60, 80, 120));
+        c.heart(m, 52, 4);
+        c.fill(rgb(246, 140, 170));
+        c.roundRect(m - 20, 60, 40, 6, 3);
+        c.fill(col);
+        break;
+    }
+}
+
+} // namespace
+
+const DecorationPlace& decorationPlace(int item) {
+    static const DecorationPlace places[kDecorations] = {
+        {560, 430, 460, 420}, {560, 110, 300, 220}, {150, 470, 220, 320}, {520, 690, 900, 130},
+        {900, 170, 170, 230}, {200, 110, 170, 130}, {880, 560, 150, 220}, {360, 90, 240, 160},
+        {260, 610, 200, 200}, {800, 330, 200, 190}};
+    return places[(item - 1) % kDecorations];
+}
+
+void writeShow() {
+    for (const auto& p : princesses()) {
+        showBackground(p);
+        dressingRoom(p);
+        for (int k = 1; k <= kDecorations; ++k) {
+            const DecorationPlace& d = decorationPlace(k);
+            Canvas c(d.w, d.h);
+            decoration(c, k, p, d.w, d.h);
+            c.save(format("game/04_show/01_decoration/%s/decoration%03d.png", p.folder, k));
+            tile(format("game/04_show/01_decoration/%s/thum/thum%03d.png", p.folder, k), [&](Canvas& t) {
+                double s = std::min(96.0 / d.w, 96.0 / d.h);
+                cairo_save(t.cr());
+                cairo_translate(t.cr(), 60 - d.w * s / 2, 60 - d.h * s / 2);
+                cairo_scale(t.cr(), s, s);
+                decoration(t, k, p, d.w, d.h);
+                cairo_restore(t.cr());
+            });
+        }
+    }
+    for (int k = 1; k <= kObjects; ++k) {
+        Canvas c(110, 110);
+        object(c, k);
+        c.save(format("game/04_show/02_object/object/object%03d.png", k));
+        tile(format("game/04_show/02_object/thum/thum%03d.png", k), [&](Canvas& t) {
+            cairo_save(t.cr());
+            cairo_translate(t.cr(), 10, 8);
+            cairo_scale(t.cr(), 0.9, 0.9);
+            object(t, k);
+            cairo_restore(t.cr());
+        });
+    }
+    for (int k = 1; k <= kMusicTracks; ++k) {
+        tile(format("game/04_show/03_music/thum/thum%03d.png", k), [&](Canvas& t) {
+            Color col = hsv(k * 72.0 + 300, 0.45, 0.97);
+            t.ellipse(60, 60, 40, 40);
+            t.fillOutlined(lighter(col, 0.4), col, darker(col, 0.5), 3);
+            cairo_t* cr = t.cr();
+            for (int i = 0; i < (k % 2 ? 1 : 2); ++i) {
+                double x = 50 + i * 22;
+                t.ellipse(x - 6, 78 - i * 4, 9, 7);
+                t.fill(rgb(255, 255, 255));
+                cairo_move_to(cr, x + 2, 78 - i * 4);
+                cairo_line_to(cr, x + 2, 38);
+                t.stroke(rgb(255, 255, 255), 4);
+            }
+            t.text(std::to_string(k), 86, 34, 22, rgb(255, 255, 255), darker(col, 0.6), 4);
+        });
+    }
+    for (int k = 1; k <= kPrinces; ++k) {
+        tile(format("game/04_show/04_prince/thum/thum%03d.png", k), [&](Canvas& t) {
+            cairo_save(t.cr());
+            cairo_translate(t.cr(), 60, 64);
+            cairo_scale(t.cr(), 0.3, 0.3);
+            cairo_translate(t.cr(), 0, 900);
+            drawPrince(t, k, true);
+            cairo_restore(t.cr());
+        });
+    }
+    {
+        Canvas c(240, 60);
+        c.ellipse(120, 30, 116, 26);
+        c.fill(rgb(120, 80, 120, 0.25));
+        c.save("game/04_show/modleLevel.png");
+    }
+}
+
+void writeScenes() {
+    welcomeBackground();
+    pill("game/01_welcome/play.png", 260, 110, rgb(250, 120, 170), "PLAY", 46);
+    pill("game/05_ui/enter.png", 220, 96, rgb(120, 200, 150), "GO!", 42);
+    const char* names[] = {"Princess Lina", "Princess Neve", "Princess Fae"};
+    int i = 0;
+    for (const auto& p : princesses()) {
+        pill(format("game/05_ui/name%02d.png", p.number), 360, 80, itemColor(2, p, 0.4, 0.95), names[i++], 30);
+    }
+    bubble("game/05_ui/tips001.png", 220, 110, "Tap to play!", 24);
+    bubble("game/05_ui/talk.png", 300, 170, "", 0);
+    arrowButton("game/05_ui/next.png", true);
+    arrowButton("game/05_ui/last.png", false);
+    for (const auto& pair : {std::pair<const char*, const char*>{"game/05_ui/loading.png", "Loading..."},
+                             {"fr-fr/game/05_ui/loading.png", "Chargement..."},
+                             {"de-de/game/05_ui/loading.png", "Laden..."}}) {
+        Canvas c(360, 80);
+        c.text(pair.second, 180, 40, 44, rgb(255, 255, 255), rgb(220, 90, 150), 6);
+        c.save(pair.first);
+    }
+    {
+        Canvas c(60, 56);
+        c.heart(30, 28, 24);
+        c.fillOutlined(rgb(255, 190, 216), rgb(246, 110, 160), rgb(200, 60, 120), 3);
+        c.gloss(22, 18, 8, 5, 0.8);
+        c.save("game/05_ui/heart.png");
+    }
+    for (int k = 1; k <= kPrinces; ++k) {
+        Canvas c(150, 170);
+        cairo_translate(c.cr(), 75, 150);
+        cairo_scale(c.cr(), 0.42, 0.42);
+        cairo_translate(c.cr(), 0, 780);
+        drawPrince(c, k, true);
+        c.save(format("game/05_ui/prince%03d.png", k));
+    }
+    // photograph dialog
+    {
+        Canvas c(900, 600);
+        c.roundRect(6, 6, 888, 588, 40);
+        c.fillOutlined(rgb(255, 248, 252), rgb(255, 226, 240), kRoseDeep, 6);
+        c.roundRect(40, 40, 820, 470, 20);
+        c.fillOutlined(rgb(250, 236, 246), rgb(246, 226, 240), withAlpha(kRoseDeep, 0.6), 3);
+        for (int k = 0; k < 14; ++k) {
+            c.heart(60 + k * 60, 22, 8);
+            c.fill(rgb(246, 140, 186));
+        }
+        c.save("game/05_ui/photoFrame.png");
+    }
+    {
+        Canvas c(90, 90);
+        c.ellipse(45, 45, 40, 40);
+        c.fillOutlined(rgb(255, 170, 190), rgb(240, 100, 130), rgb(190, 50, 90), 4);
+        cairo_t* cr = c.cr();
+        cairo_move_to(cr, 30, 30);
+        cairo_line_to(cr, 60, 60);
+        cairo_move_to(cr, 60, 30);
+        cairo_line_to(cr, 30, 60);
+        c.stroke(rgb(255, 255, 255), 9);
+        c.gloss(36, 24, 18, 7, 0.7);
+        c.save("game/05_ui/close.png");
+    }
+    pill("game/05_ui/share.png", 200, 84, rgb(120, 180, 246), "", 0);
+    pill("game/05_ui/email.png", 200, 84, rgb(246, 170, 100), "", 0);
+    pill("game/05_ui/album.png", 200, 84, rgb(140, 210, 140), "", 0);
+    {
+        Canvas c(16, 16);
+        cairo_set_source_rgb(c.cr(), 1, 1, 1);
+        cairo_paint(c.cr());
+        c.save("game/05_ui/flash.png");
+    }
+    // information dialog
+    {
+        Canvas c(640, 440);
+        c.roundRect(6, 6, 628, 428, 44);
+        c.fillOutlined(rgb(255, 250, 252), rgb(252, 228, 242), kRoseDeep, 6);
+        c.roundRect(24, 24, 592, 392, 30);
+        c.stroke(withAlpha(rgb(246, 140, 186), 0.6), 3);
+        c.heart(320, 30, 14);
+        c.fill(rgb(246, 120, 170));
+        c.save("game/05_ui/infoBg.png");
+    }
+    pill("game/05_ui/like_us.png", 240, 84, rgb(120, 160, 240), "", 0);
+    pill("game/05_ui/contact_us.png", 240, 84, rgb(150, 200, 130), "", 0);
+    pill("game/05_ui/rate_us.png", 240, 84, rgb(250, 190, 80), "", 0);
+}
+
+} // namespace content
