@@ -110,7 +110,7 @@ public:
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle in the parent's space (the bounds of the transformed corners).
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
 
     // --- ordering, identity, user data ---
     virtual void setLocalZOrder(int z);

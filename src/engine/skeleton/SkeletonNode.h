@@ -89,7 +89,7 @@ public:
     // What is drawn, in the node's own space (empty rectangle at the origin when nothing is).
     Rect getSkeletonBounds() const;
     // That box mapped into the parent's space.
-    virtual Rect getBoundingBox() const;
+    Rect getBoundingBox() const override;
 
 protected:
     SkeletonNode();
