@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/host/HostChannel.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/io/FileUtils.h"
@@ -205,6 +206,14 @@ TEST_F(BridgeAnswersTest, AnswerSixteenEndsTheApp) {
     frame();
     EXPECT_TRUE(ve::Director::getInstance()->isEnded());
     EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(BridgeAnswersTest, LeavingThroughTheDesktopHostEndsTheApp) {
+    ve::DesktopHost::getInstance()->setOutputFolder(temp.path());
+    ASSERT_TRUE(ve::HostChannel::select("desktop"));
+    WJUtils::callaction_void(16, ""); // the back key: the host asks, "Leave" answers 16
+    frame();
+    EXPECT_TRUE(ve::Director::getInstance()->isEnded());
 }
 
 TEST_F(BridgeAnswersTest, MoreGamesEventsFollowAfterATenthOfASecond) {
