@@ -96,26 +96,10 @@ ve::Rect WJSkeletonAnimation::getBoundingBox() const {
                          getNodeToParentTransform());
 }
 
-// The runtime's box in the parent's space, taken back into the node's unscaled space.
+// The runtime measures the drawn skeleton in the node's own space already, so position,
+// scale, mirroring and rotation need no undoing here.
 ve::Rect WJSkeletonAnimation::getContentRectInNode() {
-    ve::Rect box = SkeletonNode::getBoundingBox();
-    float scaleX = getScaleX(), scaleY = getScaleY();
-    if (scaleX < 0) box.origin.x += box.size.width;
-    if (scaleY < 0) box.origin.y += box.size.height;
-    box.origin.x -= getPositionX();
-    box.origin.y -= getPositionY();
-    if (scaleX < 0) box.origin.x = -box.origin.x;
-    if (scaleY < 0) box.origin.y = -box.origin.y;
-    float absX = std::fabs(scaleX), absY = std::fabs(scaleY);
-    if (absX > 0) {
-        box.origin.x /= absX;
-        box.size.width /= absX;
-    }
-    if (absY > 0) {
-        box.origin.y /= absY;
-        box.size.height /= absY;
-    }
-    return box;
+    return getSkeletonBounds();
 }
 
 ve::Rect WJSkeletonAnimation::getContentRectInWorld() {

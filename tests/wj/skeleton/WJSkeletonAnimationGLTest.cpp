@@ -23,7 +23,7 @@ struct Probe {
 
 class WJSkeletonAnimationGLTest : public vt::GLTest {
 protected:
-    // At (64, 32) scaled 2, the face's 16 x 16 box covers x 112..144, y 72..104.
+    // At (64, 32) scaled 2, the face's 16 x 16 box covers x 48..80, y 72..104.
     WJSkeletonAnimation* makeNode() {
         if (doll.json.empty()) doll = vt::copyDoll(temp);
         WJSkeletonAnimation* node = WJSkeletonAnimation::createWithFile(doll.json, doll.atlas);
@@ -40,8 +40,8 @@ protected:
     }
     void expectFace(const ve::Color4B& inside) {
         const Probe probes[] = {
-            {128, 88, inside}, {114, 74, inside}, {142, 102, inside},
-            {110, 88, kClear}, {146, 88, kClear}, {128, 70, kClear}, {128, 106, kClear},
+            {64, 88, inside}, {50, 74, inside}, {78, 102, inside},
+            {46, 88, kClear}, {82, 88, kClear}, {64, 70, kClear}, {64, 106, kClear},
         };
         for (const Probe& p : probes) EXPECT_TRUE(vt::colorNear(pixel(p.x, p.y), p.color)) << p.x << ", " << p.y;
     }

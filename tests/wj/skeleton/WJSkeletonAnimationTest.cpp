@@ -47,7 +47,7 @@ protected:
     }
     // One RGBA pixel of the doll's atlas page, read from the CPU copy of the texture.
     std::vector<uint8_t> pagePixel(int x, int y) {
-        ve::Image* image = node->findSlot("face")->getAttachment()->getTexture()->getImage();
+        ve::Image* image = node->getSharedSkeletonData()->getAtlas()->getPages()[0]->texture->getImage();
         const uint8_t* p = image->getData() + (y * image->getWidth() + x) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
@@ -422,11 +422,11 @@ TEST_F(WJSkeletonAnimationTest, ContentRectanglesUndoPositionAndScaleIncludingMi
         ve::Rect inNode = node->getContentRectInNode();
         EXPECT_NEAR(inNode.size.width, own.size.width, 1e-3) << c.scaleX;
         EXPECT_NEAR(inNode.size.height, own.size.height, 1e-3) << c.scaleY;
-        if (c.scaleX > 0) {
-            EXPECT_NEAR(inNode.origin.x, own.origin.x, 1e-3);
-        } else { // mirrored: the box's far edge, mirrored back
-            EXPECT_NEAR(inNode.origin.x, -own.getMaxX(), 1e-3);
-        }
+        EXPECT_NEAR(inNode.origin.x, own.origin.x, 1e-3) << c.scaleX;
+        EXPECT_NEAR(inNode.origin.y, own.origin.y, 1e-3) << c.scaleY;
+        ve::Rect inParent = node->getBoundingBox();
+        EXPECT_NEAR(inParent.size.width, own.size.width * std::fabs(c.scaleX), 1e-3);
+        EXPECT_NEAR(inParent.getMinX(), 30 + (c.scaleX > 0 ? own.getMinX() : own.getMaxX()) * c.scaleX, 1e-3);
         EXPECT_EQ(node->getContentScaleSize(), node->getBoundingBox().size);
     }
 
@@ -439,8 +439,9 @@ TEST_F(WJSkeletonAnimationTest, ContentRectanglesUndoPositionAndScaleIncludingMi
     EXPECT_NEAR(world.origin.x, own.origin.x + 5, 1e-3);
     EXPECT_NEAR(world.origin.y, own.origin.y + 7, 1e-3);
 
-    // Turned nodes: the box of the turned content rectangle.
+    // Turned nodes: the box of the turned content rectangle; the node-space box stays.
     node->setRotation(90);
+    EXPECT_EQ(node->getContentRectInNode().size, own.size);
     ve::Rect turned = node->getBoundingBox();
     EXPECT_NEAR(turned.size.width, own.size.height, 1e-3);
     EXPECT_NEAR(turned.size.height, own.size.width, 1e-3);
