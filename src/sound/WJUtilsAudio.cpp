@@ -39,7 +39,6 @@ void registerReset() {
         WJUtils::s_currentBGMusic.clear();
         WJUtils::s_effectVector.clear();
         WJUtils::s_effectKeyVector.clear();
-        WJUtils::s_effectFadeCount = 0;
         g_resetRegistered = false;
     });
 }

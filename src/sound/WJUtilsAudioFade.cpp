@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/platform/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "wj/utils/WJUtils.h"
@@ -16,6 +17,18 @@ int WJUtils::s_effectFadeCount = 0;
 namespace {
 
 const float kNotStarted = -1.0f;
+
+bool g_resetRegistered = false;
+
+// The fades themselves go with the timer object's reset; only the count is kept here.
+void registerReset() {
+    if (g_resetRegistered) return;
+    g_resetRegistered = true;
+    ve::onProcessReset([] {
+        WJUtils::s_effectFadeCount = 0;
+        g_resetRegistered = false;
+    });
+}
 
 struct Fade {
     int id = AudioEngine::kInvalidId;
@@ -75,6 +88,7 @@ void step(const std::shared_ptr<Fade>& fade, float dt) {
 
 std::string WJUtils::setEffectVolumeFadeTo(int id, float duration, float target, float delay, bool stopAtEnd,
                                            FadeCallback callback) {
+    registerReset();
     ++s_effectFadeCount;
     auto fade = std::make_shared<Fade>();
     fade->id = id;
