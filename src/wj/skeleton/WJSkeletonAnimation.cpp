@@ -185,8 +185,9 @@ const ve::EventDef* WJSkeletonAnimation::getEvent(const std::string& name) const
     return getSkeletonData()->findEvent(name);
 }
 
-float WJSkeletonAnimation::getAnimationEventTime(const std::string& animationName, const std::string& eventName,
-                                                 const char* stringValue, int timelineIndex) const {
+float WJSkeletonAnimation::getAnimationEventTime(const std::string& animationName,
+                                                 const std::string& eventName, const char* stringValue,
+                                                 int timelineIndex) const {
     const ve::Animation* animation = getAnimation(animationName);
     if (!animation) return -1.0f;
     const std::vector<ve::Timeline>& timelines = animation->getTimelines();
@@ -305,8 +306,9 @@ void WJSkeletonAnimation::stopSlotFadeTo(const std::string& slotName) {
 
 void WJSkeletonAnimation::stopSlotFadeTo(ve::Slot* slot) {
     if (!slot) return;
-    m_fades.erase(std::remove_if(m_fades.begin(), m_fades.end(), [slot](const SlotFade& f) { return f.slot == slot; }),
-                  m_fades.end());
+    m_fades.erase(
+        std::remove_if(m_fades.begin(), m_fades.end(), [slot](const SlotFade& f) { return f.slot == slot; }),
+        m_fades.end());
 }
 
 void WJSkeletonAnimation::clearSlotFadeTo() {
@@ -322,8 +324,9 @@ void WJSkeletonAnimation::updateFades(float dt) {
         }
         fade.slot->color.a = alpha;
     }
-    m_fades.erase(std::remove_if(m_fades.begin(), m_fades.end(), [](const SlotFade& f) { return f.speed == 0; }),
-                  m_fades.end());
+    m_fades.erase(
+        std::remove_if(m_fades.begin(), m_fades.end(), [](const SlotFade& f) { return f.speed == 0; }),
+        m_fades.end());
 }
 
 // --- bindings ---
@@ -348,8 +351,8 @@ bool WJSkeletonAnimation::bindNodeToBone(ve::Node* node, const std::string& bone
 
 bool WJSkeletonAnimation::bindNodeToSlotAttachment(ve::Node* node, const std::string& slotName,
                                                    const char* attachmentName, bool followRotation,
-                                                   bool followScale, const ve::Vec2& offset, float rotationOffset,
-                                                   float scaleFactor) {
+                                                   bool followScale, const ve::Vec2& offset,
+                                                   float rotationOffset, float scaleFactor) {
     ve::Slot* slot = findSlot(slotName);
     if (!slot) return false;
     ve::Attachment* attachment = findPaintTarget(slot, attachmentName);
@@ -362,10 +365,11 @@ bool WJSkeletonAnimation::bindNodeToSlotAttachment(ve::Node* node, const std::st
 }
 
 bool WJSkeletonAnimation::bindNodeToSlotAttachment(ve::Node* node, const std::string& slotName,
-                                                   bool followRotation, bool followScale, const ve::Vec2& offset,
-                                                   float rotationOffset, float scaleFactor) {
-    return bindNodeToSlotAttachment(node, slotName, nullptr, followRotation, followScale, offset, rotationOffset,
-                                    scaleFactor);
+                                                   bool followRotation, bool followScale,
+                                                   const ve::Vec2& offset, float rotationOffset,
+                                                   float scaleFactor) {
+    return bindNodeToSlotAttachment(node, slotName, nullptr, followRotation, followScale, offset,
+                                    rotationOffset, scaleFactor);
 }
 
 void WJSkeletonAnimation::removeBindNode(ve::Node* node) {
@@ -399,17 +403,20 @@ void WJSkeletonAnimation::updateBindings() {
     for (const BoneBinding& binding : m_bindings) {
         ve::Node* parent = binding.node->getParent();
         if (!parent) continue;
-        float rootX = binding.root ? binding.root->worldX : 0, rootY = binding.root ? binding.root->worldY : 0;
+        float rootX = binding.root ? binding.root->worldX : 0,
+              rootY = binding.root ? binding.root->worldY : 0;
         float boneX = binding.bone->worldX, boneY = binding.bone->worldY;
-        if (binding.attachment) binding.bone->toWorld(binding.attachment->x, binding.attachment->y, boneX, boneY);
+        if (binding.attachment)
+            binding.bone->toWorld(binding.attachment->x, binding.attachment->y, boneX, boneY);
         ve::Vec2 local(rootX + binding.offset.x + boneX, rootY + binding.offset.y + boneY);
         binding.node->setPosition(parent->convertToNodeSpace(convertToWorldSpace(local)));
 
         ChainTransform others = chainOf(parent);
         if (binding.followRotation) {
-            float rotation = -binding.bone->worldRotation() - (binding.root ? binding.root->worldRotation() : 0) +
-                             binding.rotationOffset - (binding.attachment ? binding.attachment->rotation : 0) +
-                             self.rotation - others.rotation;
+            float rotation = -binding.bone->worldRotation() -
+                             (binding.root ? binding.root->worldRotation() : 0) + binding.rotationOffset -
+                             (binding.attachment ? binding.attachment->rotation : 0) + self.rotation -
+                             others.rotation;
             binding.node->setRotation(rotation);
         }
         // An ancestor scaled to nothing leaves no scale to divide by.

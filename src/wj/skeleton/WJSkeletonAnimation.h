@@ -67,7 +67,8 @@ public:
     // name + ".json" and name + ".atlas".
     static WJSkeletonAnimation* createWithFile(const std::string& name, float scale = 1);
     // Parses the skeleton on an atlas the caller keeps alive; the node owns the result.
-    static WJSkeletonAnimation* createWithFile(const std::string& skeletonFile, ve::Atlas* atlas, float scale = 1);
+    static WJSkeletonAnimation* createWithFile(const std::string& skeletonFile, ve::Atlas* atlas,
+                                               float scale = 1);
 
     ~WJSkeletonAnimation() override;
 
@@ -118,7 +119,8 @@ public:
     // Writes the picture into the attachment's atlas region (transparent without a picture);
     // every node on the same atlas page shows the change. The picture must be RGBA of the
     // region's size.
-    bool setSlotAttachmentTexture(const std::string& slotName, const char* attachmentName, ve::Image* picture);
+    bool setSlotAttachmentTexture(const std::string& slotName, const char* attachmentName,
+                                  ve::Image* picture);
     bool setSlotAttachmentTexture(const std::string& slotName, const char* attachmentName,
                                   const std::string& picture);
     bool setSlotAttachmentTexture(const std::string& slotName, const std::string& picture);

@@ -14,8 +14,9 @@ const float kDegreesToRadians = 0.017453292f;
 
 // The bounds of a rectangle's four corners after a transform.
 ve::Rect transformRect(const ve::Rect& rect, const ve::Mat4& transform) {
-    const ve::Vec2 corners[4] = {ve::Vec2(rect.getMinX(), rect.getMinY()), ve::Vec2(rect.getMaxX(), rect.getMinY()),
-                                 ve::Vec2(rect.getMinX(), rect.getMaxY()), ve::Vec2(rect.getMaxX(), rect.getMaxY())};
+    const ve::Vec2 corners[4] = {
+        ve::Vec2(rect.getMinX(), rect.getMinY()), ve::Vec2(rect.getMaxX(), rect.getMinY()),
+        ve::Vec2(rect.getMinX(), rect.getMaxY()), ve::Vec2(rect.getMaxX(), rect.getMaxY())};
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         ve::Vec2 p = transform.transformPoint(corners[i]);
@@ -66,15 +67,16 @@ ve::Vec2 WJSkeletonAnimation::getSlotAnchorPoint(const ve::Slot* slot) const {
     if (width == 0 || height == 0) return ve::Vec2::ZERO;
     float r = region->rotation * kDegreesToRadians;
     float c = std::cos(r), s = std::sin(r);
-    return ve::Vec2((-region->x * c - region->y * s) / width + 0.5f, (-region->y * c + region->x * s) / height + 0.5f);
+    return ve::Vec2((-region->x * c - region->y * s) / width + 0.5f,
+                    (-region->y * c + region->x * s) / height + 0.5f);
 }
 
 ve::Vec2 WJSkeletonAnimation::getSlotAnchorPoint(const std::string& slotName) const {
     return getSlotAnchorPoint(findSlot(slotName));
 }
 
-bool WJSkeletonAnimation::getSlotInfo(const ve::Slot* slot, ve::Vec2& anchor, ve::Vec2& position, ve::Size& size,
-                                      float& rotation) const {
+bool WJSkeletonAnimation::getSlotInfo(const ve::Slot* slot, ve::Vec2& anchor, ve::Vec2& position,
+                                      ve::Size& size, float& rotation) const {
     if (!slot || !slot->getAttachment() || slot->getAttachment()->getKind() != ve::AttachmentKind::Region)
         return false;
     auto* region = static_cast<const ve::RegionAttachment*>(slot->getAttachment());
@@ -113,7 +115,8 @@ ve::Size WJSkeletonAnimation::getContentScaleSize() {
 
 void WJSkeletonAnimation::setTouchAbleSize(const ve::Size& size) {
     const ve::Vec2& anchor = getAnchorPoint();
-    setCustomizeTouchRect(ve::Rect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height), true);
+    setCustomizeTouchRect(ve::Rect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height),
+                          true);
 }
 
 bool WJSkeletonAnimation::containsTouchLocation(ve::Touch* touch) {

@@ -54,14 +54,15 @@ struct Placement {
 bool placementOf(const ve::Attachment* attachment, Placement& out) {
     if (!attachment || attachment->getKind() != ve::AttachmentKind::Region) return false;
     auto* region = static_cast<const ve::RegionAttachment*>(attachment);
-    out = Placement{region->x, region->y, region->scaleX, region->scaleY, region->rotation, region->width,
-                    region->height};
+    out = Placement{region->x,        region->y,     region->scaleX, region->scaleY,
+                    region->rotation, region->width, region->height};
     return true;
 }
 
 } // namespace
 
-WJSkeletonAnimation::ReplacementAttachment* WJSkeletonAnimation::findReplacement(const ve::Attachment* attachment) {
+WJSkeletonAnimation::ReplacementAttachment*
+WJSkeletonAnimation::findReplacement(const ve::Attachment* attachment) {
     if (!attachment) return nullptr;
     for (ReplacementAttachment& replacement : m_replacements) {
         if (replacement.attachment.get() == attachment) return &replacement;
@@ -103,7 +104,8 @@ void WJSkeletonAnimation::setSlotTexture(const std::string& slotName, const std:
     const std::string& setupName = slot->getData().attachmentName;
     ve::Attachment* setup = setupName.empty() ? nullptr : getAttachment(slotName, setupName);
     if (!placementOf(setup, placement) && !placementOf(current, placement)) {
-        VE_LOGD(kTag, "%s: slot %s has no picture box for %s", "setSlotTexture", slotName.c_str(), picture.c_str());
+        VE_LOGD(kTag, "%s: slot %s has no picture box for %s", "setSlotTexture", slotName.c_str(),
+                picture.c_str());
         return;
     }
 
@@ -114,8 +116,8 @@ void WJSkeletonAnimation::setSlotTexture(const std::string& slotName, const std:
 
     ReplacementAttachment replacement;
     std::string error;
-    replacement.atlas = ve::Atlas::parse(slotAtlasText(picture, format, size.width, size.height, flipY), "", error,
-                                         WJSkeletonPageLoader::getInstance());
+    replacement.atlas = ve::Atlas::parse(slotAtlasText(picture, format, size.width, size.height, flipY), "",
+                                         error, WJSkeletonPageLoader::getInstance());
     if (!replacement.atlas) {
         VE_LOGD(kTag, "%s: %s", "setSlotTexture", error.c_str());
         return;

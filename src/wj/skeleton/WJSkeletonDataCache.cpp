@@ -9,6 +9,7 @@
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Director.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "wj/skeleton/WJSkeletonPageLoader.h"
@@ -25,9 +26,11 @@ void logLine(const std::string& message) {
 
 WJSkeletonDataCache* WJSkeletonDataCache::getInstance() {
     if (s_instance) return s_instance;
-    // Results of background loads go through the director's scheduler: making the director
-    // first means its reset runs after ours, when our worker has already stopped.
+    // The worker uses the director's scheduler, the file utilities and the texture cache:
+    // making them first means their resets run after ours, once the worker has stopped.
     ve::Director::getInstance();
+    ve::FileUtils::getInstance();
+    ve::TextureCache::getInstance();
     s_instance = new WJSkeletonDataCache();
     ve::onProcessReset([] {
         delete s_instance;
@@ -47,7 +50,8 @@ WJSkeletonData* WJSkeletonDataCache::getSkeletonData(const std::string& skeleton
     return found == m_entries.end() ? nullptr : found->second;
 }
 
-WJSkeletonData* WJSkeletonDataCache::addSkeletonData(const std::string& skeletonFile, const std::string& atlasFile) {
+WJSkeletonData* WJSkeletonDataCache::addSkeletonData(const std::string& skeletonFile,
+                                                     const std::string& atlasFile) {
     if (WJSkeletonData* cached = getSkeletonData(skeletonFile)) return cached;
     WJSkeletonData* fresh = load(skeletonFile, atlasFile);
     if (!fresh) return nullptr;
@@ -62,7 +66,8 @@ WJSkeletonData* WJSkeletonDataCache::addSkeletonData(const std::string& skeleton
 // Reads both files; runs on whichever thread asked, with no lock of the map held.
 WJSkeletonData* WJSkeletonDataCache::load(const std::string& skeletonFile, const std::string& atlasFile) {
     std::string error;
-    std::unique_ptr<ve::Atlas> atlas = ve::Atlas::readFile(atlasFile, error, WJSkeletonPageLoader::getInstance());
+    std::unique_ptr<ve::Atlas> atlas =
+        ve::Atlas::readFile(atlasFile, error, WJSkeletonPageLoader::getInstance());
     if (!atlas) {
         logLine("create skeleton atlas failed: " + skeletonFile + ", " + atlasFile);
         return nullptr;
@@ -78,8 +83,8 @@ WJSkeletonData* WJSkeletonDataCache::load(const std::string& skeletonFile, const
     std::unique_ptr<ve::SkeletonData> data =
         reader.readText(std::string(reinterpret_cast<const char*>(json.getBytes()), json.getSize()));
     if (!reader.getError().empty())
-        logLine("create skeleton read skeleton data file error: " + reader.getError() + ", " + skeletonFile + ", " +
-                atlasFile);
+        logLine("create skeleton read skeleton data file error: " + reader.getError() + ", " + skeletonFile +
+                ", " + atlasFile);
     if (!data) {
         logLine("create skeleton data failed: " + skeletonFile + ", " + atlasFile);
         return nullptr;
@@ -144,7 +149,8 @@ void WJSkeletonDataCache::workerLoop() {
         addSkeletonData(job.skeletonFile, job.atlasFile);
         if (job.callback && job.scheduler) {
             job.scheduler->performFunctionInMainThread(
-                [callback = std::move(job.callback), skeletonFile = job.skeletonFile, atlasFile = job.atlasFile,
+                [callback = std::move(job.callback), skeletonFile = job.skeletonFile,
+                 atlasFile = job.atlasFile,
                  userData = job.userData] { callback(skeletonFile, atlasFile, userData); });
         }
         lock.lock();

@@ -40,10 +40,11 @@ protected:
     }
     void expectFace(const ve::Color4B& inside) {
         const Probe probes[] = {
-            {64, 88, inside}, {50, 74, inside}, {78, 102, inside},
-            {46, 88, kClear}, {82, 88, kClear}, {64, 70, kClear}, {64, 106, kClear},
+            {64, 88, inside}, {50, 74, inside}, {78, 102, inside}, {46, 88, kClear},
+            {82, 88, kClear}, {64, 70, kClear}, {64, 106, kClear},
         };
-        for (const Probe& p : probes) EXPECT_TRUE(vt::colorNear(pixel(p.x, p.y), p.color)) << p.x << ", " << p.y;
+        for (const Probe& p : probes)
+            EXPECT_TRUE(vt::colorNear(pixel(p.x, p.y), p.color)) << p.x << ", " << p.y;
     }
 
     vt::DollFiles doll;

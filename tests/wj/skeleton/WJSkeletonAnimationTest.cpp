@@ -259,8 +259,10 @@ TEST_F(WJSkeletonAnimationTest, AnimationQueriesAndStartedNames) {
 
     const std::string names[] = {"aniIdle", "aniWalk", "aniBlink"};
     node->setAnimationMix(names, 3, 0.2f);
-    EXPECT_EQ(node->getAnimator()->getMixFor(node->getAnimation("aniWalk"), node->getAnimation("aniIdle")), 0.2f);
-    EXPECT_EQ(node->getAnimator()->getMixFor(node->getAnimation("aniBlink"), node->getAnimation("aniWalk")), 0.2f);
+    EXPECT_EQ(node->getAnimator()->getMixFor(node->getAnimation("aniWalk"), node->getAnimation("aniIdle")),
+              0.2f);
+    EXPECT_EQ(node->getAnimator()->getMixFor(node->getAnimation("aniBlink"), node->getAnimation("aniWalk")),
+              0.2f);
 }
 
 TEST_F(WJSkeletonAnimationTest, EventTimes) {
@@ -307,7 +309,7 @@ TEST_F(WJSkeletonAnimationTest, SlotOpacityAndFades) {
     EXPECT_EQ(node->getSlotOpacity("face"), 100);
     EXPECT_EQ(node->getSlotOpacity("nope"), 255);
 
-    node->slotFadeTo("face", 0, 0); // no duration: nothing
+    node->slotFadeTo("face", 0, 0);   // no duration: nothing
     node->slotFadeTo("face", 1, 100); // already there: nothing
     node->slotFadeTo("nope", 1, 0);
     EXPECT_TRUE(node->getSlotFades().empty());

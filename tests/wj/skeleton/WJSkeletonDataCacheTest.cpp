@@ -101,9 +101,12 @@ TEST_F(WJSkeletonDataCacheTest, UnusableSkeletonFilesGiveTheirLogLinesAndNoEntry
     };
     const Case cases[] = {
         {nullptr, {"create skeleton json failed: " + pair}},
-        {"{ \"bones\": [ ", {"create skeleton read skeleton data file error: JSON parse error", "create skeleton data failed: " + pair}},
+        {"{ \"bones\": [ ",
+         {"create skeleton read skeleton data file error: JSON parse error",
+          "create skeleton data failed: " + pair}},
         {R"({ "bones": [ { "name": "hip" } ] })",
-         {"create skeleton read skeleton data file error: ", ", " + pair, "create skeleton data failed: " + pair}},
+         {"create skeleton read skeleton data file error: ", ", " + pair,
+          "create skeleton data failed: " + pair}},
     };
     for (const Case& c : cases) {
         logs.clear();
@@ -153,8 +156,9 @@ TEST_F(WJSkeletonDataCacheTest, WorkerAndMainThreadLoadingOneKeyKeepOneEntry) {
     for (int round = 0; round < 8; ++round) {
         cache()->removeAllSkeletonData();
         bool done = false;
-        cache()->addSkeletonDataAsync(doll.json, doll.atlas, nullptr,
-                                      [&done](const std::string&, const std::string&, void*) { done = true; });
+        cache()->addSkeletonDataAsync(
+            doll.json, doll.atlas, nullptr,
+            [&done](const std::string&, const std::string&, void*) { done = true; });
         WJSkeletonData* mine = cache()->addSkeletonData(doll.json, doll.atlas);
         ASSERT_NE(mine, nullptr);
         ASSERT_TRUE(tickUntil([&] { return done; }));
