@@ -589,6 +589,29 @@ void writeShow() {
             cairo_restore(t.cr());
         });
     }
+    // particle items: the effect's own motif on a tinted disc
+    for (int k = 1; k <= kShowParticles; ++k) {
+        tile(format("game/04_show/05_particle/thum/thum%03d.png", k), [&](Canvas& t) {
+            Color col = hsv(k * 36.0 + 200, 0.35, 0.97);
+            t.ellipse(60, 60, 42, 42);
+            t.fillOutlined(lighter(col, 0.4), col, darker(col, 0.5), 3);
+            Random r(static_cast<unsigned>(k));
+            for (int i = 0; i < 7; ++i) {
+                double x = r.uniform(32, 88), y = r.uniform(32, 88), size = r.uniform(6, 12);
+                switch (k) {
+                case 1: t.heart(x, y, size); break;
+                case 2: t.petal(x, y, size * 2, size, r.uniform(0, 6)); break;
+                case 3: t.roundRect(x - size / 2, y - size / 4, size, size / 2, 2); break;
+                case 5: t.ellipse(x, y, size * 0.7, size * 0.7); break;
+                case 6: t.star(x, y, size, size * 0.3, 6); break;
+                case 7: case 8: t.star(x, y, size, size * 0.25, 8); break;
+                case 9: t.heart(x, y, size * 0.8); break;
+                default: t.star(x, y, size, size * 0.45, 5); break;
+                }
+                t.fill(i % 2 ? rgb(255, 255, 255) : rgb(255, 236, 160));
+            }
+        });
+    }
     {
         Canvas c(240, 60);
         c.ellipse(120, 30, 116, 26);

@@ -29,7 +29,8 @@ add_custom_target(velmora_content_pack ALL DEPENDS ${velmora_content_stamp})
 
 # Where the pack lies, for the executable's default --resources and for the tests.
 add_library(velmora_content INTERFACE)
-target_compile_definitions(velmora_content INTERFACE VELMORA_CONTENT_DIR="${VELMORA_CONTENT_DIR}/")
+target_compile_definitions(velmora_content INTERFACE VELMORA_CONTENT_DIR="${VELMORA_CONTENT_DIR}/"
+  VELMORA_CONTENT_GENERATOR="$<TARGET_FILE:velmora_content_gen>")
 add_dependencies(velmora_content velmora_content_pack)
 
 add_dependencies(velmora velmora_content_pack)

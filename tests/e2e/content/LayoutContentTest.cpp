@@ -1,0 +1,272 @@
+// The layouts of every scene and dialog: each parses, has the nodes its scene looks up by name
+// with the kind the scene needs, names only files the pack has, and carries the named timeline
+// animations; the survey layouts of the older schema likewise, one from a sprite sheet.
+#include <map>
+#include <set>
+
+#include "ContentPackTest.h"
+#include "engine/io/Json.h"
+#include "engine/renderer/SpriteFrameCache.h"
+#include "engine/scene/ParticleSystem.h"
+
+namespace vt {
+namespace {
+
+using ve::json::Value;
+
+enum class Kind { Sprite, Layer, Skeleton, Particle, Label, Other };
+
+Kind kindOf(const std::string& ctype) {
+    if (ctype == "SpriteObjectData" || ctype == "KZSpriteObjectData") return Kind::Sprite;
+    if (ctype == "PanelObjectData" || ctype == "LayerObjectData" || ctype == "SingleNodeObjectData") return Kind::Layer;
+    if (ctype == "KZSpineObjectData") return Kind::Skeleton;
+    if (ctype == "ParticleObjectData") return Kind::Particle;
+    if (ctype == "TextObjectData") return Kind::Label;
+    return Kind::Other;
+}
+
+struct LayoutNode {
+    Kind kind;
+    std::string parent;
+    const Value* object;
+};
+
+// A version-2 layout read into name -> node, with the action tags of its nodes.
+struct Layout2 {
+    std::unique_ptr<ve::json::Document> doc;
+    std::map<std::string, LayoutNode> nodes;
+    std::set<int> actionTags;
+    std::vector<std::string> files; // every path the nodes name
+
+    void walk(const Value& object, const std::string& parent) {
+        for (const char* key : {"FileData", "JsonFile", "FontResource", "NormalFileData", "PressedFileData",
+                                "DisabledFileData"}) {
+            std::string path = ve::json::getString(ve::json::member(object, key), "Path");
+            if (!path.empty()) files.push_back(path);
+        }
+        const Value* children = ve::json::member(object, "Children");
+        for (int i = 0; i < ve::json::size(children); ++i) {
+            const Value& child = *ve::json::itemAt(children, i);
+            std::string name = ve::json::getString(&child, "Name");
+            nodes[name] = {kindOf(ve::json::getString(&child, "ctype")), parent, &child};
+            actionTags.insert(ve::json::getInt(&child, "ActionTag"));
+            walk(child, name);
+        }
+    }
+};
+
+Layout2 readLayout(const std::string& path) {
+    Layout2 l;
+    l.doc = ve::json::parseFile(path);
+    if (!l.doc) return l;
+    const Value* content = ve::json::member(ve::json::member(l.doc.get(), "Content"), "Content");
+    const Value* root = ve::json::member(content, "ObjectData");
+    if (root) l.walk(*root, "");
+    return l;
+}
+
+std::set<std::string> animationNames(const Layout2& l) {
+    std::set<std::string> names;
+    const Value* content = ve::json::member(ve::json::member(l.doc.get(), "Content"), "Content");
+    const Value* list = ve::json::member(content, "AnimationList");
+    for (int i = 0; i < ve::json::size(list); ++i) names.insert(ve::json::getString(ve::json::itemAt(list, i), "Name"));
+    return names;
+}
+
+struct Expected {
+    std::string name;
+    Kind kind;
+};
+
+std::vector<Expected> numbered(const char* format, int from, int to, Kind kind) {
+    std::vector<Expected> out;
+    for (int i = from; i <= to; ++i) out.push_back({fmt(format, i), kind});
+    return out;
+}
+
+std::string layoutOf(const char* base, int princess) {
+    return princess == 1 ? fmt("game/json/%s.json", base) : fmt("game/json/%s_%02i.json", base, princess);
+}
+
+std::vector<std::pair<std::string, std::vector<Expected>>> expectations() {
+    std::vector<std::pair<std::string, std::vector<Expected>>> list;
+    list.push_back({"game/json/loading.json", {}});
+    list.push_back({"game/json/welcome.json",
+                    {{"play", Kind::Sprite}, {"KZSpine_flower", Kind::Skeleton}, {"KZSpine_logo", Kind::Skeleton}}});
+    list.push_back({"game/json/infoDialog.json",
+                    {{"close", Kind::Sprite}, {"like_us", Kind::Sprite}, {"contact_us", Kind::Sprite}, {"rate_us", Kind::Sprite}}});
+    std::vector<Expected> snapshot = {{"pic", Kind::Layer}, {"mainLayer", Kind::Layer}, {"close", Kind::Sprite},
+                                      {"bg", Kind::Sprite}};
+    for (auto e : numbered("button%i", 1, 3, Kind::Sprite)) snapshot.push_back(e);
+    for (auto e : numbered("text%i", 1, 3, Kind::Label)) snapshot.push_back(e);
+    list.push_back({"game/json/snapshot.json", snapshot});
+    for (const auto& p : packPrincesses()) {
+        std::vector<Expected> page = {{fmt("KZSpine_modle%02i", p.number), Kind::Skeleton},
+                                      {"enterButton", Kind::Layer},
+                                      {"Particle_enter", Kind::Particle},
+                                      {"Particle_enter02", Kind::Particle},
+                                      {"Particle_mainnew", Kind::Particle},
+                                      {"Particle_mainnew02", Kind::Particle},
+                                      {"Particle_mainnew03", Kind::Particle},
+                                      {"tips001", Kind::Sprite},
+                                      {"KZSpine_tips002", Kind::Skeleton}};
+        for (auto e : numbered("decoration%03i", 1, 10, Kind::Sprite)) page.push_back(e);
+        list.push_back({fmt("game/json/main%02i.json", p.number), page});
+
+        std::vector<Expected> dress = {{"bigModel", Kind::Skeleton},     {"smallModel", Kind::Skeleton},
+                                       {"modelHairFront", Kind::Skeleton}, {"modelHairBack", Kind::Skeleton},
+                                       {"next", Kind::Sprite},           {"last", Kind::Sprite},
+                                       {"princeLikeLayer", Kind::Layer}};
+        for (const char* n : {"Particle_change", "Particle_changehand", "Particle_changeshoe", "Particle_changedress01",
+                              "Particle_changedress02", "Particle_changedress03"})
+            dress.push_back({n, Kind::Particle});
+        for (auto e : numbered("prince%03i", 1, 3, Kind::Sprite)) dress.push_back(e);
+        for (auto e : numbered("princeTalk%03i", 1, 3, Kind::Sprite)) dress.push_back(e);
+        for (auto e : numbered("talkText%03i", 1, 3, Kind::Label)) dress.push_back(e);
+        for (auto e : numbered("Particle_prince%03i", 1, 3, Kind::Particle)) dress.push_back(e);
+        list.push_back({layoutOf("game", p.number), dress});
+
+        std::vector<Expected> show = {{"modleLevel", Kind::Sprite}, {"next", Kind::Sprite}, {"Panel_object", Kind::Layer}};
+        for (auto e : numbered("decoration%03i", 1, 10, Kind::Sprite)) show.push_back(e);
+        for (auto e : numbered("Particle_%03i", 1, 10, Kind::Particle)) show.push_back(e);
+        for (auto e : numbered("Particle_done%03i", 1, 3, Kind::Particle)) show.push_back(e);
+        list.push_back({layoutOf("show", p.number), show});
+    }
+    return list;
+}
+
+using LayoutContentTest = ContentPackTest;
+
+TEST_F(LayoutContentTest, EveryLayoutHasTheNodesItsSceneLooksUp) {
+    for (const auto& [path, nodes] : expectations()) {
+        SCOPED_TRACE(path);
+        Layout2 l = readLayout(path);
+        ASSERT_TRUE(l.doc) << "does not parse";
+        EXPECT_FALSE(ve::json::hasMember(l.doc.get(), "widgetTree")) << "must be version 2";
+        for (const auto& e : nodes) {
+            auto it = l.nodes.find(e.name);
+            ASSERT_NE(it, l.nodes.end()) << "missing node " << e.name;
+            EXPECT_EQ(static_cast<int>(it->second.kind), static_cast<int>(e.kind)) << e.name;
+        }
+        for (const auto& file : l.files) EXPECT_TRUE(has(file)) << "names a missing file: " << file;
+    }
+}
+
+TEST_F(LayoutContentTest, DressingLayoutsCarryTheirPrincessWithHairAsChildren) {
+    for (const auto& p : packPrincesses()) {
+        Layout2 l = readLayout(layoutOf("game", p.number));
+        ASSERT_TRUE(l.doc);
+        EXPECT_EQ(l.nodes["modelHairFront"].parent, "bigModel");
+        EXPECT_EQ(l.nodes["modelHairBack"].parent, "bigModel");
+        const std::string base = fmt("game/skeleton/modle%02i/modle%02i", p.number, p.number);
+        auto skeletonOf = [&](const char* name) {
+            return ve::json::getString(ve::json::member(l.nodes[name].object, "JsonFile"), "Path");
+        };
+        EXPECT_EQ(skeletonOf("bigModel"), base + ".json");
+        EXPECT_EQ(skeletonOf("smallModel"), base + ".json");
+        EXPECT_EQ(skeletonOf("modelHairFront"), base + "hair.json");
+        EXPECT_EQ(skeletonOf("modelHairBack"), base + "hairback.json");
+    }
+}
+
+TEST_F(LayoutContentTest, ShowLayoutsHaveCompanionParticlesAndNoMoreDecorationItemsThanSprites) {
+    for (const auto& p : packPrincesses()) {
+        Layout2 l = readLayout(layoutOf("show", p.number));
+        int companions = 0;
+        for (int n = 1; n <= 10; ++n)
+            for (int c = 2; c <= 4; ++c) companions += l.nodes.count(fmt("Particle_%03i_%02i", n, c)) ? 1 : 0;
+        EXPECT_GT(companions, 0);
+        int thumbnails = 0;
+        while (has(fmt("game/04_show/01_decoration/%s/thum/thum%03i.png", p.folder.c_str(), thumbnails + 1))) ++thumbnails;
+        EXPECT_LE(thumbnails, 10);
+    }
+}
+
+TEST_F(LayoutContentTest, TimelinesHaveTheirNamedAnimationsAndReachTheirNodes) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> animated = {
+        {"game/json/loading.json", {"aniLoading"}},
+        {"game/json/snapshot.json", {"aniFlash", "aniShow", "aniClose"}},
+    };
+    for (const auto& [path, names] : animated) {
+        SCOPED_TRACE(path);
+        Layout2 l = readLayout(path);
+        ASSERT_TRUE(l.doc);
+        std::set<std::string> found = animationNames(l);
+        for (const auto& n : names) EXPECT_TRUE(found.count(n)) << n;
+        const Value* content = ve::json::member(ve::json::member(l.doc.get(), "Content"), "Content");
+        const Value* animation = ve::json::member(content, "Animation");
+        EXPECT_GT(ve::json::getInt(animation, "Duration"), 0);
+        const Value* timelines = ve::json::member(animation, "Timelines");
+        ASSERT_GT(ve::json::size(timelines), 0);
+        for (int i = 0; i < ve::json::size(timelines); ++i)
+            EXPECT_TRUE(l.actionTags.count(ve::json::getInt(ve::json::itemAt(timelines, i), "ActionTag")));
+    }
+}
+
+TEST_F(LayoutContentTest, EveryParticleNodeNamesADescriptionWithItsPicture) {
+    std::set<std::string> files;
+    for (const auto& [path, nodes] : expectations()) {
+        Layout2 l = readLayout(path);
+        for (const auto& [name, node] : l.nodes)
+            if (node.kind == Kind::Particle) files.insert(ve::json::getString(ve::json::member(node.object, "FileData"), "Path"));
+    }
+    ASSERT_GT(files.size(), 20u);
+    for (const auto& file : files) {
+        ve::ParticleSystem* system = ve::ParticleSystem::create(file);
+        ASSERT_TRUE(system) << file;
+        EXPECT_TRUE(system->getTexture()) << file << " has no picture";
+    }
+}
+
+TEST_F(LayoutContentTest, SurveyLayoutsUseTheOlderSchema) {
+    struct Survey {
+        std::string path;
+        std::vector<std::string> nodes;
+        bool sheet;
+    };
+    std::vector<std::string> age = {"textAge", "btnOK", "btnCancel"};
+    for (int d = 0; d <= 9; ++d) age.push_back(fmt("num%i", d));
+    const Survey surveys[] = {{"playerSurvey/gender/gender.json", {"btnGirl", "btnBoy"}, false},
+                              {"playerSurvey/age_pink/age_pink.json", age, true},
+                              {"playerSurvey/age_green/age_green.json", age, false}};
+    for (const auto& s : surveys) {
+        SCOPED_TRACE(s.path);
+        auto doc = ve::json::parseFile(s.path);
+        ASSERT_TRUE(doc);
+        const Value* tree = ve::json::member(doc.get(), "widgetTree");
+        ASSERT_TRUE(tree);
+        const Value* textures = ve::json::member(doc.get(), "textures");
+        const Value* pngs = ve::json::member(doc.get(), "texturesPng");
+        bool sheet = ve::json::size(textures) > 0 && ve::json::size(textures) == ve::json::size(pngs);
+        EXPECT_EQ(sheet, s.sheet);
+        std::string folder = s.path.substr(0, s.path.rfind('/') + 1);
+        if (sheet) {
+            ASSERT_TRUE(ve::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+                folder + ve::json::asString(ve::json::itemAt(textures, 0)),
+                folder + ve::json::asString(ve::json::itemAt(pngs, 0))));
+        }
+        std::map<std::string, std::string> classes;
+        std::vector<const Value*> stack = {tree};
+        while (!stack.empty()) {
+            const Value* w = stack.back();
+            stack.pop_back();
+            const Value* options = ve::json::member(w, "options");
+            classes[ve::json::getString(options, "name")] = ve::json::getString(w, "classname");
+            for (const char* key : {"fileNameData", "normalData", "pressedData", "disabledData"}) {
+                std::string picture = ve::json::getString(ve::json::member(options, key), "path");
+                if (picture.empty()) continue;
+                if (sheet) EXPECT_TRUE(ve::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) << picture;
+                else EXPECT_TRUE(has(picture)) << picture;
+            }
+            const Value* children = ve::json::member(w, "children");
+            for (int i = 0; i < ve::json::size(children); ++i) stack.push_back(ve::json::itemAt(children, i));
+        }
+        for (const auto& n : s.nodes) {
+            ASSERT_TRUE(classes.count(n)) << "missing " << n;
+            EXPECT_EQ(classes[n], n.rfind("text", 0) == 0 ? "Label" : "Button") << n;
+        }
+    }
+}
+
+} // namespace
+} // namespace vt
