@@ -28,7 +28,8 @@ struct SettlePlan {
     enum Kind {
         Stop,   // report stopped at once; the list stays
         Throw,  // ease out to `end` over 0.3 s
-        Bounce, // overshoot to `bounce` (ease in, 0.1 s; a 0 s wait with hard limits), then ease out to `end` over 0.3 s
+        Bounce, // overshoot to `bounce` (ease in, 0.1 s; a 0 s wait with hard limits), then ease out to `end`
+                // over 0.3 s
         Return, // back inside: ease out to the nearer limit over 0.2 s
     };
     Kind kind = Stop;

@@ -41,11 +41,13 @@ protected:
 
     // A list of n cells of `cell` points along its axis in the window `rect`, on stage.
     template <class List>
-    List* makeList(int n, float cell, const ve::Rect& rect, bool clickAble = false, const ve::Rect* touchRect = nullptr) {
+    List* makeList(int n, float cell, const ve::Rect& rect, bool clickAble = false,
+                   const ve::Rect* touchRect = nullptr) {
         List* list = List::create();
         const bool horizontal = list->isHScrollbox();
         auto items = horizontal ? boxes(n, cell, rect.size.height) : boxes(n, rect.size.width, cell);
-        list->initWithItems(items, rect, touchRect, false, 255, ve::Color3B::WHITE, clickAble, false, false, 0, 0);
+        list->initWithItems(items, rect, touchRect, false, 255, ve::Color3B::WHITE, clickAble, false, false,
+                            0, 0);
         list->setOnScrollStoped([this](ve::Node*) { ++stops; });
         scene->addChild(list);
         return list;

@@ -38,8 +38,8 @@ TEST_F(ScrollTest, HorizontalItemsAreLaidOutLeftToRight) {
 
 TEST_F(ScrollTest, VerticalItemsRunTopDownAndSpacingAnchorsThemAtTheTop) {
     auto* list = WJVScrollLayer::create();
-    list->initWithItems(boxes(3, 100, 60), Rect(0, 0, 100, 300), nullptr, false, 180, ve::Color3B(166, 166, 166),
-                        true, false, true, 10, 20);
+    list->initWithItems(boxes(3, 100, 60), Rect(0, 0, 100, 300), nullptr, false, 180,
+                        ve::Color3B(166, 166, 166), true, false, true, 10, 20);
     for (int i = 0; i < 3; ++i) {
         ve::Node* node = list->getItem(i)->getContentNode();
         EXPECT_EQ(node->getAnchorPoint(), Vec2(0.5f, 1)) << i;
@@ -103,7 +103,9 @@ TEST_F(ScrollTest, ThrowsAfterQuickFlicks) {
         EXPECT_FLOAT_EQ(list->getPositionX(), -500 + c.travel) << c.name; // followed the finger
         EXPECT_EQ(stops, c.stoppedAtOnce ? 1 : 0) << c.name;
         driver.advance(0.15);
-        if (!c.stoppedAtOnce) EXPECT_EQ(stops, 0) << c.name; // 0.3 s ease still running
+        if (!c.stoppedAtOnce) {
+            EXPECT_EQ(stops, 0) << c.name; // the 0.3 s ease is still running
+        }
         driver.advance(0.2);
         EXPECT_NEAR(list->getPositionX(), c.end, 0.01) << c.name;
         EXPECT_EQ(stops, 1) << c.name;
@@ -121,9 +123,9 @@ TEST_F(ScrollTest, ThrowPastTheEndBouncesUnlessLimited) {
         float farthest; // the farthest point beyond the end the list reaches
         float end;
     } cases[] = {
-        {false, 0, 60, 60, 60, 0},                  // already beyond: overshoot point 50 is on the way back
-        {false, -1690, -40, -1730, -1750, -1700},   // 50 beyond the end, then back
-        {true, 0, 60, 0, 0, 0},                     // the drag is held at the end, no overshoot
+        {false, 0, 60, 60, 60, 0},                // already beyond: overshoot point 50 is on the way back
+        {false, -1690, -40, -1730, -1750, -1700}, // 50 beyond the end, then back
+        {true, 0, 60, 0, 0, 0},                   // the drag is held at the end, no overshoot
         {true, -1690, -40, -1700, -1700, -1700},
     };
     for (const auto& c : cases) {
@@ -131,6 +133,7 @@ TEST_F(ScrollTest, ThrowPastTheEndBouncesUnlessLimited) {
         driver.step(ve::FrameDriver::FRAME_TIME);
         if (c.limit) list->setLimitScroll(true, 0, 0);
         list->setPositionX(c.startX);
+        stops = 0;
         drag(Vec2(150, 50), Vec2(150 + c.travel, 50), 50);
         EXPECT_FLOAT_EQ(list->getPositionX(), c.afterDrag) << c.limit << " " << c.startX;
         float farthest = list->getPositionX();
@@ -142,7 +145,6 @@ TEST_F(ScrollTest, ThrowPastTheEndBouncesUnlessLimited) {
         EXPECT_NEAR(farthest, c.farthest, 0.01) << c.limit << " " << c.startX;
         EXPECT_NEAR(list->getPositionX(), c.end, 0.01) << c.limit << " " << c.startX;
         EXPECT_EQ(stops, 1);
-        stops = 0;
         list->removeFromParent();
     }
 }
@@ -192,8 +194,9 @@ TEST_F(ScrollTest, PageViewSwipes) {
         {true, -100, 0}, {true, -101, 1}, {true, 101, 0}, {false, 101, 1}, {false, 100, 0}, {false, -101, 0},
     };
     for (const auto& c : cases) {
-        WJScrollLayer* list = c.horizontal ? static_cast<WJScrollLayer*>(makeList<WJHScrollLayer>(9, 100, Rect(0, 0, 300, 100)))
-                                           : makeList<WJVScrollLayer>(9, 100, Rect(0, 0, 100, 300));
+        WJScrollLayer* list =
+            c.horizontal ? static_cast<WJScrollLayer*>(makeList<WJHScrollLayer>(9, 100, Rect(0, 0, 300, 100)))
+                         : makeList<WJVScrollLayer>(9, 100, Rect(0, 0, 100, 300));
         list->setPageMode(true);
         std::vector<std::pair<int, int>> changes;
         list->setOnPageChange([&](ve::Node*, int now, int before) { changes.emplace_back(now, before); });

@@ -19,12 +19,8 @@ struct PageCountCase {
 TEST(WJScrollMathTest, PageCount) {
     const PageCountCase cases[] = {
         {104, 100, 1}, // a remainder within 5 % adds no page
-        {106, 100, 2},
-        {100, 100, 1},
-        {250, 100, 3},
-        {40, 100, 1},
-        {0, 100, 0},
-        {300, 0, 0}, // a window of no length
+        {106, 100, 2}, {100, 100, 1}, {250, 100, 3},
+        {40, 100, 1},  {0, 100, 0},   {300, 0, 0}, // a window of no length
         {300, -5, 0},
     };
     for (const auto& c : cases) {
@@ -47,7 +43,7 @@ TEST(WJScrollMathTest, RubberBandStiffensFartherOut) {
 }
 
 TEST(WJScrollMathTest, ThrowFactorIsWholeNumberDivision) {
-    const std::pair<long long, int> cases[] = {{0, 0}, {1, 200}, {67, 2}, {100, 2}, {101, 1},
+    const std::pair<long long, int> cases[] = {{0, 0},   {1, 200}, {67, 2},  {100, 2}, {101, 1},
                                                {150, 1}, {200, 1}, {201, 0}, {299, 0}};
     for (const auto& c : cases) EXPECT_EQ(throwFactor(c.first), c.second) << c.first;
 }
@@ -93,7 +89,7 @@ TEST(WJScrollMathTest, PageSwipes) {
         float d;
         bool horizontal;
         int turn;
-    } cases[] = {{-101, true, 1},  {-100, true, 0},  {100, true, 0},  {101, true, -1},
+    } cases[] = {{-101, true, 1},   {-100, true, 0},  {100, true, 0},  {101, true, -1},
                  {-101, false, -1}, {-100, false, 0}, {101, false, 1}, {0, false, 0}};
     for (const auto& c : cases) EXPECT_EQ(pageSwipe(c.d, c.horizontal), c.turn) << c.d << " " << c.horizontal;
 }
@@ -102,7 +98,7 @@ TEST(WJScrollMathTest, PageFromDistance) {
     EXPECT_FLOAT_EQ(pageFromDistance(150, 100, 3), 1.5f);
     EXPECT_FLOAT_EQ(pageFromDistance(400, 100, 3), 2); // capped, not rounded
     EXPECT_FLOAT_EQ(pageFromDistance(-30, 100, 3), -0.3f);
-    EXPECT_EQ(pageFromDistance(150, 0, 3), 0);  // no window
+    EXPECT_EQ(pageFromDistance(150, 0, 3), 0);   // no window
     EXPECT_EQ(pageFromDistance(150, 100, 0), 0); // no pages
 }
 
@@ -117,10 +113,9 @@ TEST(WJScrollMathTest, PageSpanFindsFirstAndLastItems) {
         int last;
         float before;
     } cases[] = {
-        {0, 0, 1, 0, 1, 0},
-        {1, 0, 1, 2, 3, 100},
-        {2, 0, 1, 4, 4, 200}, // nothing reaches the page end: the final item
-        {1, 0, 2, 1, 1, 100}, // scaled cells fill pages twice as fast
+        {0, 0, 1, 0, 1, 0},    {1, 0, 1, 2, 3, 100},
+        {2, 0, 1, 4, 4, 200},  // nothing reaches the page end: the final item
+        {1, 0, 2, 1, 1, 100},  // scaled cells fill pages twice as fast
         {1, 10, 1, 2, 3, 120}, // with spaces, `before` counts them
 
     };
