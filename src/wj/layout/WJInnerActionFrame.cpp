@@ -11,21 +11,10 @@ WJInnerActionFrame* WJInnerActionFrame::create() {
     return frame;
 }
 
-WJInnerActionFrame::~WJInnerActionFrame() {
-    if (m_started) m_started->release();
-}
-
 ve::TimelineFrame* WJInnerActionFrame::clone() const {
     WJInnerActionFrame* frame = create();
     frame->copyInnerFrom(*this);
     return frame;
-}
-
-void WJInnerActionFrame::stopPrevious() {
-    if (!m_started) return;
-    if (ve::Node* target = m_started->getTarget()) target->stopAction(m_started);
-    m_started->release();
-    m_started = nullptr;
 }
 
 void WJInnerActionFrame::innerRange(const WJActionTimeline* inner, int& start, int& end) const {
@@ -48,11 +37,10 @@ void WJInnerActionFrame::onEnter(ve::TimelineFrame*, int currentFrameIndex) {
     auto* layout = dynamic_cast<WJLayerJson*>(getNode());
     if (!layout || !layout->getActionTimeline()) return;
 
-    stopPrevious();
+    layout->stopAllActionsByTag(kInnerActionTag);
     WJActionTimeline* inner = layout->getActionTimeline()->clone();
+    inner->setTag(kInnerActionTag);
     layout->runAction(inner);
-    m_started = inner;
-    m_started->retain();
 
     if (m_innerActionType == SingleFrame) {
         inner->gotoFrameAndPause(m_singleFrameIndex);

@@ -332,7 +332,7 @@ TEST_F(WJActionTimelineTest, NestedLayoutsAreNotDrivenByTheOuterTimeline) {
     driver.stepFrames(2);
     WJLayerJson* inner = layout->getSubLayerJson("inner");
     ASSERT_NE(inner, nullptr);
-    // The later of two nodes with the same tag wins; the nested layout is not entered.
+    // Nodes inside the nested layout share the tag but are not entered.
     EXPECT_EQ(layout->getSubNode("outerSprite")->getPosition(), ve::Vec2(1, 1));
     EXPECT_EQ(inner->getPosition(), ve::Vec2(10, 20));
     EXPECT_EQ(layout->getSubNode("extra")->getPosition(), ve::Vec2(3, 3));
