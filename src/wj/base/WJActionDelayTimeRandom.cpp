@@ -19,9 +19,13 @@ float WJActionDelayTimeRandom::getNewDuration() const {
     return m_min + static_cast<float>(WJUtils::randomInt(steps)) / 10000;
 }
 
-WJActionDelayTimeRandom* WJActionDelayTimeRandom::clone() const { return create(m_min, m_max); }
+WJActionDelayTimeRandom* WJActionDelayTimeRandom::clone() const {
+    return create(m_min, m_max);
+}
 
-WJActionDelayTimeRandom* WJActionDelayTimeRandom::reverse() const { return create(m_min, m_max); }
+WJActionDelayTimeRandom* WJActionDelayTimeRandom::reverse() const {
+    return create(m_min, m_max);
+}
 
 void WJActionDelayTimeRandom::startWithTarget(ve::Node* target) {
     initWithDuration(getNewDuration());

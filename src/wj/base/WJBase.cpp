@@ -54,13 +54,16 @@ WJBase::WJBase(ve::Node* node) : m_node(node) {}
 
 WJBase::~WJBase() {
     followNode(nullptr, ve::Vec2::ZERO, true, true);
-    if (ve::Director* director = ve::Director::peekInstance()) director->getScheduler()->unscheduleAllForTarget(this);
+    if (ve::Director* director = ve::Director::peekInstance())
+        director->getScheduler()->unscheduleAllForTarget(this);
     if (globalMovingTouchId == m_touchId && m_touchId != -1) globalMovingTouchId = -1;
     removeTouchEventListener();
     ve::releaseAndClear(m_userRef);
 }
 
-WJBase* WJBase::convertToWJBase(ve::Node* node) { return node ? dynamic_cast<WJBase*>(node) : nullptr; }
+WJBase* WJBase::convertToWJBase(ve::Node* node) {
+    return node ? dynamic_cast<WJBase*>(node) : nullptr;
+}
 
 int WJBase::nodeWJInstanceType(ve::Node* node) {
     WJBase* base = convertToWJBase(node);
@@ -130,7 +133,9 @@ void WJBase::doEventTouchCancelled(ve::Node* node, WJTouchEvent* event) {
     if (m_onTouchCancelled) m_onTouchCancelled(node, event);
 }
 
-void WJBase::doOnEnter() { autoAddTouchEventListener(); }
+void WJBase::doOnEnter() {
+    autoAddTouchEventListener();
+}
 
 void WJBase::doOnExit() {
     if (!m_autoRegisterTouchEventListener) return;
@@ -172,8 +177,9 @@ void WJBase::setEnabled(bool enabled, bool recursive) {
 }
 
 void WJBase::applyGrayProgram(ve::Node* node, bool gray) {
-    ve::ShaderProgram* program = gray ? WJSpriteShaderGray::getShader()
-                                      : ve::ProgramCache::getInstance()->getProgram("PositionTextureColor_noMVP");
+    ve::ShaderProgram* program =
+        gray ? WJSpriteShaderGray::getShader()
+             : ve::ProgramCache::getInstance()->getProgram("PositionTextureColor_noMVP");
     if (auto* sprite = dynamic_cast<ve::Sprite*>(node)) {
         sprite->setProgram(program);
         return;
@@ -197,7 +203,8 @@ void WJBase::setGrayEnabled(bool gray, bool recursive) {
 }
 
 void WJBase::setTouchSwallowsTouches(bool swallow) {
-    if (swallow != m_touchSwallowsTouches && m_oneByOneListener) m_oneByOneListener->setSwallowTouches(swallow);
+    if (swallow != m_touchSwallowsTouches && m_oneByOneListener)
+        m_oneByOneListener->setSwallowTouches(swallow);
     m_touchSwallowsTouches = swallow;
 }
 
@@ -273,7 +280,8 @@ void WJBase::setUserRef(ve::RefCounted* ref) {
 // --- feedback ---
 
 bool WJBase::feedbackApplies() const {
-    return (m_clickAble && (m_clickEffect || m_hasSelectedSuffix)) || (m_moveAble && (m_moveEffect || m_hasSelectedSuffix));
+    return (m_clickAble && (m_clickEffect || m_hasSelectedSuffix)) ||
+           (m_moveAble && (m_moveEffect || m_hasSelectedSuffix));
 }
 
 void WJBase::setEffect(bool on) {
@@ -330,9 +338,15 @@ void WJBase::addTouchEventListener(bool single, bool multi) {
     }
     if (multi && !m_allAtOnceListener) {
         ve::MultiTouchListener* listener = ve::MultiTouchListener::create();
-        listener->onTouchesBegan = [this](const std::vector<ve::Touch*>& t, ve::Event* e) { touchesBegan(t, e); };
-        listener->onTouchesMoved = [this](const std::vector<ve::Touch*>& t, ve::Event* e) { touchesMoved(t, e); };
-        listener->onTouchesEnded = [this](const std::vector<ve::Touch*>& t, ve::Event* e) { touchesEnded(t, e); };
+        listener->onTouchesBegan = [this](const std::vector<ve::Touch*>& t, ve::Event* e) {
+            touchesBegan(t, e);
+        };
+        listener->onTouchesMoved = [this](const std::vector<ve::Touch*>& t, ve::Event* e) {
+            touchesMoved(t, e);
+        };
+        listener->onTouchesEnded = [this](const std::vector<ve::Touch*>& t, ve::Event* e) {
+            touchesEnded(t, e);
+        };
         listener->onTouchesCancelled = [this](const std::vector<ve::Touch*>& t, ve::Event* e) {
             touchesCancelled(t, e);
         };
@@ -352,9 +366,8 @@ void WJBase::autoAddTouchEventListener() {
 
 void WJBase::removeTouchEventListener() {
     ve::EventDispatcher* events = dispatcher();
-    for (ve::EventListener** slot :
-         {reinterpret_cast<ve::EventListener**>(&m_oneByOneListener),
-          reinterpret_cast<ve::EventListener**>(&m_allAtOnceListener)}) {
+    for (ve::EventListener** slot : {reinterpret_cast<ve::EventListener**>(&m_oneByOneListener),
+                                     reinterpret_cast<ve::EventListener**>(&m_allAtOnceListener)}) {
         ve::EventListener* listener = *slot;
         if (!listener) continue;
         if (events) events->removeEventListener(listener);
@@ -366,8 +379,10 @@ void WJBase::removeTouchEventListener() {
 // --- the single finger ---
 
 bool WJBase::containsTouchLocation(ve::Touch* touch) {
-    if (!m_customizeTouchRectEnabled) return getContentRectInNode().containsPoint(m_node->convertTouchToNodeSpace(touch));
-    ve::Vec2 point = m_customizeTouchRectNodeSpace ? m_node->convertTouchToNodeSpace(touch) : touch->getLocation();
+    if (!m_customizeTouchRectEnabled)
+        return getContentRectInNode().containsPoint(m_node->convertTouchToNodeSpace(touch));
+    ve::Vec2 point =
+        m_customizeTouchRectNodeSpace ? m_node->convertTouchToNodeSpace(touch) : touch->getLocation();
     return m_customizeTouchRect.containsPoint(point);
 }
 
@@ -398,7 +413,8 @@ void WJBase::fillEvent(WJTouchEvent& event, ve::Touch* touch) {
 bool WJBase::touchBegan(ve::Touch* touch, ve::Event*) {
     if (!(m_moveAble || m_clickAble) || !m_enabled) return false;
     if (!m_invisibleTouchAble && !WJUtils::isVisibleInParent(m_node)) return false;
-    if (globalMovingTouchId != -1 && globalMovingTouchId != touch->getId() && m_touchOneNodeOnce) return false;
+    if (globalMovingTouchId != -1 && globalMovingTouchId != touch->getId() && m_touchOneNodeOnce)
+        return false;
     if (m_touching || m_multiTouched || !containsTouchLocation(touch)) return false;
 
     m_touchId = globalMovingTouchId = m_firstTouchId = touch->getId();
@@ -463,8 +479,10 @@ void WJBase::touchMoved(ve::Touch* touch, ve::Event*) {
                 }
                 const ve::Rect& limit = m_moveAbleRect;
                 if (limit.size.width != 0 || limit.size.height != 0) {
-                    target.x = std::min(std::max(target.x, limit.origin.x), limit.origin.x + limit.size.width);
-                    target.y = std::min(std::max(target.y, limit.origin.y), limit.origin.y + limit.size.height);
+                    target.x =
+                        std::min(std::max(target.x, limit.origin.x), limit.origin.x + limit.size.width);
+                    target.y =
+                        std::min(std::max(target.y, limit.origin.y), limit.origin.y + limit.size.height);
                 }
                 event.x = target.x;
                 event.y = target.y;
@@ -473,7 +491,8 @@ void WJBase::touchMoved(ve::Touch* touch, ve::Event*) {
             }
             if (moves) doEventMoving(m_node, &event);
         }
-        if (m_clickAble && !m_isClick && !m_moveAble && (m_clickEffect || m_hasSelectedSuffix)) setEffect(m_isSelected);
+        if (m_clickAble && !m_isClick && !m_moveAble && (m_clickEffect || m_hasSelectedSuffix))
+            setEffect(m_isSelected);
     }
     m_lastTouchInParent = inParent;
     m_lastTouch = world;
@@ -551,7 +570,8 @@ void WJBase::touchesBegan(const std::vector<ve::Touch*>& touches, ve::Event*) {
         m_secondTouchId = touch->getId();
         m_isClick = false;
         const ve::Size& size = m_node->getContentSize();
-        if (m_anchorToTouches && !m_node->isIgnoreAnchorPointForPosition() && size.width != 0 && size.height != 0) {
+        if (m_anchorToTouches && !m_node->isIgnoreAnchorPointForPosition() && size.width != 0 &&
+            size.height != 0) {
             ve::Vec2 a = m_node->convertToNodeSpace(m_lastTouch);
             ve::Vec2 b = m_node->convertToNodeSpace(touch->getLocation());
             ve::Vec2 middle = a + (b - a) * 0.5f;

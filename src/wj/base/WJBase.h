@@ -33,7 +33,13 @@ class TouchListener;
 class WJBase {
 public:
     // Instance types answered by getWJInstanceType().
-    enum WJInstanceType { kWJNone = 0, kWJSprite = 1, kWJLayer = 2, kWJSkeletonAnimation = 3, kWJSprite3D = 4 };
+    enum WJInstanceType {
+        kWJNone = 0,
+        kWJSprite = 1,
+        kWJLayer = 2,
+        kWJSkeletonAnimation = 3,
+        kWJSprite3D = 4
+    };
 
     // The id of the touch a framework node currently owns, -1 when none.
     static int globalMovingTouchId;
@@ -139,16 +145,16 @@ public:
     // --- action helpers (times in seconds; each returns the action it ran) ---
     virtual void runActionFadeIn(float duration, float delay = 0, bool show = true, int depth = 0,
                                  bool stopAll = true);
-    virtual void runActionFadeInCurrentOpacity(float duration, float delay = 0, bool show = true, int depth = 0,
-                                               bool stopAll = true);
+    virtual void runActionFadeInCurrentOpacity(float duration, float delay = 0, bool show = true,
+                                               int depth = 0, bool stopAll = true);
     virtual void runActionFadeInSavedOpacity(float duration, float delay = 0, bool show = true, int depth = 0,
                                              bool stopAll = true);
     virtual void runActionFadeOut(float duration, float delay = 0, bool hide = true, int depth = 0,
                                   bool stopAll = true);
     // opacity -1: from 0 to the current opacity; -2: to the saved opacity; other negatives
     // modulo 256 (both from 0); 0..255: from where it is.
-    virtual void runActionFadeTo(float duration, int opacity, float delay = 0, bool show = true, int depth = 0,
-                                 bool stopAll = true);
+    virtual void runActionFadeTo(float duration, int opacity, float delay = 0, bool show = true,
+                                 int depth = 0, bool stopAll = true);
     virtual ve::Action* runActionMoveIn(float duration, const ve::Vec2& offset, float delay = 0);
     virtual ve::Action* runActionMoveOut(float duration, const ve::Vec2& offset, float delay = 0);
     virtual ve::Action* runActionMoveTo(float duration, const ve::Vec2& point, float delay = 0);
@@ -209,13 +215,17 @@ public:
     // Press and selected look: a picture by suffix, the tint and the opacity.
     void setSelectedSpriteSuffix(const char* suffix, const std::string& fileName = "", bool async = false);
     void setSelectedFileName(const std::string& name) { setSelectedSpriteSuffix("|", name, false); }
-    const char* getSelectedSpriteSuffix() const { return m_hasSelectedSuffix ? m_selectedSuffix.c_str() : nullptr; }
+    const char* getSelectedSpriteSuffix() const {
+        return m_hasSelectedSuffix ? m_selectedSuffix.c_str() : nullptr;
+    }
     const std::string& getSelectedFileName() const { return m_selectedFileName; }
     void setNormalFileName(const std::string& name) { m_normalFileName = name; }
     const std::string& getNormalFileName() const { return m_normalFileName; }
     void setDisabledSpriteSuffix(const char* suffix, const std::string& fileName = "");
     void setDisabledFileName(const std::string& name) { setDisabledSpriteSuffix("|", name); }
-    const char* getDisabledSpriteSuffix() const { return m_hasDisabledSuffix ? m_disabledSuffix.c_str() : nullptr; }
+    const char* getDisabledSpriteSuffix() const {
+        return m_hasDisabledSuffix ? m_disabledSuffix.c_str() : nullptr;
+    }
     const std::string& getDisabledFileName() const { return m_disabledFileName; }
     WJBase* noClickMoveEffect();
     WJBase* defaultClickMoveEffect();
@@ -250,8 +260,8 @@ public:
     // A duration above 0 animates; otherwise the value is set at once.
     void restoreSavedPosition(float duration = 0);
     // Enabled set to enabledBefore, a wait, the move, enabled set to enabledAfter, then fn.
-    void restoreSavedPosition(float duration, bool enabledBefore, bool enabledAfter, bool recursive, float delay,
-                              const std::function<void()>& fn);
+    void restoreSavedPosition(float duration, bool enabledBefore, bool enabledAfter, bool recursive,
+                              float delay, const std::function<void()>& fn);
     void restoreSavedScale(float duration = 0);
     void restoreSavedZOrder();
     void restoreSavedGlobalZOrder();
@@ -300,7 +310,8 @@ public:
 
     // --- cloning ---
     // zOrder -99999 keeps this node's own local z-order.
-    WJBase* cloneToNode(ve::Node* parent, int zOrder = -99999, bool withTouch = true, bool copyPlainChildren = true);
+    WJBase* cloneToNode(ve::Node* parent, int zOrder = -99999, bool withTouch = true,
+                        bool copyPlainChildren = true);
     static void cloneSubNodes(ve::Node* from, ve::Node* to, bool withTouch, bool copyPlainChildren);
     static void copyProperties(WJBase* from, WJBase* to, bool withTouch);
 
@@ -394,7 +405,7 @@ protected:
     double m_lastPinchDistance = 0;
     double m_lastPinchAngle = 0;
 
-    ve::TouchListener* m_oneByOneListener = nullptr;      // retained
+    ve::TouchListener* m_oneByOneListener = nullptr;       // retained
     ve::MultiTouchListener* m_allAtOnceListener = nullptr; // retained
 
     ve::Vec2 m_savedPosition;

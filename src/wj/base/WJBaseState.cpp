@@ -39,7 +39,8 @@ void fadeNodeTo(ve::Node* node, float duration, int opacity, float delay, bool s
             target = static_cast<uint8_t>(((opacity % 256) + 256) % 256);
         node->setOpacity(0);
     }
-    node->runAction(ve::Sequence::create(ve::Delay::create(delay), showOrWait(show), ve::FadeTo::create(duration, target)));
+    node->runAction(ve::Sequence::create(ve::Delay::create(delay), showOrWait(show),
+                                         ve::FadeTo::create(duration, target)));
 }
 
 void fadeNodeOut(ve::Node* node, float duration, float delay, bool hide, bool stopAll) {
@@ -54,7 +55,9 @@ ve::Vec2 worldPositionOf(ve::Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-ve::Vec2 worldScaleOf(ve::Node* node) { return node ? WJUtils::getNodeToWorldScale(node) : ve::Vec2(1, 1); }
+ve::Vec2 worldScaleOf(ve::Node* node) {
+    return node ? WJUtils::getNodeToWorldScale(node) : ve::Vec2(1, 1);
+}
 
 ve::Vec2 worldRotationOf(ve::Node* node) {
     return node ? WJUtils::getNodeToWorldRotationXY(node) : ve::Vec2(0, 0);
@@ -70,18 +73,20 @@ ve::Node* copyPlainNode(ve::Node* child) {
     }
     if (auto* layer = dynamic_cast<ve::ColorLayer*>(child)) {
         const ve::Size& size = layer->getContentSize();
-        return ve::ColorLayer::create(ve::Color4B(layer->getColor(), layer->getOpacity()), size.width, size.height);
+        return ve::ColorLayer::create(ve::Color4B(layer->getColor(), layer->getOpacity()), size.width,
+                                      size.height);
     }
     if (auto* sprite = dynamic_cast<ve::Sprite*>(child)) {
         if (!sprite->getTexture()) return nullptr;
-        ve::Sprite* copy =
-            ve::Sprite::createWithTexture(sprite->getTexture(), sprite->getTextureRect(), sprite->isTextureRectRotated());
+        ve::Sprite* copy = ve::Sprite::createWithTexture(sprite->getTexture(), sprite->getTextureRect(),
+                                                         sprite->isTextureRectRotated());
         if (copy) copy->setBlendFunc(sprite->getBlendFunc());
         return copy;
     }
     if (auto* slices = dynamic_cast<ve::NineSliceSprite*>(child)) {
         if (!slices->getTexture()) return nullptr;
-        ve::NineSliceSprite* copy = ve::NineSliceSprite::createWithTexture(slices->getTexture(), slices->getCapInsets());
+        ve::NineSliceSprite* copy =
+            ve::NineSliceSprite::createWithTexture(slices->getTexture(), slices->getCapInsets());
         if (!copy) return nullptr;
         copy->setContentSize(slices->getContentSize());
         copy->setScale9Enabled(slices->isScale9Enabled());
@@ -94,20 +99,30 @@ ve::Node* copyPlainNode(ve::Node* child) {
 
 // --- saved properties ---
 
-void WJBase::saveCurrentPosition() { m_savedPosition = m_node->getPosition(); }
+void WJBase::saveCurrentPosition() {
+    m_savedPosition = m_node->getPosition();
+}
 
 void WJBase::saveCurrentScale() {
     m_savedScaleX = m_node->getScaleX();
     m_savedScaleY = m_node->getScaleY();
 }
 
-void WJBase::saveCurrentZOrder() { m_savedZOrder = m_node->getLocalZOrder(); }
+void WJBase::saveCurrentZOrder() {
+    m_savedZOrder = m_node->getLocalZOrder();
+}
 
-void WJBase::saveCurrentGlobalZOrder() { m_savedGlobalZOrder = static_cast<int>(m_node->getGlobalZOrder()); }
+void WJBase::saveCurrentGlobalZOrder() {
+    m_savedGlobalZOrder = static_cast<int>(m_node->getGlobalZOrder());
+}
 
-void WJBase::saveCurrentRotation() { m_savedRotation = m_node->getRotation(); }
+void WJBase::saveCurrentRotation() {
+    m_savedRotation = m_node->getRotation();
+}
 
-void WJBase::saveCurrentVisible() { m_savedVisible = m_node->isVisible(); }
+void WJBase::saveCurrentVisible() {
+    m_savedVisible = m_node->isVisible();
+}
 
 void WJBase::saveCurrentEnabled(bool recursive) {
     m_savedEnabled = m_enabled;
@@ -116,7 +131,9 @@ void WJBase::saveCurrentEnabled(bool recursive) {
         if (WJBase* base = convertToWJBase(child)) base->saveCurrentEnabled(true);
 }
 
-void WJBase::saveCurrentOpacity() { m_savedOpacity = m_node->getOpacity(); }
+void WJBase::saveCurrentOpacity() {
+    m_savedOpacity = m_node->getOpacity();
+}
 
 void WJBase::saveCurrentProperties() {
     saveCurrentPosition();
@@ -143,15 +160,15 @@ void WJBase::restoreSavedPosition(float duration) {
         m_node->setPosition(m_savedPosition);
 }
 
-void WJBase::restoreSavedPosition(float duration, bool enabledBefore, bool enabledAfter, bool recursive, float delay,
-                                  const std::function<void()>& fn) {
+void WJBase::restoreSavedPosition(float duration, bool enabledBefore, bool enabledAfter, bool recursive,
+                                  float delay, const std::function<void()>& fn) {
     std::function<void()> done = fn;
-    m_node->runAction(ve::Sequence::create(WJActionSetEnabled::create(enabledBefore, recursive),
-                                           ve::Delay::create(delay), ve::MoveTo::create(duration, m_savedPosition),
-                                           WJActionSetEnabled::create(enabledAfter, recursive),
-                                           ve::Call::create([done] {
-                                               if (done) done();
-                                           })));
+    m_node->runAction(
+        ve::Sequence::create(WJActionSetEnabled::create(enabledBefore, recursive), ve::Delay::create(delay),
+                             ve::MoveTo::create(duration, m_savedPosition),
+                             WJActionSetEnabled::create(enabledAfter, recursive), ve::Call::create([done] {
+                                 if (done) done();
+                             })));
 }
 
 void WJBase::restoreSavedScale(float duration) {
@@ -163,9 +180,13 @@ void WJBase::restoreSavedScale(float duration) {
     m_node->setScaleY(m_savedScaleY);
 }
 
-void WJBase::restoreSavedZOrder() { m_node->setLocalZOrder(m_savedZOrder); }
+void WJBase::restoreSavedZOrder() {
+    m_node->setLocalZOrder(m_savedZOrder);
+}
 
-void WJBase::restoreSavedGlobalZOrder() { m_node->setGlobalZOrder(static_cast<float>(m_savedGlobalZOrder)); }
+void WJBase::restoreSavedGlobalZOrder() {
+    m_node->setGlobalZOrder(static_cast<float>(m_savedGlobalZOrder));
+}
 
 void WJBase::restoreSavedRotation(float duration) {
     if (duration > 0)
@@ -174,7 +195,9 @@ void WJBase::restoreSavedRotation(float duration) {
         m_node->setRotation(m_savedRotation);
 }
 
-void WJBase::restoreSavedVisible() { m_node->setVisible(m_savedVisible); }
+void WJBase::restoreSavedVisible() {
+    m_node->setVisible(m_savedVisible);
+}
 
 void WJBase::restoreSavedEnabled(bool recursive) {
     setEnabled(m_savedEnabled, false);
@@ -194,7 +217,8 @@ void WJBase::restoreSavedOpacity(float duration) {
 
 ve::Action* WJBase::runActionMoveTo(float duration, const ve::Vec2& point, float delay) {
     if (delay > 0)
-        return m_node->runAction(ve::Sequence::create(ve::Delay::create(delay), ve::MoveTo::create(duration, point)));
+        return m_node->runAction(
+            ve::Sequence::create(ve::Delay::create(delay), ve::MoveTo::create(duration, point)));
     return m_node->runAction(ve::MoveTo::create(duration, point));
 }
 
@@ -202,13 +226,14 @@ ve::Action* WJBase::runActionMoveIn(float duration, const ve::Vec2& offset, floa
     ve::Vec2 place = m_node->getPosition();
     m_node->setPosition(place + offset);
     m_node->setVisible(false);
-    return m_node->runAction(
-        ve::Sequence::create(ve::Delay::create(delay), ve::Show::create(), ve::MoveTo::create(duration, place)));
+    return m_node->runAction(ve::Sequence::create(ve::Delay::create(delay), ve::Show::create(),
+                                                  ve::MoveTo::create(duration, place)));
 }
 
 ve::Action* WJBase::runActionMoveOut(float duration, const ve::Vec2& offset, float delay) {
     ve::Vec2 place = m_node->getPosition();
-    return m_node->runAction(ve::Sequence::create(ve::Delay::create(delay), ve::MoveTo::create(duration, place + offset),
+    return m_node->runAction(ve::Sequence::create(ve::Delay::create(delay),
+                                                  ve::MoveTo::create(duration, place + offset),
                                                   ve::Hide::create(), ve::MoveTo::create(0, place)));
 }
 
@@ -281,7 +306,9 @@ void WJBase::runActionFadeOut(float duration, float delay, bool hide, int depth,
 
 // --- coordinates ---
 
-ve::Vec2 WJBase::getPositionWorld() const { return worldPositionOf(m_node); }
+ve::Vec2 WJBase::getPositionWorld() const {
+    return worldPositionOf(m_node);
+}
 
 void WJBase::setPositionWorld(const ve::Vec2& point) {
     ve::Node* parent = m_node->getParent();
@@ -316,15 +343,21 @@ ve::Vec2 WJBase::getScaleInNode(ve::Node* other) const {
     return ve::Vec2(mine.x / theirs.x, mine.y / theirs.y);
 }
 
-float WJBase::getRotationFromNode(ve::Node* other) const { return getRotationFromNodeXY(other).x; }
+float WJBase::getRotationFromNode(ve::Node* other) const {
+    return getRotationFromNodeXY(other).x;
+}
 
 ve::Vec2 WJBase::getRotationFromNodeXY(ve::Node* other) const {
     return worldRotationOf(other) - worldRotationOf(m_node->getParent());
 }
 
-float WJBase::getRotationInNode(ve::Node* other) const { return getRotationInNodeXY(other).x; }
+float WJBase::getRotationInNode(ve::Node* other) const {
+    return getRotationInNodeXY(other).x;
+}
 
-ve::Vec2 WJBase::getRotationInNodeXY(ve::Node* other) const { return worldRotationOf(m_node) - worldRotationOf(other); }
+ve::Vec2 WJBase::getRotationInNodeXY(ve::Node* other) const {
+    return worldRotationOf(m_node) - worldRotationOf(other);
+}
 
 // --- following ---
 
@@ -350,7 +383,8 @@ void WJBase::followUpdate() {
     if (!(target == m_node->getPosition())) m_node->setPosition(target);
     if (m_followScale) {
         ve::Vec2 scale = getScaleFromNode(m_followNode);
-        if (scale.x != m_node->getScaleX() || scale.y != m_node->getScaleY()) m_node->setScale(scale.x, scale.y);
+        if (scale.x != m_node->getScaleX() || scale.y != m_node->getScaleY())
+            m_node->setScale(scale.x, scale.y);
     }
     if (m_followRotation) {
         ve::Vec2 rotation = getRotationFromNodeXY(m_followNode);

@@ -88,7 +88,9 @@ void WJButton::setTitleFont(const std::string& fontFile) {
     title->setTrueTypeConfig(config);
 }
 
-void WJButton::setTitleColor(const ve::Color3B& color) { ensureTitle()->setTextColor(ve::Color4B(color, 255)); }
+void WJButton::setTitleColor(const ve::Color3B& color) {
+    ensureTitle()->setTextColor(ve::Color4B(color, 255));
+}
 
 void WJButton::setTitleFontSize(float size) {
     ve::Label* title = ensureTitle();
@@ -102,7 +104,8 @@ void WJButton::setTitleFontSize(float size) {
 ve::Sequence* WJButton::scaleSteps(std::initializer_list<std::pair<float, float>> steps) {
     std::vector<ve::FiniteTimeAction*> actions;
     for (const auto& step : steps)
-        actions.push_back(ve::ScaleTo::create(step.first, m_savedScaleX * step.second, m_savedScaleY * step.second));
+        actions.push_back(
+            ve::ScaleTo::create(step.first, m_savedScaleX * step.second, m_savedScaleY * step.second));
     return ve::Sequence::create(actions);
 }
 
@@ -123,14 +126,17 @@ void WJButton::playNormalAni() {
     ve::ActionInterval* round = nullptr;
     switch (m_normalAniType) {
     case 1:
-        round = ve::Sequence::create(ve::Delay::create(5.0f),
-                                     scaleSteps({{0.1f, 1.2f}, {0.1f, 1}, {0.1f, 1.15f}, {0.1f, 1}, {0.1f, 1.1f}, {0.1f, 1}}));
+        round = ve::Sequence::create(
+            ve::Delay::create(5.0f),
+            scaleSteps({{0.1f, 1.2f}, {0.1f, 1}, {0.1f, 1.15f}, {0.1f, 1}, {0.1f, 1.1f}, {0.1f, 1}}));
         break;
     case 2:
-        round = ve::Sequence::create(ve::ScaleTo::create(1, 0.8f * sx, 0.8f * sy), ve::ScaleTo::create(1, sx, sy));
+        round = ve::Sequence::create(ve::ScaleTo::create(1, 0.8f * sx, 0.8f * sy),
+                                     ve::ScaleTo::create(1, sx, sy));
         break;
     case 3:
-        round = ve::Sequence::create(ve::ScaleTo::create(1, 0.95f * sx, sy), ve::ScaleTo::create(1, sx, 0.95f * sy));
+        round = ve::Sequence::create(ve::ScaleTo::create(1, 0.95f * sx, sy),
+                                     ve::ScaleTo::create(1, sx, 0.95f * sy));
         break;
     default:
         return;
@@ -200,7 +206,8 @@ bool WJButton::doEventWillMoveTo(ve::Node* node, WJTouchEvent* event) {
     if (!inside && m_pressed) {
         m_pressed = false;
         stopActionByTag(kTagRelease);
-        ve::Action* pop = scaleSteps({{0.1f, 1.2f}, {0.1f, 1}, {0.1f, 1.12f}, {0.1f, 1}, {0.1f, 1.05f}, {0.1f, 1}});
+        ve::Action* pop =
+            scaleSteps({{0.1f, 1.2f}, {0.1f, 1}, {0.1f, 1.12f}, {0.1f, 1}, {0.1f, 1.05f}, {0.1f, 1}});
         pop->setTag(kTagRelease);
         runAction(pop);
     } else if (inside && !m_pressed) {

@@ -11,7 +11,7 @@
 namespace ve {
 class Label;
 class Sequence;
-}
+} // namespace ve
 
 class WJButton : public WJSpriteImageView {
 public:
@@ -40,7 +40,8 @@ public:
     // Shown only when the text is not empty.
     void setTitle(const std::string& text);
     // These two make the label (TrueType file or system font) only when none exists yet.
-    void setTitle(const std::string& text, const std::string& fontFile, float fontSize, const ve::Color3B& color);
+    void setTitle(const std::string& text, const std::string& fontFile, float fontSize,
+                  const ve::Color3B& color);
     void setTitleSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                             const ve::Color3B& color);
     void setTitleFont(const std::string& fontFile);

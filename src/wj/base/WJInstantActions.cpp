@@ -70,4 +70,6 @@ WJActionStopEffect* WJActionStopEffect::create(unsigned int id) {
     return autoreleased(action);
 }
 
-void WJActionStopEffect::perform() { WJUtils::stopEffect(static_cast<int>(m_id)); }
+void WJActionStopEffect::perform() {
+    WJUtils::stopEffect(static_cast<int>(m_id));
+}

@@ -68,7 +68,8 @@ void WJLayer::setClipArea(const ve::Rect& rect, bool inParentSpace) {
 }
 
 ve::GLBox WJLayer::clipBoxOnScreen() const {
-    ve::Affine toWorld = (m_clipInParentSpace && m_parent) ? m_parent->getNodeToWorldAffine() : getNodeToWorldAffine();
+    ve::Affine toWorld =
+        (m_clipInParentSpace && m_parent) ? m_parent->getNodeToWorldAffine() : getNodeToWorldAffine();
     ve::Rect world = toWorld.applyToRect(m_clipRect);
     ve::Director* director = ve::Director::getInstance();
     float sx = director->getScaleX();
@@ -89,8 +90,8 @@ void WJLayer::beginClip(ve::Renderer* renderer) {
         float sx = WJUtils::s_isCaptureScreenFrameSize ? 1.0f : director->getScaleX();
         float sy = WJUtils::s_isCaptureScreenFrameSize ? 1.0f : director->getScaleY();
         const ve::Vec2& offset = WJUtils::s_isCaptureScreenOffset;
-        box = toBox(m_lastClipBox.x / sx + offset.x, m_lastClipBox.y / sy + offset.y, m_lastClipBox.width / sx,
-                    m_lastClipBox.height / sy);
+        box = toBox(m_lastClipBox.x / sx + offset.x, m_lastClipBox.y / sy + offset.y,
+                    m_lastClipBox.width / sx, m_lastClipBox.height / sy);
     } else {
         box = clipBoxOnScreen();
         m_lastClipBox = box;
@@ -102,8 +103,8 @@ void WJLayer::beginClip(ve::Renderer* renderer) {
 void WJLayer::endClip(ve::Renderer* renderer) {
     renderer->resetViewport();
     if (m_previousScissorEnabled) {
-        renderer->setScissorInFramePixels(m_previousScissorBox.x, m_previousScissorBox.y, m_previousScissorBox.width,
-                                          m_previousScissorBox.height);
+        renderer->setScissorInFramePixels(m_previousScissorBox.x, m_previousScissorBox.y,
+                                          m_previousScissorBox.width, m_previousScissorBox.height);
         return;
     }
     renderer->setScissorEnabled(false);
@@ -136,7 +137,8 @@ void WJLayer::visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, uin
 void WJLayer::collectVisitOrder(std::vector<ve::Node*>& out) {
     sortAllChildren();
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i) m_children[i]->collectVisitOrder(out);
+    for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i)
+        m_children[i]->collectVisitOrder(out);
     out.push_back(this);
     if (m_protectedNode) m_protectedNode->collectVisitOrder(out);
     for (; i < m_children.size(); ++i) m_children[i]->collectVisitOrder(out);
@@ -146,9 +148,13 @@ void WJLayer::collectVisitOrder(std::vector<ve::Node*>& out) {
 
 void WJLayer::initContentRectInWorldEdge(float&, float&, float&, float&) {}
 
-ve::Rect WJLayer::getSelfRectInNode() { return ve::Rect(0, 0, m_contentSize.width, m_contentSize.height); }
+ve::Rect WJLayer::getSelfRectInNode() {
+    return ve::Rect(0, 0, m_contentSize.width, m_contentSize.height);
+}
 
-ve::Rect WJLayer::getSelfRectInWorld() { return getNodeToWorldAffine().applyToRect(getSelfRectInNode()); }
+ve::Rect WJLayer::getSelfRectInWorld() {
+    return getNodeToWorldAffine().applyToRect(getSelfRectInNode());
+}
 
 ve::Rect WJLayer::getContentRectInWorld() {
     if (m_children.empty()) return getSelfRectInWorld();
@@ -167,9 +173,13 @@ ve::Rect WJLayer::getContentRectInWorld() {
     return ve::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-ve::Rect WJLayer::getContentRectInNode() { return getWorldToNodeAffine().applyToRect(getContentRectInWorld()); }
+ve::Rect WJLayer::getContentRectInNode() {
+    return getWorldToNodeAffine().applyToRect(getContentRectInWorld());
+}
 
-ve::Size WJLayer::getContentScaleSize() { return getContentRectInWorld().size; }
+ve::Size WJLayer::getContentScaleSize() {
+    return getContentRectInWorld().size;
+}
 
 // --- pictures ---
 
@@ -201,7 +211,8 @@ WJBase* WJLayer::clone(bool withTouch, bool copyPlainChildren) {
     copy->setContentSize(getContentSize());
     copy->setIgnoreAnchorPointForPosition(isIgnoreAnchorPointForPosition());
     copyProperties(this, copy, withTouch);
-    if (m_protectedNode) cloneSubNodes(m_protectedNode, copy->getProtectedNode(), withTouch, copyPlainChildren);
+    if (m_protectedNode)
+        cloneSubNodes(m_protectedNode, copy->getProtectedNode(), withTouch, copyPlainChildren);
     cloneSubNodes(this, copy, withTouch, copyPlainChildren);
     return copy;
 }

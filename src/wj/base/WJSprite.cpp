@@ -22,7 +22,9 @@ template <typename T> T* finish(T* sprite, bool ok) {
     return sprite;
 }
 
-bool startsWithBar(const char* suffix) { return suffix && suffix[0] == '|'; }
+bool startsWithBar(const char* suffix) {
+    return suffix && suffix[0] == '|';
+}
 
 } // namespace
 
@@ -50,7 +52,9 @@ WJSprite* WJSprite::create(const std::string& file, bool premultipliedAlpha) {
     return finish(sprite, sprite->initWithFile(file, premultipliedAlpha));
 }
 
-WJSprite* WJSprite::spriteWithFile(const std::string& file) { return create(file, true); }
+WJSprite* WJSprite::spriteWithFile(const std::string& file) {
+    return create(file, true);
+}
 
 WJSprite* WJSprite::spriteWithoutLoad(const std::string& file) {
     auto* sprite = new WJSprite();
@@ -103,7 +107,9 @@ bool WJSprite::initWithFile(const std::string& file, const ve::Rect& rect, bool 
     return withAlphaSwitch(premultipliedAlpha, [&] { return ve::Sprite::initWithFile(file, rect); });
 }
 
-bool WJSprite::initWithSpriteFrameName(const std::string& name) { return ve::Sprite::initWithSpriteFrameName(name); }
+bool WJSprite::initWithSpriteFrameName(const std::string& name) {
+    return ve::Sprite::initWithSpriteFrameName(name);
+}
 
 void WJSprite::loadLazySpriteTexture() {
     // A missing placeholder leaves an empty sprite rather than failing the creation.
@@ -159,7 +165,9 @@ void WJSprite::asyncLoadCallback(ve::Texture* texture, bool releaseSelf) {
     if (releaseSelf) release();
 }
 
-void WJSprite::asyncLoadFailCallback() { release(); }
+void WJSprite::asyncLoadFailCallback() {
+    release();
+}
 
 void WJSprite::loadSpriteTexture(const std::string& file, bool async, bool premultipliedAlpha) {
     m_spriteFileName = file;
@@ -213,9 +221,13 @@ ve::Size WJSprite::getContentScaleSize() {
     return ve::Size(m_contentSize.width * getScale(), m_contentSize.height * getScale());
 }
 
-ve::Rect WJSprite::getContentRectInNode() { return ve::Rect(0, 0, m_contentSize.width, m_contentSize.height); }
+ve::Rect WJSprite::getContentRectInNode() {
+    return ve::Rect(0, 0, m_contentSize.width, m_contentSize.height);
+}
 
-ve::Rect WJSprite::getContentRectInWorld() { return getNodeToWorldAffine().applyToRect(getContentRectInNode()); }
+ve::Rect WJSprite::getContentRectInWorld() {
+    return getNodeToWorldAffine().applyToRect(getContentRectInNode());
+}
 
 // --- cloning ---
 
@@ -232,7 +244,8 @@ WJBase* WJSprite::clone(bool withTouch, bool copyPlainChildren) {
     copy->setBlendFunc(getBlendFunc());
     copy->setFlippedX(isFlippedX());
     copy->setFlippedY(isFlippedY());
-    if (m_protectedNode) cloneSubNodes(m_protectedNode, copy->getProtectedNode(), withTouch, copyPlainChildren);
+    if (m_protectedNode)
+        cloneSubNodes(m_protectedNode, copy->getProtectedNode(), withTouch, copyPlainChildren);
     cloneSubNodes(this, copy, withTouch, copyPlainChildren);
     return copy;
 }
@@ -267,7 +280,8 @@ void WJSprite::visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, ui
 void WJSprite::collectVisitOrder(std::vector<ve::Node*>& out) {
     sortAllChildren();
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i) m_children[i]->collectVisitOrder(out);
+    for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i)
+        m_children[i]->collectVisitOrder(out);
     out.push_back(this);
     if (m_protectedNode) m_protectedNode->collectVisitOrder(out);
     for (; i < m_children.size(); ++i) m_children[i]->collectVisitOrder(out);

@@ -150,7 +150,8 @@ WJBase* WJSpriteImageView::clone(bool withTouch, bool copyPlainChildren) {
     copyProperties(this, copy, withTouch);
     copy->setOpacity(getOpacity());
     copy->setColor(getColor());
-    if (m_scale9Sprite && copy->m_scale9Sprite) copy->m_scale9Sprite->setBlendFunc(m_scale9Sprite->getBlendFunc());
+    if (m_scale9Sprite && copy->m_scale9Sprite)
+        copy->m_scale9Sprite->setBlendFunc(m_scale9Sprite->getBlendFunc());
     cloneSubNodes(this, copy, withTouch, copyPlainChildren);
     return copy;
 }

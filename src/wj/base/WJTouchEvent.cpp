@@ -7,7 +7,9 @@
 namespace {
 
 // Float division on purpose: a zero denominator gives infinity, which passes.
-bool steeper(float along, float across, float a, float b) { return std::fabs(along) / std::fabs(across) > a / b; }
+bool steeper(float along, float across, float a, float b) {
+    return std::fabs(along) / std::fabs(across) > a / b;
+}
 
 } // namespace
 
@@ -39,7 +41,9 @@ bool WJTouchEvent::isDragOut(float a, float b, float c) const {
     return isDragOutLeftRight(a, b, c) || isDragOutUpDown(a, b, c);
 }
 
-bool WJTouchEvent::isClick() const { return source && source->isClick(); }
+bool WJTouchEvent::isClick() const {
+    return source && source->isClick();
+}
 
 void WJTouchEvent::setIsClick(bool click) {
     if (source) source->setIsClick(click);

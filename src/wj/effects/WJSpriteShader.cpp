@@ -34,8 +34,8 @@ ve::ShaderProgram* WJSpriteShader::addShader(const std::string& name, const std:
     if (!ve::GLContext::isCurrent()) return nullptr;
     // ShaderProgram binds position 0, colour 1 and texture coordinate 2 before linking and
     // looks up the standard uniforms after.
-    ve::ShaderProgram* program =
-        ve::ShaderProgram::create(ve::ProgramCache::getVertexSource("PositionTextureColor_noMVP"), fragmentSource);
+    ve::ShaderProgram* program = ve::ShaderProgram::create(
+        ve::ProgramCache::getVertexSource("PositionTextureColor_noMVP"), fragmentSource);
     if (!program) {
         ve::log(ve::LogPriority::Error, "WJUtils", "%s: %s", "addShader", name.c_str());
         return nullptr;

@@ -17,7 +17,9 @@ void main() {
 
 } // namespace
 
-ve::ShaderProgram* WJSpriteShaderGray::getShader() { return WJSpriteShader::addShader("gray", kGrayFragment); }
+ve::ShaderProgram* WJSpriteShaderGray::getShader() {
+    return WJSpriteShader::addShader("gray", kGrayFragment);
+}
 
 WJSpriteShaderGray* WJSpriteShaderGray::create(const std::string& file) {
     auto* sprite = new WJSpriteShaderGray();

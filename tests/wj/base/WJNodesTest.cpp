@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "wj/base/WJButton.h"
+#include "wj/base/WJInstantActions.h"
 #include "wj/base/WJLayer.h"
 #include "wj/base/WJSprite.h"
 #include "wj/base/WJSpriteImageView.h"
 #include "wj/base/WJTestStage.h"
+#include "wj/utils/WJUtils.h"
 
 namespace {
 
@@ -284,6 +288,52 @@ TEST_F(WJNodesTest, ALayerLoadsAndUnloadsItsFrameworkChildren) {
     EXPECT_EQ(lazy->getSpriteFileName(), "pic/a_s.png");
     layer->unloadSpriteTexture();
     EXPECT_FALSE(lazy->isSpriteLoaded());
+}
+
+} // namespace
+
+namespace {
+
+// `seconds` of 8 kHz mono 16-bit silence as a WAV file.
+std::string silence(double seconds) {
+    auto le = [](uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    const uint32_t rate = 8000;
+    const uint32_t data = static_cast<uint32_t>(seconds * rate) * 2;
+    return "RIFF" + le(36 + data, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+}
+
+class WJSoundTest : public WJButtonTest {
+protected:
+    void SetUp() override {
+        setenv("VELMORA_AUDIO", "virtual", 1);
+        temp.write("sound/button.wav", silence(5));
+        WJUtils::addEffect("button", "sound/button.wav");
+    }
+    void TearDown() override { unsetenv("VELMORA_AUDIO"); }
+};
+
+TEST_F(WJSoundTest, TheClickSoundPlaysAndAnEffectStopsOnCue) {
+    int first = WJUtils::playEffect("button");
+    ASSERT_GE(first, 0);
+    WJSprite* holder = WJSprite::create();
+    scene->addChild(holder);
+    holder->runAction(ve::Sequence::create(ve::Delay::create(0.5f), WJActionStopEffect::create(first)));
+    driver.advance(0.4);
+    EXPECT_TRUE(WJUtils::isEffectPlaying(first));
+    driver.advance(0.2);
+    EXPECT_FALSE(WJUtils::isEffectPlaying(first)) << "stopped when the sequence reached it";
+
+    WJButton* b = button(0);
+    b->setClickSoundName("button");
+    tap(200, 200);
+    EXPECT_EQ(log, std::vector<std::string>{"click"});
+    // The audio engine hands out ids in order: the click's sound is the next one.
+    EXPECT_TRUE(WJUtils::isEffectPlaying(first + 1));
 }
 
 } // namespace

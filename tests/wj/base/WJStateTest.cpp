@@ -292,13 +292,15 @@ TEST_F(WJStateTest, InstantActionsActOnTheirNodes) {
     EXPECT_TRUE(other->isVisible()) << "the node given, not the one running the action";
     EXPECT_FALSE(runner->isVisible());
     runner->runAction(ve::Sequence::create(WJActionHide::create(other), WJActionSetZOrder::create(6),
-                                           WJActionSetEnabled::create(false, true), WJActionSetUserTag::create(2.5f)));
+                                           WJActionSetEnabled::create(false, true),
+                                           WJActionSetUserTag::create(2.5f)));
     frame();
     EXPECT_FALSE(other->isVisible());
     EXPECT_EQ(runner->getLocalZOrder(), 6);
     EXPECT_FALSE(runner->isEnabled());
     EXPECT_FLOAT_EQ(runner->getUserTag(), 2.5f);
-    other->runAction(ve::Sequence::create(WJActionSetEnabled::create(false, true), WJActionSetUserTag::create(1)));
+    other->runAction(
+        ve::Sequence::create(WJActionSetEnabled::create(false, true), WJActionSetUserTag::create(1)));
     frame(); // plain nodes are left alone
     EXPECT_EQ(WJActionShow::create(other)->clone(), nullptr);
     EXPECT_EQ(WJActionSetEnabled::create(true, true)->reverse(), nullptr);
@@ -309,7 +311,8 @@ TEST_F(WJStateTest, InstantActionsActOnTheirNodes) {
 TEST_F(WJStateTest, TheRandomWaitStaysInItsBoundsAndIsDrawnEachRound) {
     WJSprite* s = sprite();
     int calls = 0;
-    s->runAction(ve::Sequence::create(WJActionDelayTimeRandom::create(1.0f, 1.0f), ve::Call::create([&] { ++calls; })));
+    s->runAction(ve::Sequence::create(WJActionDelayTimeRandom::create(1.0f, 1.0f),
+                                      ve::Call::create([&] { ++calls; })));
     run(0.99);
     EXPECT_EQ(calls, 0);
     run(0.01);
@@ -330,7 +333,8 @@ TEST_F(WJStateTest, TheRandomWaitStaysInItsBoundsAndIsDrawnEachRound) {
         lastElapsed = wait->getElapsed();
     }
     EXPECT_GT(lengths.size(), 10u) << "a new length every round";
-    EXPECT_FLOAT_EQ(WJActionDelayTimeRandom::create(2.0f, 1.0f)->getDuration(), 2.0f) << "reversed bounds: the lower";
+    EXPECT_FLOAT_EQ(WJActionDelayTimeRandom::create(2.0f, 1.0f)->getDuration(), 2.0f)
+        << "reversed bounds: the lower";
 }
 
 } // namespace

@@ -47,7 +47,8 @@ protected:
     }
 
     // A plain picture of one colour, written under the temporary search path.
-    std::string picture(const std::string& name, int width, int height, uint8_t red = 255, uint8_t alpha = 255) {
+    std::string picture(const std::string& name, int width, int height, uint8_t red = 255,
+                        uint8_t alpha = 255) {
         std::string path = temp.write(name, "");
         std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
         for (size_t i = 0; i < rgba.size(); i += 4) {

@@ -329,12 +329,8 @@ TEST_F(WJTouchTest, PinchScalesWithinTheLimitsKeepingAMirror) {
     const float grow = 1 + 2 * (400.0f - 110.0f) / 1363.0f;
     const float shrink = 1 + 2 * (0.5f - 110.0f) / 1363.0f;
     const std::vector<Case> cases = {
-        {1, 1, 600, grow, grow},
-        {1, 1, 1300, 2, 2},
-        {0.55f, 0.55f, 200.5f, 0.5f, 0.5f},
-        {-1, 1, 1300, -2, 2},
-        {-1, 1, 600, -grow, grow},
-        {-0.55f, 1, 200.5f, -0.5f, shrink},
+        {1, 1, 600, grow, grow}, {1, 1, 1300, 2, 2},        {0.55f, 0.55f, 200.5f, 0.5f, 0.5f},
+        {-1, 1, 1300, -2, 2},    {-1, 1, 600, -grow, grow}, {-0.55f, 1, 200.5f, -0.5f, shrink},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         WJSprite* sprite = node();

@@ -43,7 +43,8 @@ TEST_F(WJSpriteShaderGrayGLTest, TheProgramIsCompiledOnceUnderItsName) {
     ve::ShaderProgram* gray = WJSpriteShaderGray::getShader();
     ASSERT_NE(gray, nullptr);
     EXPECT_EQ(WJSpriteShaderGray::getShader(), gray);
-    EXPECT_EQ(WJSpriteShader::addShader("gray", "not even a shader"), gray) << "the cached one, not compiled again";
+    EXPECT_EQ(WJSpriteShader::addShader("gray", "not even a shader"), gray)
+        << "the cached one, not compiled again";
     EXPECT_EQ(WJSpriteShader::getShader("gray"), gray);
     EXPECT_EQ(WJSpriteShader::getShader("blur"), nullptr);
     ASSERT_NE(WJSpriteShader::s_glProgramCache, nullptr);
@@ -98,7 +99,8 @@ TEST_F(WJSpriteShaderGrayGLTest, AGreySpriteAndAGreyImageView) {
     ASSERT_NE(view, nullptr);
     view->setGrayEnabled(true, true);
     draw(place(view, 100, 100));
-    EXPECT_TRUE(vt::colorNear(pixel(100, 100), kGreyOfRed)) << "the inner picture" << vt::describe(pixel(100, 100));
+    EXPECT_TRUE(vt::colorNear(pixel(100, 100), kGreyOfRed))
+        << "the inner picture" << vt::describe(pixel(100, 100));
     EXPECT_EQ(WJSpriteShaderGray::create("missing.png"), nullptr);
 }
 
