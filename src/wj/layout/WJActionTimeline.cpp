@@ -180,7 +180,8 @@ ve::TimelineFrame* WJActionTimeline::readTextureFrame(const WJJsonValue* frameOb
     const WJJsonValue* texture = json::member(frameObject, "TextureFile");
     if (json::getString(texture, "Type", "") == "Normal") {
         std::string path = json::getString(texture, "Path", "");
-        frame->setTextureName(path.empty() ? path : ve::FileUtils::getInstance()->fullPathForFilename(path), false);
+        frame->setTextureName(path.empty() ? path : ve::FileUtils::getInstance()->fullPathForFilename(path),
+                              false);
     } else {
         frame->setTextureName(json::getString(texture, "Plist", ""), true);
     }
@@ -189,7 +190,8 @@ ve::TimelineFrame* WJActionTimeline::readTextureFrame(const WJJsonValue* frameOb
 
 ve::TimelineFrame* WJActionTimeline::readAlphaFrame(const WJJsonValue* frameObject) {
     ve::AlphaFrame* frame = ve::AlphaFrame::create();
-    frame->setAlpha(static_cast<uint8_t>(static_cast<unsigned int>(json::getInt(frameObject, "Value", 255)) & 0xFFu));
+    frame->setAlpha(
+        static_cast<uint8_t>(static_cast<unsigned int>(json::getInt(frameObject, "Value", 255)) & 0xFFu));
     return frame;
 }
 
@@ -289,7 +291,8 @@ void WJActionTimeline::removeOtherAnimationTimeline(const std::string& name, boo
 
 // --- position key frames ---
 
-void WJActionTimeline::forEachPositionFrame(const std::function<void(ve::Timeline*, ve::PositionFrame*)>& fn) {
+void WJActionTimeline::forEachPositionFrame(
+    const std::function<void(ve::Timeline*, ve::PositionFrame*)>& fn) {
     for (ve::Timeline* timeline : m_timelines)
         for (ve::TimelineFrame* frame : timeline->getFrames())
             if (auto* position = dynamic_cast<ve::PositionFrame*>(frame)) fn(timeline, position);
@@ -301,9 +304,8 @@ void WJActionTimeline::setPositionFrameRelative(ve::Node* node) {
 }
 
 void WJActionTimeline::setPositionFrameOffset(const ve::Vec2& offset) {
-    forEachPositionFrame([&](ve::Timeline*, ve::PositionFrame* frame) {
-        frame->setPosition(frame->getPosition() + offset);
-    });
+    forEachPositionFrame(
+        [&](ve::Timeline*, ve::PositionFrame* frame) { frame->setPosition(frame->getPosition() + offset); });
 }
 
 void WJActionTimeline::setPositionFrameOffset(const std::string& nodeName, const ve::Vec2& offset) {

@@ -11,11 +11,15 @@ namespace {
 // truncation allows for that representation error before cutting.
 constexpr double kDecimalSlack = 1e-7;
 
-uint8_t lowByte(int value) { return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xFFu); }
+uint8_t lowByte(int value) {
+    return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xFFu);
+}
 
 } // namespace
 
-const WJJsonValue* Json_getItemAt(const WJJsonValue* node, int index) { return json::itemAt(node, index); }
+const WJJsonValue* Json_getItemAt(const WJJsonValue* node, int index) {
+    return json::itemAt(node, index);
+}
 
 bool Json_getBool(const WJJsonValue* object, const char* key, bool fallback) {
     return json::getBool(object, key, fallback);
@@ -61,7 +65,9 @@ ve::Color3B parseJsonColor(const WJJsonValue* object) {
                        lowByte(json::getInt(object, "B", 255)));
 }
 
-std::string parseJsonFilePath(const WJJsonValue* object) { return json::getString(object, "Path", ""); }
+std::string parseJsonFilePath(const WJJsonValue* object) {
+    return json::getString(object, "Path", "");
+}
 
 ve::BlendFunc parseJsonBlendFunc(const WJJsonValue* object) {
     ve::BlendFunc blend;

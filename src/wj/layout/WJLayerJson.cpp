@@ -50,7 +50,9 @@ WJLayerJson* WJLayerJson::create(const std::string& path) {
     return layout;
 }
 
-WJLayerJson::~WJLayerJson() { clearSubNodes(); }
+WJLayerJson::~WJLayerJson() {
+    clearSubNodes();
+}
 
 // --- reading a file ---
 
@@ -76,9 +78,13 @@ std::unique_ptr<ve::json::Document> WJLayerJson::readJsonFromFile(const std::str
     return document;
 }
 
-void WJLayerJson::disposeJson(std::unique_ptr<ve::json::Document>& document, bool) { document.reset(); }
+void WJLayerJson::disposeJson(std::unique_ptr<ve::json::Document>& document, bool) {
+    document.reset();
+}
 
-bool WJLayerJson::isJson1x(const WJJsonValue* document) { return ve::json::hasMember(document, "widgetTree"); }
+bool WJLayerJson::isJson1x(const WJJsonValue* document) {
+    return ve::json::hasMember(document, "widgetTree");
+}
 
 // --- building ---
 
@@ -86,11 +92,19 @@ ve::Node* WJLayerJson::createJsonNodeByType(const std::string&, int type, const 
                                             const std::string& file2, bool horizontal) {
     ve::Node* node = nullptr;
     switch (type) {
-    case JsonNodeLayer: node = WJLayer::create(); break;
-    case JsonNodeSprite: node = WJSprite::create(); break;
-    case JsonNodeButton: node = WJButton::create(); break;
+    case JsonNodeLayer:
+        node = WJLayer::create();
+        break;
+    case JsonNodeSprite:
+        node = WJSprite::create();
+        break;
+    case JsonNodeButton:
+        node = WJButton::create();
+        break;
     case JsonNodeLabel:
-    case JsonNodeBMFont: node = ve::Label::create(); break;
+    case JsonNodeBMFont:
+        node = ve::Label::create();
+        break;
     case JsonNodeSkeleton: {
         WJSkeletonData* data = WJSkeletonDataCache::getInstance()->getSkeletonData(file1);
         WJSkeletonAnimation* skeleton = nullptr;
@@ -112,7 +126,8 @@ ve::Node* WJLayerJson::createJsonNodeByType(const std::string&, int type, const 
         node = horizontal ? static_cast<ve::Node*>(WJHScrollLayer::create())
                           : static_cast<ve::Node*>(WJVScrollLayer::create());
         break;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     if (node) {
         node->setCascadeColorEnabled(true);
@@ -140,7 +155,9 @@ WJActionTimeline* WJLayerJson::playAnimationRelative(ve::Node*, const std::strin
     return nullptr;
 }
 
-WJActionTimeline* WJLayerJson::getActionTimeline() const { return nullptr; }
+WJActionTimeline* WJLayerJson::getActionTimeline() const {
+    return nullptr;
+}
 
 bool WJLayerJson::initFromJson(const WJJsonValue*, const std::string& path) {
     m_jsonFileName = path;
@@ -199,7 +216,9 @@ WJSpriteImageView* WJLayerJson::getSubImageView(const std::string& name) const {
     return dynamic_cast<WJSpriteImageView*>(getSubNode(name));
 }
 
-WJLayer* WJLayerJson::getSubLayer(const std::string& name) const { return dynamic_cast<WJLayer*>(getSubNode(name)); }
+WJLayer* WJLayerJson::getSubLayer(const std::string& name) const {
+    return dynamic_cast<WJLayer*>(getSubNode(name));
+}
 
 WJButton* WJLayerJson::getSubButton(const std::string& name) const {
     return dynamic_cast<WJButton*>(getSubNode(name));
@@ -229,7 +248,9 @@ ve::TiledMap* WJLayerJson::getSubTMXTiledMap(const std::string& name) const {
     return dynamic_cast<ve::TiledMap*>(getSubNode(name));
 }
 
-WJBase* WJLayerJson::getSubBase(const std::string& name) const { return WJBase::convertToWJBase(getSubNode(name)); }
+WJBase* WJLayerJson::getSubBase(const std::string& name) const {
+    return WJBase::convertToWJBase(getSubNode(name));
+}
 
 void WJLayerJson::addSubNode(const std::string& name, ve::Node* node) {
     if (node) node->retain();

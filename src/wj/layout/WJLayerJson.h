@@ -65,8 +65,8 @@ public:
     // --- animations (each returns the started timeline, or null) ---
     virtual WJActionTimeline* playAllAnimation(bool stopOthers, bool loop, ve::Node* target,
                                                const WJAnimationCallback& callback) = 0;
-    virtual WJActionTimeline* playAnimation(const std::string& name, bool stopOthers, bool loop, ve::Node* target,
-                                            const WJAnimationCallback& callback) = 0;
+    virtual WJActionTimeline* playAnimation(const std::string& name, bool stopOthers, bool loop,
+                                            ve::Node* target, const WJAnimationCallback& callback) = 0;
     virtual WJActionTimeline* playAnimationOnly(const std::string& name, bool stopOthers, bool loop,
                                                 ve::Node* target, const WJAnimationCallback& callback);
     virtual WJActionTimeline* playAnimationFramesOnly(const std::string& name, bool stopOthers, bool loop,

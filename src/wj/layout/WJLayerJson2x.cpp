@@ -33,17 +33,27 @@ struct KindName {
 };
 
 const KindName kKinds[] = {
-    {"SpriteObjectData", JsonNodeSprite},         {"KZSpriteObjectData", JsonNodeSprite},
-    {"ImageViewObjectData", JsonNodeImageView},   {"PanelObjectData", JsonNodeLayer},
-    {"LayerObjectData", JsonNodeLayer},           {"SingleNodeObjectData", JsonNodeLayer},
-    {"KZSpineObjectData", JsonNodeSkeleton},      {"ButtonObjectData", JsonNodeButton},
-    {"TextObjectData", JsonNodeLabel},            {"TextBMFontObjectData", JsonNodeBMFont},
-    {"ScrollViewObjectData", JsonNodeScrollView}, {"ListViewObjectData", JsonNodeListView},
-    {"PageViewObjectData", JsonNodePageView},     {"ParticleObjectData", JsonNodeParticle},
-    {"ProjectNodeObjectData", JsonNodeLayout},    {"GameMapObjectData", JsonNodeTiledMap},
+    {"SpriteObjectData", JsonNodeSprite},
+    {"KZSpriteObjectData", JsonNodeSprite},
+    {"ImageViewObjectData", JsonNodeImageView},
+    {"PanelObjectData", JsonNodeLayer},
+    {"LayerObjectData", JsonNodeLayer},
+    {"SingleNodeObjectData", JsonNodeLayer},
+    {"KZSpineObjectData", JsonNodeSkeleton},
+    {"ButtonObjectData", JsonNodeButton},
+    {"TextObjectData", JsonNodeLabel},
+    {"TextBMFontObjectData", JsonNodeBMFont},
+    {"ScrollViewObjectData", JsonNodeScrollView},
+    {"ListViewObjectData", JsonNodeListView},
+    {"PageViewObjectData", JsonNodePageView},
+    {"ParticleObjectData", JsonNodeParticle},
+    {"ProjectNodeObjectData", JsonNodeLayout},
+    {"GameMapObjectData", JsonNodeTiledMap},
 };
 
-uint8_t lowByte(int value) { return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xFFu); }
+uint8_t lowByte(int value) {
+    return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xFFu);
+}
 
 ve::Color4B withAlpha(const ve::Color3B& color, int alpha) {
     return ve::Color4B(color.r, color.g, color.b, lowByte(alpha));
@@ -155,7 +165,8 @@ ve::Node* WJLayerJson2x::readJsonNode(const WJJsonValue* nodeObject, ve::Node* n
     const WJJsonValue* children = json::member(nodeObject, "Children");
     int count = json::size(children);
     if (count > 0 && m_depth >= kMaxNodeDepth) {
-        VE_LOGW(kTag, "%s: nodes nested deeper than %d levels are left out", m_jsonFileName.c_str(), kMaxNodeDepth);
+        VE_LOGW(kTag, "%s: nodes nested deeper than %d levels are left out", m_jsonFileName.c_str(),
+                kMaxNodeDepth);
         count = 0;
     }
     ++m_depth;
@@ -168,7 +179,8 @@ ve::Node* WJLayerJson2x::readJsonNode(const WJJsonValue* nodeObject, ve::Node* n
         node->addChild(child, zOrder);
         if (WJBase* base = WJBase::convertToWJBase(child)) base->saveCurrentProperties();
         if (isJsonNodeScrollKind(childKind)) {
-            if (auto* scroll = dynamic_cast<WJScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
+            if (auto* scroll = dynamic_cast<WJScrollLayer*>(child))
+                scroll->initWithSubNodes(scroll->isClipAreaEnabled());
         }
     }
     --m_depth;
@@ -197,17 +209,39 @@ ve::Node* WJLayerJson2x::readJsonNodeOptions(const WJJsonValue* object, ve::Node
     std::string name = json::getString(object, "Name", "");
 
     switch (kind) {
-    case JsonNodeLayer: node = readJsonNodeOptionsLayer(object, node); break;
-    case JsonNodeSprite: node = readJsonNodeOptionsSprite(object, node); break;
-    case JsonNodeImageView: node = readJsonNodeOptionsImageView(object, node); break;
-    case JsonNodeButton: node = readJsonNodeOptionsButton(object, node); break;
-    case JsonNodeLabel: node = readJsonNodeOptionsLabel(object, node); break;
-    case JsonNodeBMFont: node = readJsonNodeOptionsBMFont(object, node); break;
-    case JsonNodeSkeleton: node = readJsonNodeOptionsSpine(object, name); break;
-    case JsonNodeParticle: node = readJsonNodeOptionsParticle(object, name); break;
-    case JsonNodeTiledMap: node = readJsonNodeOptionsTMXTiledMap(object, name); break;
-    case JsonNodeLayout: node = readJsonNodeOptionsLayerJson(object, node); break;
-    default: node = readJsonNodeOptionsScrollLayer(object, name, kind); break;
+    case JsonNodeLayer:
+        node = readJsonNodeOptionsLayer(object, node);
+        break;
+    case JsonNodeSprite:
+        node = readJsonNodeOptionsSprite(object, node);
+        break;
+    case JsonNodeImageView:
+        node = readJsonNodeOptionsImageView(object, node);
+        break;
+    case JsonNodeButton:
+        node = readJsonNodeOptionsButton(object, node);
+        break;
+    case JsonNodeLabel:
+        node = readJsonNodeOptionsLabel(object, node);
+        break;
+    case JsonNodeBMFont:
+        node = readJsonNodeOptionsBMFont(object, node);
+        break;
+    case JsonNodeSkeleton:
+        node = readJsonNodeOptionsSpine(object, name);
+        break;
+    case JsonNodeParticle:
+        node = readJsonNodeOptionsParticle(object, name);
+        break;
+    case JsonNodeTiledMap:
+        node = readJsonNodeOptionsTMXTiledMap(object, name);
+        break;
+    case JsonNodeLayout:
+        node = readJsonNodeOptionsLayerJson(object, node);
+        break;
+    default:
+        node = readJsonNodeOptionsScrollLayer(object, name, kind);
+        break;
     }
     if (!node) return nullptr;
 
@@ -332,18 +366,20 @@ ve::Node* WJLayerJson2x::readJsonNodeOptionsLayer(const WJJsonValue* object, ve:
     int alpha = json::getInt(object, "BackColorAlpha", 255);
     switch (json::getInt(object, "ComboBoxIndex", 0)) {
     case 1:
-        background = ve::ColorLayer::create(withAlpha(parseJsonColor(json::member(object, "SingleColor")), alpha), w, h);
+        background = ve::ColorLayer::create(
+            withAlpha(parseJsonColor(json::member(object, "SingleColor")), alpha), w, h);
         break;
     case 2: {
         ve::Vec2 vector = parseJsonScale(json::member(object, "ColorVector"));
-        ve::GradientLayer* gradient =
-            ve::GradientLayer::create(withAlpha(parseJsonColor(json::member(object, "FirstColor")), alpha),
-                                      withAlpha(parseJsonColor(json::member(object, "EndColor")), alpha), vector);
+        ve::GradientLayer* gradient = ve::GradientLayer::create(
+            withAlpha(parseJsonColor(json::member(object, "FirstColor")), alpha),
+            withAlpha(parseJsonColor(json::member(object, "EndColor")), alpha), vector);
         if (gradient) gradient->setContentSize(ve::Size(w, h));
         background = gradient;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (background) {
         background->setIgnoreAnchorPointForPosition(false);
@@ -424,7 +460,8 @@ ve::Node* WJLayerJson2x::readJsonNodeOptionsSpine(const WJJsonValue* object, con
     if (json::getBool(object, "EditorOnly", false)) return nullptr;
     if (json::getBool(object, "LayoutOnly", false)) return ve::Node::create();
     std::string skeletonFile = filePath(object, "JsonFile");
-    ve::Node* node = createJsonNodeByType(name, JsonNodeSkeleton, skeletonFile, atlasPathFor(skeletonFile), false);
+    ve::Node* node =
+        createJsonNodeByType(name, JsonNodeSkeleton, skeletonFile, atlasPathFor(skeletonFile), false);
     auto* skeleton = dynamic_cast<WJSkeletonAnimation*>(node);
     if (!skeleton) return nullptr;
     std::string skin = json::getString(object, "Skin", "");
@@ -456,7 +493,8 @@ ve::Node* WJLayerJson2x::readJsonNodeOptionsLayerJson(const WJJsonValue* object,
     std::string self = files->fullPathForFilename(m_jsonFileName);
     std::string full = files->fullPathForFilename(path);
     std::vector<std::string>& inProgress = nestedFilesInProgress();
-    if (!full.empty() && (full == self || std::find(inProgress.begin(), inProgress.end(), full) != inProgress.end())) {
+    if (!full.empty() &&
+        (full == self || std::find(inProgress.begin(), inProgress.end(), full) != inProgress.end())) {
         VE_LOGW(kTag, "%s: layout \"%s\" includes itself; left empty", m_jsonFileName.c_str(), path.c_str());
         return nested;
     }
@@ -466,7 +504,8 @@ ve::Node* WJLayerJson2x::readJsonNodeOptionsLayerJson(const WJJsonValue* object,
     return nested;
 }
 
-ve::Node* WJLayerJson2x::readJsonNodeOptionsScrollLayer(const WJJsonValue* object, const std::string& name, int kind) {
+ve::Node* WJLayerJson2x::readJsonNodeOptionsScrollLayer(const WJJsonValue* object, const std::string& name,
+                                                        int kind) {
     const char* directionKey = kind == JsonNodeScrollView ? "ScrollDirectionType" : "DirectionType";
     bool horizontal = json::getString(object, directionKey, "") != "Vertical";
     ve::Node* node = createJsonNodeByType(name, kind, "", "", horizontal);
@@ -484,11 +523,20 @@ ve::Node* WJLayerJson2x::createJsonNodeByType(const std::string& name, int type,
                                               const std::string& file2, bool horizontal) {
     ve::Node* node = nullptr;
     switch (type) {
-    case JsonNodeImageView: node = WJSpriteImageView::create(); break;
-    case JsonNodeParticle: node = ve::ParticleSystem::create(file1); break;
-    case JsonNodeLayout: node = WJLayerJson2x::create(); break;
-    case JsonNodeTiledMap: node = ve::TiledMap::create(file1); break;
-    default: return WJLayerJson::createJsonNodeByType(name, type, file1, file2, horizontal);
+    case JsonNodeImageView:
+        node = WJSpriteImageView::create();
+        break;
+    case JsonNodeParticle:
+        node = ve::ParticleSystem::create(file1);
+        break;
+    case JsonNodeLayout:
+        node = WJLayerJson2x::create();
+        break;
+    case JsonNodeTiledMap:
+        node = ve::TiledMap::create(file1);
+        break;
+    default:
+        return WJLayerJson::createJsonNodeByType(name, type, file1, file2, horizontal);
     }
     if (node) {
         node->setCascadeColorEnabled(true);

@@ -37,8 +37,8 @@ public:
                                     const WJAnimationCallback& callback) override;
     WJActionTimeline* playAnimationOnly(const std::string& name, bool stopOthers, bool loop, ve::Node* target,
                                         const WJAnimationCallback& callback) override;
-    WJActionTimeline* playAnimationFramesOnly(const std::string& name, bool stopOthers, bool loop, ve::Node* target,
-                                              const WJAnimationCallback& callback) override;
+    WJActionTimeline* playAnimationFramesOnly(const std::string& name, bool stopOthers, bool loop,
+                                              ve::Node* target, const WJAnimationCallback& callback) override;
     WJActionTimeline* playAnimationRelative(ve::Node* target, const std::string& name, bool stopTargetActions,
                                             bool loop, const WJAnimationCallback& callback) override;
     void stopAllAnimation() override;
@@ -66,7 +66,8 @@ public:
     virtual ve::Node* readJsonNodeOptionsSpine(const WJJsonValue* object, const std::string& name);
     virtual ve::Node* readJsonNodeOptionsLabel(const WJJsonValue* object, ve::Node* node);
     virtual ve::Node* readJsonNodeOptionsBMFont(const WJJsonValue* object, ve::Node* node);
-    virtual ve::Node* readJsonNodeOptionsScrollLayer(const WJJsonValue* object, const std::string& name, int kind);
+    virtual ve::Node* readJsonNodeOptionsScrollLayer(const WJJsonValue* object, const std::string& name,
+                                                     int kind);
     virtual ve::Node* readJsonNodeOptionsTMXTiledMap(const WJJsonValue* object, const std::string& name);
     virtual ve::Node* readJsonNodeOptionsLayerJson(const WJJsonValue* object, ve::Node* node);
 
@@ -83,5 +84,5 @@ private:
     void readActionTimeline(const WJJsonValue* contentObject);
 
     WJActionTimeline* m_actionTimeline = nullptr; // retained
-    int m_depth = 0;                               // node nesting while reading
+    int m_depth = 0;                              // node nesting while reading
 };

@@ -4,7 +4,9 @@
 #include "wj/layout/WJActionTimeline.h"
 #include "wj/layout/WJLayerJson2x.h"
 
-WJLayerJson2x::~WJLayerJson2x() { setActionTimeline(nullptr); }
+WJLayerJson2x::~WJLayerJson2x() {
+    setActionTimeline(nullptr);
+}
 
 void WJLayerJson2x::setActionTimeline(WJActionTimeline* timeline) {
     if (timeline) timeline->retain();
@@ -52,8 +54,8 @@ WJActionTimeline* WJLayerJson2x::playAllAnimation(bool stopOthers, bool loop, ve
     return clone;
 }
 
-WJActionTimeline* WJLayerJson2x::playAnimation(const std::string& name, bool stopOthers, bool loop, ve::Node* target,
-                                               const WJAnimationCallback& callback) {
+WJActionTimeline* WJLayerJson2x::playAnimation(const std::string& name, bool stopOthers, bool loop,
+                                               ve::Node* target, const WJAnimationCallback& callback) {
     if (!m_actionTimeline) return nullptr;
     if (name.empty()) return playAllAnimation(stopOthers, loop, target, nullptr);
     WJActionTimeline* clone = startClone(stopOthers);
@@ -69,12 +71,14 @@ WJActionTimeline* WJLayerJson2x::playAnimationOnly(const std::string& name, bool
 }
 
 WJActionTimeline* WJLayerJson2x::playAnimationFramesOnly(const std::string& name, bool stopOthers, bool loop,
-                                                         ve::Node* target, const WJAnimationCallback& callback) {
+                                                         ve::Node* target,
+                                                         const WJAnimationCallback& callback) {
     return playAnimationFramesOnly(name, stopOthers, loop, target, callback, true);
 }
 
 WJActionTimeline* WJLayerJson2x::playAnimationFramesOnly(const std::string& name, bool stopOthers, bool loop,
-                                                         ve::Node* target, const WJAnimationCallback& callback,
+                                                         ve::Node* target,
+                                                         const WJAnimationCallback& callback,
                                                          bool removeFrames) {
     if (!m_actionTimeline) return nullptr;
     WJActionTimeline* clone = startClone(stopOthers);
@@ -104,7 +108,9 @@ WJActionTimeline* WJLayerJson2x::playAnimationRelative(ve::Node* target, const s
     return clone;
 }
 
-void WJLayerJson2x::stopAllAnimation() { stopAllActionsByTag(WJActionTimeline::kLayoutActionTag); }
+void WJLayerJson2x::stopAllAnimation() {
+    stopAllActionsByTag(WJActionTimeline::kLayoutActionTag);
+}
 
 float WJLayerJson2x::getAnimationDuration(const std::string& name) {
     return m_actionTimeline ? m_actionTimeline->getAnimationDuration(name) : 0.0f;

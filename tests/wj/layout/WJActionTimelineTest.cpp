@@ -53,8 +53,8 @@ TEST_F(WJActionTimelineTest, ReadsEveryFrameKind) {
     EXPECT_EQ(texture->getFrameIndex(), 4);
     EXPECT_EQ(texture->getTextureName(), ve::FileUtils::getInstance()->fullPathForFilename("pic/red.png"));
     EXPECT_FALSE(texture->isSpriteFrameName());
-    auto* framed = dynamic_cast<ve::TextureFrame*>(
-        readOne(R"({"Property":"FileData","Frames":[{"TextureFile":{"Type":"PlistSubImage","Path":"x","Plist":"a.plist"}}]})"));
+    auto* framed = dynamic_cast<ve::TextureFrame*>(readOne(
+        R"({"Property":"FileData","Frames":[{"TextureFile":{"Type":"PlistSubImage","Path":"x","Plist":"a.plist"}}]})"));
     ASSERT_NE(framed, nullptr);
     EXPECT_EQ(framed->getTextureName(), "a.plist");
     EXPECT_TRUE(framed->isSpriteFrameName());
@@ -71,10 +71,12 @@ TEST_F(WJActionTimelineTest, ReadsEveryFrameKind) {
     EXPECT_FLOAT_EQ(scale->getScaleY(), 0);
     EXPECT_TRUE(scale->isTween());
 
-    auto* skew = dynamic_cast<ve::RotationSkewFrame*>(readOne(R"({"Property":"RotationSkew","Frames":[{"Y":-4.567}]})"));
+    auto* skew = dynamic_cast<ve::RotationSkewFrame*>(
+        readOne(R"({"Property":"RotationSkew","Frames":[{"Y":-4.567}]})"));
     ASSERT_NE(skew, nullptr);
     EXPECT_FLOAT_EQ(skew->getSkewY(), -4.56f);
-    auto* anchor = dynamic_cast<ve::AnchorPointFrame*>(readOne(R"({"Property":"AnchorPoint","Frames":[{"X":0.5}]})"));
+    auto* anchor =
+        dynamic_cast<ve::AnchorPointFrame*>(readOne(R"({"Property":"AnchorPoint","Frames":[{"X":0.5}]})"));
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->getAnchorPoint(), ve::Vec2(0.5f, 0));
     auto* alpha = dynamic_cast<ve::AlphaFrame*>(readOne(R"({"Property":"Alpha","Frames":[{}]})"));
@@ -83,7 +85,8 @@ TEST_F(WJActionTimelineTest, ReadsEveryFrameKind) {
     auto* z = dynamic_cast<ve::ZOrderFrame*>(readOne(R"({"Property":"ZOrder","Frames":[{"Value":-3}]})"));
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->getZOrder(), -3);
-    auto* visible = dynamic_cast<ve::VisibleFrame*>(readOne(R"({"Property":"VisibleForFrame","Frames":[{}]})"));
+    auto* visible =
+        dynamic_cast<ve::VisibleFrame*>(readOne(R"({"Property":"VisibleForFrame","Frames":[{}]})"));
     ASSERT_NE(visible, nullptr);
     EXPECT_TRUE(visible->isVisible());
     auto* event = dynamic_cast<ve::EventFrame*>(readOne(R"({"Property":"FrameEvent","Frames":[{}]})"));
@@ -304,7 +307,8 @@ TEST_F(WJActionTimelineTest, KeyFramePositionEditing) {
     WJActionTimeline* t = layout->playAnimation("range", true, false, nullptr, nullptr);
     ASSERT_NE(t, nullptr);
     auto position = [t](int tag, size_t index) {
-        return static_cast<ve::PositionFrame*>(t->getTimelinesByTag().at(tag).front()->getFrames()[index])->getPosition();
+        return static_cast<ve::PositionFrame*>(t->getTimelinesByTag().at(tag).front()->getFrames()[index])
+            ->getPosition();
     };
     t->setPositionFrameOffset(ve::Vec2(1, 2));
     EXPECT_EQ(position(1, 1), ve::Vec2(101, 2));

@@ -17,7 +17,7 @@ TEST(WJJsonParse, Round2TruncatesTowardZero) {
         const char* text;
         float expected;
     } cases[] = {{"12.3456", 12.34f}, {"-7.999", -7.99f}, {"-0.019", -0.01f}, {"0.29", 0.29f},
-                 {"3", 3.0f},         {"-0.001", 0.0f},   {"1e2", 100.0f},   {"100.999", 100.99f}};
+                 {"3", 3.0f},         {"-0.001", 0.0f},   {"1e2", 100.0f},    {"100.999", 100.99f}};
     for (const Case& c : cases) {
         auto d = doc(std::string("{\"v\":") + c.text + "}");
         EXPECT_FLOAT_EQ(Json_getFloatRound2(d.get(), "V", -5), c.expected) << c.text;

@@ -153,7 +153,8 @@ TEST_F(WJLayerJson2xTest, LayerBackgrounds) {
     ASSERT_TRUE(gradientLayer && gradientLayer->hasProtectedNode());
     EXPECT_TRUE(gradientLayer->isClipAreaEnabled());
     EXPECT_EQ(gradientLayer->getClipArea(), ve::Rect(0, 0, 200, 100));
-    auto* gradient = dynamic_cast<ve::GradientLayer*>(gradientLayer->getProtectedNode()->getChildByTag(32020));
+    auto* gradient =
+        dynamic_cast<ve::GradientLayer*>(gradientLayer->getProtectedNode()->getChildByTag(32020));
     ASSERT_NE(gradient, nullptr);
     EXPECT_EQ(gradient->getStartColor(), ve::Color3B(255, 0, 0));
     EXPECT_EQ(gradient->getEndColor(), ve::Color3B(0, 0, 255));
@@ -192,11 +193,9 @@ TEST_F(WJLayerJson2xTest, VerticalListsAlignTheirItemsToTheTop) {
         const char* item;
         float y;
     } cases[] = {
-        {"tallItems", "a1", 300 - 40}, // top at 340 in a list 300 high: 40 down
-        {"tallItems", "a2", 250 - 40},
-        {"shortItems", "b1", 240}, // top at 280: nothing moves
-        {"shortItems", "b2", 190},
-        {"across", "c1", 300}, // horizontal lists never move
+        {"tallItems", "a1", 300 - 40},                            // top at 340 in a list 300 high: 40 down
+        {"tallItems", "a2", 250 - 40}, {"shortItems", "b1", 240}, // top at 280: nothing moves
+        {"shortItems", "b2", 190},     {"across", "c1", 300},     // horizontal lists never move
     };
     for (const Case& c : cases) {
         WJScrollLayer* list = layout->getSubScrollLayer(c.list);

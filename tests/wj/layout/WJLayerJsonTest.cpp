@@ -2,8 +2,8 @@
 // lookups, editing operations and click wiring.
 #include <gtest/gtest.h>
 
-#include "engine/scene/Label.h"
 #include "LayoutTestSupport.h"
+#include "engine/scene/Label.h"
 #include "wj/base/WJButton.h"
 #include "wj/base/WJSprite.h"
 #include "wj/base/WJSpriteImageView.h"
@@ -25,9 +25,8 @@ TEST_F(WJLayerJsonTest, UnreadableFilesGiveNoLayout) {
     struct Case {
         const char* file;
         const char* logged;
-    } cases[] = {{"absent.json", "missing"},
-                 {"truncated.json", "parse error"},
-                 {"version1.json", "version-1"}};
+    } cases[] = {
+        {"absent.json", "missing"}, {"truncated.json", "parse error"}, {"version1.json", "version-1"}};
     for (const Case& c : cases) {
         logs.clear();
         EXPECT_EQ(WJLayerJson::create(c.file), nullptr) << c.file;
