@@ -113,7 +113,10 @@ void princeHead(Canvas& c, const PrinceLook& l) {
     }
     cairo_arc(cr, 0, -870, 26, 0.3, M_PI - 0.3);
     c.stroke(rgb(200, 90, 100), 5);
-    for (int s : {-1, 1}) c.gloss(s * 62, -878, 18, 10, 0.0);
+    for (int s : {-1, 1}) {
+        c.ellipse(s * 62, -878, 18, 9);
+        c.fill(rgb(250, 150, 160, 0.35));
+    }
 }
 
 void princeHair(Canvas& c, const PrinceLook& l) {

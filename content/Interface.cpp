@@ -268,6 +268,10 @@ Painter iconPainter(const std::string& name) {
         else if (name == "lip") fit({0, 852, 56, 30}, [&] { draw::lip(c, 1, 1, p); });
         else if (name == "hair") fit({0, 900, 320, 400}, [&] {
             draw::hairPiece(c, 1, 3, p.hair[0]);
+            draw::face(c, p);
+            for (int side : {-1, 1}) draw::eye(c, 1, side, p);
+            draw::lip(c, 1, 1, p);
+            draw::hairPiece(c, 1, 2, p.hair[0]);
             draw::hairPiece(c, 1, 1, p.hair[0]);
         });
         else if (name == "tiara") fit(geo::tiara, [&] { draw::tiara(c, 1, false, p); });

@@ -71,7 +71,7 @@ void tiara(Canvas& c, int item, bool back, const PrincessStyle& p) {
 
 void veil(Canvas& c, int item, const PrincessStyle& p) {
     cairo_t* cr = c.cr();
-    Color tint = mix(rgb(255, 255, 255), itemColor(item, p, 0.35, 1.0), 0.35);
+    Color tint = mix(rgb(255, 255, 255), itemColor(item, p, 0.45, 1.0), 0.6);
     double spread = 170 + (item % 4) * 14;
     double bottom = -340 - (item % 3) * 30;
     cairo_move_to(cr, -100, -1060);
@@ -84,7 +84,7 @@ void veil(Canvas& c, int item, const PrincessStyle& p) {
     cairo_curve_to(cr, spread + 40, -700, 150, -900, 100, -1060);
     cairo_curve_to(cr, 40, -1090, -40, -1090, -100, -1060);
     cairo_close_path(cr);
-    c.fillOutlined(withAlpha(tint, 0.72), withAlpha(tint, 0.5), withAlpha(darker(tint, 0.3), 0.8), 3);
+    c.fillOutlined(withAlpha(tint, 0.85), withAlpha(tint, 0.6), withAlpha(darker(tint, 0.45), 0.9), 4);
     // folds and a pattern that tells the veils apart
     for (int i = 1; i < 5; ++i) {
         double x = -spread * 0.8 + i * spread * 0.32;
@@ -100,7 +100,7 @@ void veil(Canvas& c, int item, const PrincessStyle& p) {
         if (item % 3 == 0) c.star(x, y, 8, 3.5, 5);
         else if (item % 3 == 1) c.ellipse(x, y, 4.5, 4.5);
         else c.heart(x, y, 7);
-        c.fill(withAlpha(lighter(itemColor(item, p, 0.5, 1.0), 0.2), 0.85));
+        c.fill(withAlpha(darker(itemColor(item, p, 0.6, 1.0), 0.1), 0.9));
     }
 }
 
@@ -330,31 +330,43 @@ void shoe(Canvas& c, int item, int side, const PrincessStyle& p) {
     sided(c, side, [&] {
         cairo_t* cr = c.cr();
         Color col = itemColor(item, p, 0.5, 0.96);
-        cairo_move_to(cr, -72, -14);
-        cairo_curve_to(cr, -76, -34, -60, -46, -42, -44);
-        cairo_curve_to(cr, -24, -42, -12, -30, -8, -16);
-        cairo_line_to(cr, -8, -4);
-        cairo_line_to(cr, -72, -4);
-        cairo_close_path(cr);
-        c.fillOutlined(lighter(col, 0.35), darker(col, 0.1), darker(col, 0.5), 2.5);
-        if (item % 2 == 0) {
-            cairo_move_to(cr, -14, -8);
-            cairo_line_to(cr, -12, 8);
-            c.stroke(darker(col, 0.3), 6);
+        bool heel = item % 2 == 0;
+        // a pump seen from the side, toe turned outwards, heel under the ankle
+        if (heel) {
+            cairo_move_to(cr, -22, -20);
+            cairo_line_to(cr, -12, 0);
+            cairo_line_to(cr, -6, 0);
+            cairo_line_to(cr, -10, -22);
+            cairo_close_path(cr);
+            c.fillOutlined(darker(col, 0.1), darker(col, 0.3), darker(col, 0.55), 2);
         }
+        double lift = heel ? 10 : 0;
+        cairo_move_to(cr, -80, -6);
+        cairo_curve_to(cr, -82, -18, -70, -26, -56, -30);
+        cairo_curve_to(cr, -44, -34, -36, -42 - lift, -24, -48 - lift);
+        cairo_curve_to(cr, -14, -52 - lift, -4, -44 - lift, -4, -30 - lift);
+        cairo_curve_to(cr, -6, -20, -14, -10 - lift * 0.3, -30, -6);
+        cairo_curve_to(cr, -50, -2, -70, 0, -80, -6);
+        cairo_close_path(cr);
+        c.fillOutlined(lighter(col, 0.4), darker(col, 0.12), darker(col, 0.55), 2.5);
+        // the opening
+        c.ellipse(-22, -40 - lift, 14, 6);
+        c.fill(darker(col, 0.45));
         if (item % 3 == 0) {
-            c.heart(-48, -32, 9);
+            c.heart(-56, -22, 8);
             c.fill(lighter(itemColor(item + 3, p, 0.6, 1.0), 0.1));
         } else if (item % 3 == 1) {
             for (int s : {-1, 1}) {
-                c.ellipse(-48 + s * 8, -34, 8, 5);
-                c.fill(withAlpha(lighter(col, 0.6), 0.95));
+                c.ellipse(-54 + s * 7, -24, 7, 4.5);
+                c.fillOutlined(lighter(col, 0.6), lighter(col, 0.3), darker(col, 0.4), 1.2);
             }
+            c.ellipse(-54, -24, 3, 3);
+            c.fill(darker(col, 0.3));
         } else {
-            c.star(-46, -32, 9, 4, 5);
+            c.star(-54, -22, 8, 3.5, 5);
             c.fill(rgb(255, 244, 180));
         }
-        c.gloss(-56, -34, 10, 4, 0.6);
+        c.gloss(-66, -18, 10, 4, 0.7);
     });
 }
 

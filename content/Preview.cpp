@@ -1,7 +1,9 @@
 // A developer aid: `velmora_content_gen --preview <file.png> <princess> <item>` paints a whole
 // princess wearing item <item> of every category, the way the skeletons put the pieces
 // together, to judge the look without running the game.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "Princess.h"
 #include "Tree.h"
@@ -56,6 +58,36 @@ void writePreview(const std::string& file, int number, int item, bool longDress)
     Tree t("/");
     setTree(&t);
     c.save(file.substr(1));
+}
+
+} // namespace content
+
+namespace content {
+
+// `velmora_content_gen --sheet <out.png> <columns> <picture>...`: the pictures side by side on a
+// light grid, to look at many items at once.
+void writeSheet(const std::string& file, int columns, const std::vector<std::string>& pictures) {
+    const int cell = 160;
+    int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    Canvas sheet(columns * cell, rows * cell);
+    cairo_t* cr = sheet.cr();
+    cairo_set_source_rgb(cr, 0.93, 0.93, 0.96);
+    cairo_paint(cr);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(pictures[i].c_str());
+        int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        if (w > 0 && h > 0) {
+            double k = std::min(1.0, std::min((cell - 8.0) / w, (cell - 8.0) / h));
+            cairo_save(cr);
+            cairo_translate(cr, (i % columns) * cell + (cell - w * k) / 2, (i / columns) * cell + (cell - h * k) / 2);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(s);
+    }
+    cairo_surface_write_to_png(sheet.surface(), file.c_str());
 }
 
 } // namespace content

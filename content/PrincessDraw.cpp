@@ -192,18 +192,14 @@ void eyeShadow(Canvas& c, int item, int side, int frame, const PrincessStyle& p)
         cairo_t* cr = c.cr();
         Color col = itemColor(item, p, 0.6, 0.9);
         if (frame == 1) {
-            cairo_save(cr);
-            cairo_translate(cr, -46, -926);
-            cairo_scale(cr, 38, 20);
-            cairo_pattern_t* g = cairo_pattern_create_radial(0, 0.5, 0, 0, 0.5, 1.2);
-            cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0.85);
-            cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
+            // a band of colour on the lid, strongest at the lash line, under the eye itself
+            c.ellipse(-46, -924, 39, 23);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, -948, 0, -926);
+            cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0.2);
+            cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0.95);
             cairo_set_source(cr, g);
-            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
-            cairo_close_path(cr);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            cairo_restore(cr);
             if (item % 3 == 0) {
                 for (int i = 0; i < 5; ++i) {
                     c.ellipse(-66 + i * 10, -934 - (i % 2) * 4, 1.6, 1.6);

@@ -323,11 +323,14 @@ void writeMakeupItems(const PrincessStyle& p) {
                 ->save(format("%s/06_hair/hair/%02d_hair%03d/hair%03d_%02d.png", f.c_str(), row.style, row.pictureSet,
                               row.pictureSet, piece));
         }
-        Box headBox{0, 880, 420, 460};
+        Box headBox{0, 900, 380, 420};
         thumbnail(format("%s/06_hair/thum/thum%03d.png", f.c_str(), row.pictureSet), headBox, [&](Canvas& c) {
             draw::hairPiece(c, row.style, 3, colour);
             draw::hairPiece(c, row.style, 4, colour);
             draw::face(c, p);
+            draw::blush(c, p);
+            for (int side : {-1, 1}) draw::eye(c, 1, side, p);
+            draw::lip(c, 1, 1, p);
             draw::hairPiece(c, row.style, 2, colour);
             draw::hairPiece(c, row.style, 1, colour);
         });

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Pack.h"
 #include "Tree.h"
@@ -12,11 +13,16 @@ namespace fs = std::filesystem;
 
 namespace content {
 void writePreview(const std::string& file, int number, int item, bool longDress);
-}
+void writeSheet(const std::string& file, int columns, const std::vector<std::string>& pictures);
+} // namespace content
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--preview") {
         content::writePreview(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]) != 0);
+        return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "--sheet") {
+        content::writeSheet(argv[2], std::atoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
         return 0;
     }
     if (argc != 2) {
