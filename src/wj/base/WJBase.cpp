@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/base/RefCounted.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -48,9 +49,25 @@ double directionDegrees(double dx, double dy) {
     return a;
 }
 
+// The process-wide touch state goes back to its start between tests; registered again by
+// the first framework node made after each reset.
+bool g_touchStateResetRegistered = false;
+
+void registerTouchStateReset() {
+    if (g_touchStateResetRegistered) return;
+    g_touchStateResetRegistered = true;
+    ve::onProcessReset([] {
+        WJBase::globalMovingTouchId = -1;
+        WJBase::endTouchCounter = 0;
+        g_touchStateResetRegistered = false;
+    });
+}
+
 } // namespace
 
-WJBase::WJBase(ve::Node* node) : m_node(node) {}
+WJBase::WJBase(ve::Node* node) : m_node(node) {
+    registerTouchStateReset();
+}
 
 WJBase::~WJBase() {
     followNode(nullptr, ve::Vec2::ZERO, true, true);

@@ -5,12 +5,46 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/scene/Label.h"
 #include "wj/utils/WJUtils.h"
 
 WJButton::ClickAniType WJButton::s_defaultClickAniType = 0;
 WJButton::NormalAniType WJButton::s_defaultNormalAniType = 0;
 std::string WJButton::s_defaultClickSoundName;
+
+namespace {
+
+// The defaults go back to none between tests; registered again when next changed.
+bool g_defaultsResetRegistered = false;
+
+void registerDefaultsReset() {
+    if (g_defaultsResetRegistered) return;
+    g_defaultsResetRegistered = true;
+    ve::onProcessReset([] {
+        WJButton::s_defaultClickAniType = 0;
+        WJButton::s_defaultNormalAniType = 0;
+        WJButton::s_defaultClickSoundName.clear();
+        g_defaultsResetRegistered = false;
+    });
+}
+
+} // namespace
+
+void WJButton::setDefaultClickAniType(ClickAniType type) {
+    registerDefaultsReset();
+    s_defaultClickAniType = type;
+}
+
+void WJButton::setDefaultNormalAniType(NormalAniType type) {
+    registerDefaultsReset();
+    s_defaultNormalAniType = type;
+}
+
+void WJButton::setDefaultClickSoundName(const std::string& name) {
+    registerDefaultsReset();
+    s_defaultClickSoundName = name;
+}
 
 WJButton::WJButton()
     : m_clickAniType(s_defaultClickAniType), m_normalAniType(s_defaultNormalAniType),

@@ -29,9 +29,9 @@ public:
     static ClickAniType s_defaultClickAniType;
     static NormalAniType s_defaultNormalAniType;
     static std::string s_defaultClickSoundName;
-    static void setDefaultClickAniType(ClickAniType type) { s_defaultClickAniType = type; }
-    static void setDefaultNormalAniType(NormalAniType type) { s_defaultNormalAniType = type; }
-    static void setDefaultClickSoundName(const std::string& name) { s_defaultClickSoundName = name; }
+    static void setDefaultClickAniType(ClickAniType type);
+    static void setDefaultNormalAniType(NormalAniType type);
+    static void setDefaultClickSoundName(const std::string& name);
 
     static WJButton* create();
     static WJButton* create(const std::string& file);

@@ -55,8 +55,7 @@ public:
     ve::Size getContentScaleSize() override;
     ve::Rect getContentRectInWorld() override;
     ve::Rect getContentRectInNode() override;
-    using WJBase::setEnabled;
-    void setEnabled(bool enabled, bool recursive) override;
+    void setEnabled(bool enabled, bool recursive = true) override;
     WJBase* clone(bool withTouch = true, bool copyPlainChildren = true) override;
 
     const std::string& getSpriteFileName() const { return m_spriteFileName; }

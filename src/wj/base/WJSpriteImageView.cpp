@@ -39,6 +39,8 @@ void WJSpriteImageView::initScale9Sprite() {
     m_scale9Sprite->setCapInsets(m_capInsets);
     m_scale9Sprite->setCascadeColorEnabled(true);
     m_scale9Sprite->setCascadeOpacityEnabled(true);
+    // A new picture stays grey when the view is.
+    if (m_grayEnabled) applyGrayProgram(m_scale9Sprite, true);
     getProtectedNode()->addChild(m_scale9Sprite);
 }
 

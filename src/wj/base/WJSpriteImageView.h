@@ -35,8 +35,7 @@ public:
     void refreshScale9Sprite();
     ve::NineSliceSprite* getScale9Sprite() const { return m_scale9Sprite; }
 
-    using WJBase::setGrayEnabled;
-    void setGrayEnabled(bool gray, bool recursive) override;
+    void setGrayEnabled(bool gray, bool recursive = true) override;
     // The picture is the inner sprite's.
     void setBlendFunc(const ve::BlendFunc& blend) override;
     WJBase* clone(bool withTouch = true, bool copyPlainChildren = true) override;

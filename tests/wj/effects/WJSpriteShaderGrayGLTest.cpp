@@ -101,6 +101,9 @@ TEST_F(WJSpriteShaderGrayGLTest, AGreySpriteAndAGreyImageView) {
     draw(place(view, 100, 100));
     EXPECT_TRUE(vt::colorNear(pixel(100, 100), kGreyOfRed))
         << "the inner picture" << vt::describe(pixel(100, 100));
+    view->loadSpriteTexture("red.png", false, true);
+    draw(view);
+    EXPECT_TRUE(vt::colorNear(pixel(100, 100), kGreyOfRed)) << "a new picture stays grey";
     EXPECT_EQ(WJSpriteShaderGray::create("missing.png"), nullptr);
 }
 
