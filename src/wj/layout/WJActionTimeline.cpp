@@ -76,6 +76,8 @@ WJActionTimeline* WJActionTimeline::create() {
     return action;
 }
 
+WJActionTimeline::~WJActionTimeline() = default;
+
 WJActionTimeline* WJActionTimeline::createActionTimeline(const WJJsonValue* contentObject) {
     const WJJsonValue* animation = json::member(contentObject, "Animation");
     int duration = json::getInt(animation, "Duration", 0);
@@ -234,15 +236,23 @@ WJActionTimeline* WJActionTimeline::clone() const {
 void WJActionTimeline::bindTimelines(ve::Node* target) {
     if (m_animationTarget) {
         for (ve::Timeline* timeline : m_timelines) timeline->setNode(m_animationTarget);
-        return;
+    } else {
+        foreachNodeDescendant(target, [this](ve::Node* node) {
+            int tag = getNodeActionTag(node);
+            if (tag == 0) return;
+            auto it = m_byTag.find(tag);
+            if (it == m_byTag.end()) return;
+            for (ve::Timeline* timeline : it->second) timeline->setNode(node);
+        });
     }
-    foreachNodeDescendant(target, [this](ve::Node* node) {
-        int tag = getNodeActionTag(node);
-        if (tag == 0) return;
-        auto it = m_byTag.find(tag);
-        if (it == m_byTag.end()) return;
-        for (ve::Timeline* timeline : it->second) timeline->setNode(node);
-    });
+    // Scene code may take an animated node out of the layout while an animation runs;
+    // holding the bound nodes keeps the timelines from touching a destroyed one.
+    ve::RefList<ve::Node> bound;
+    for (ve::Timeline* timeline : m_timelines) {
+        ve::Node* node = timeline->getNode();
+        if (node && !bound.contains(node)) bound.pushBack(node);
+    }
+    m_boundNodes = std::move(bound);
 }
 
 void WJActionTimeline::gotoFrame(ve::Node* node, int frameIndex) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/actions/TimelineAction.h"
+#include "engine/base/RefList.h"
 #include "engine/base/Vec2.h"
 #include "wj/layout/WJJsonParse.h"
 
@@ -34,6 +35,7 @@ public:
     static constexpr const char* kAllAnimationName = "-- ALL --";
 
     static WJActionTimeline* create();
+    ~WJActionTimeline() override;
     // The timeline of a layout's content object; null when "Animation"."Duration" ≤ 0.
     static WJActionTimeline* createActionTimeline(const WJJsonValue* contentObject);
 
@@ -88,4 +90,5 @@ protected:
     void forEachPositionFrame(const std::function<void(ve::Timeline*, ve::PositionFrame*)>& fn);
 
     ve::Node* m_animationTarget = nullptr;
+    ve::RefList<ve::Node> m_boundNodes; // the nodes the timelines drive, held while bound
 };

@@ -246,6 +246,24 @@ TEST_F(WJActionTimelineTest, NamesCallbacksAndTheEnd) {
     EXPECT_EQ(layout->getActionByTag(kLayoutTag), nullptr);
 }
 
+TEST_F(WJActionTimelineTest, NodesRemovedWhileAnimatedStayAliveUntilTheEnd) {
+    WJLayerJson2x* layout = load("timeline.json");
+    ASSERT_NE(layout, nullptr);
+    WJActionTimeline* clone = layout->playAnimation("range", true, false, nullptr, nullptr);
+    ASSERT_NE(clone, nullptr);
+    ve::Node* spread = layout->getSubNode("spread");
+    spread->retain();
+    int before = spread->getReferenceCount();
+    layout->removeSubNode("spread");
+    EXPECT_EQ(spread->getParent(), nullptr);
+    EXPECT_EQ(spread->getReferenceCount(), before - 2); // out of the layout and the registry
+    EXPECT_GT(spread->getReferenceCount(), 1);         // but the running clone holds it
+    ve::FrameDriver(1 / 120.0f).stepFrames(31);
+    EXPECT_EQ(layout->getActionByTag(kLayoutTag), nullptr);
+    EXPECT_EQ(spread->getPosition(), ve::Vec2(25.25f + (50 - 25.25f) * 15 / 25, 0));
+    spread->release();
+}
+
 TEST_F(WJActionTimelineTest, FramesOnlyKeepsTheRange) {
     WJLayerJson2x* layout = load("timeline.json");
     ASSERT_NE(layout, nullptr);
