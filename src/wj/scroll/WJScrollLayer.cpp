@@ -37,6 +37,7 @@ WJScrollLayer::WJScrollLayer() {
 }
 
 WJScrollLayer::~WJScrollLayer() {
+    *m_alive = false;
     if (m_background) m_background->nodeInstance()->release();
     if (m_trackBar) m_trackBar->release();
 }
@@ -151,7 +152,11 @@ bool WJScrollLayer::initWithItems(const ve::RefList<WJScrollItem>& items, const 
                                                   m_touchRect.size.width, item->getCellHeight());
             base->setCustomizeTouchRect(rect, true);
         }
-        if (clickAble) base->setOnClick([this](ve::Node* n, WJTouchEvent* e) { onItemClicked(n, e); });
+        if (clickAble) {
+            base->setOnClick([this, alive = m_alive](ve::Node* n, WJTouchEvent* e) {
+                if (*alive) onItemClicked(n, e);
+            });
+        }
         addChild(node);
     }
 

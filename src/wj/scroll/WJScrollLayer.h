@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -217,6 +218,8 @@ protected:
     ve::RefList<ve::Node> m_pendingInserts;
     // The layer's world transform at the last background check.
     ve::Mat4 m_lastWorldTransform;
+    // Cleared when the layer goes, so click handlers left on items that outlive it do nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_worldTransformKnown = false;
     bool m_backgroundLocked = false;
 };

@@ -262,6 +262,49 @@ TEST_F(ScrollTest, ItemClicksOnlyInsideTheTouchRectAndNotAfterADrag) {
     }
 }
 
+TEST_F(ScrollTest, ItemRowsAnswerAcrossTheWholeList) {
+    // Layer items with a touch rectangle of their own: the full width of the list's touch
+    // rectangle, the height of their cell, measured from their anchor.
+    const Rect touchRect(-10, 0, 120, 300);
+    ve::RefList<WJScrollItem> items;
+    for (int i = 0; i < 3; ++i) {
+        WJLayer* row = WJLayer::create();
+        row->setContentSize(ve::Size(50, 80));
+        row->setIgnoreAnchorPointForPosition(false);
+        row->setAnchorPoint(Vec2(0.5f, 0.25f));
+        row->setPositionX(30);
+        items.pushBack(WJScrollItem::create(row, 100, 80));
+    }
+    auto* list = WJVScrollLayer::create();
+    list->initWithItems(items, Rect(0, 0, 100, 300), &touchRect, false, 255, ve::Color3B::WHITE, true, true,
+                        false, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        WJBase* base = list->getItem(i)->getContentBase();
+        EXPECT_TRUE(base->isCustomizeTouchRectEnabled());
+        EXPECT_EQ(base->getCustomizeTouchRect(), Rect(-10 - 30, -80 * 0.75f, 120, 80)) << i;
+        EXPECT_FLOAT_EQ(list->getItem(i)->getContentNode()->getPositionY(), 300 - 80 * i - 60) << i;
+    }
+}
+
+TEST_F(ScrollTest, ItemsThatOutliveTheirListClickNoMore) {
+    int clicks = 0;
+    ve::Node* orphan = nullptr;
+    {
+        auto* list = makeList<WJHScrollLayer>(3, 100, Rect(0, 0, 300, 100), true);
+        list->setOnItemClick([&](ve::Node*, WJTouchEvent*) { ++clicks; });
+        orphan = list->getItem(0)->getContentNode();
+        orphan->retain();
+        orphan->removeFromParent();
+        list->removeFromParent();
+    }
+    driver.step(ve::FrameDriver::FRAME_TIME); // the list is gone with the frame's releases
+    scene->addChild(orphan);
+    orphan->release();
+    orphan->setPosition(150, 150);
+    drag(Vec2(150, 150), Vec2(150, 150), 50, 0);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(ScrollTest, SelectionMovesBetweenItems) {
     auto* list = makeList<WJHScrollLayer>(3, 100, Rect(0, 0, 300, 100));
     std::vector<std::string> log;
