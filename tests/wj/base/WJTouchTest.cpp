@@ -430,6 +430,86 @@ TEST_F(WJTouchTest, DisabledAndHiddenNodesTakeNoTouch) {
     EXPECT_EQ(joined(log), "click");
 }
 
+TEST_F(WJTouchTest, CustomHitRectanglesInNodeOrWorldSpace) {
+    struct Case {
+        ve::Rect rect;
+        bool nodeSpace;
+        Vec2 at;
+        bool hit;
+    };
+    // The node's box spans (150, 150) to (250, 250) on screen.
+    const std::vector<Case> cases = {
+        {ve::Rect(0, 0, 10, 10), true, Vec2(155, 155), true},
+        {ve::Rect(0, 0, 10, 10), true, Vec2(200, 200), false},
+        {ve::Rect(0, 0, 10, 10), false, Vec2(5, 5), true},
+        {ve::Rect(0, 0, 10, 10), false, Vec2(155, 155), false},
+        {ve::Rect(0, 0, 10, 10), false, Vec2(10, 10), true}, // edges included
+    };
+    WJSprite* sprite = node();
+    listenClicks(sprite, false);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        log.clear();
+        sprite->setCustomizeTouchRect(cases[i].rect, cases[i].nodeSpace);
+        tap(cases[i].at.x, cases[i].at.y);
+        EXPECT_EQ(joined(log), cases[i].hit ? "click" : "") << "case " << i;
+        clock.advanceMs(1000);
+    }
+    sprite->cancelCustomizeTouchRect();
+    log.clear();
+    tap(200, 200);
+    EXPECT_EQ(joined(log), "click");
+}
+
+TEST_F(WJTouchTest, ListenerSwallowingPriorityAndManualRegistration) {
+    WJSprite* sprite = node();
+    listenClicks(sprite, false);
+    listenBelow();
+    sprite->setTouchSwallowsTouches(false);
+    tap(200, 200);
+    EXPECT_EQ(joined(log), "below click") << "a touch that is not swallowed goes on below";
+    sprite->setTouchPriority(-5);
+    EXPECT_EQ(sprite->getTouchPriority(), 0) << "a scene-graph listener is never made a fixed one";
+
+    WJSprite* fixed = WJSprite::create();
+    fixed->setTouchPriority(-5);
+    fixed->setOnClick([](ve::Node*, WJTouchEvent*) {});
+    scene->addChild(fixed);
+    ASSERT_NE(fixed->getOneByOneListener(), nullptr);
+    EXPECT_EQ(fixed->getOneByOneListener()->getFixedPriority(), -5);
+    fixed->setTouchPriority(-7);
+    EXPECT_EQ(fixed->getOneByOneListener()->getFixedPriority(), -7);
+
+    WJSprite* manual = WJSprite::create();
+    manual->setAutoRegisterTouchEventListener(false);
+    manual->setOnClick([](ve::Node*, WJTouchEvent*) {});
+    scene->addChild(manual);
+    EXPECT_EQ(manual->getOneByOneListener(), nullptr);
+    manual->addTouchEventListener(true, false);
+    EXPECT_NE(manual->getOneByOneListener(), nullptr);
+    manual->removeFromParent();
+    EXPECT_NE(manual->getOneByOneListener(), nullptr) << "the owner removes it";
+    manual->removeTouchEventListener();
+    EXPECT_EQ(manual->getOneByOneListener(), nullptr);
+}
+
+TEST_F(WJTouchTest, UserValuesAndTheRetainedReference) {
+    WJSprite* sprite = WJSprite::create();
+    EXPECT_FLOAT_EQ(sprite->getUserTag(), -1.0f);
+    ve::Node* first = ve::Node::create();
+    ve::Node* second = ve::Node::create();
+    sprite->setUserRef(first);
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+    sprite->setUserRef(second);
+    EXPECT_EQ(first->getReferenceCount(), 1u) << "released on replacement";
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+    sprite->retain();
+    second->retain();
+    frame(); // the pool lets go of its references
+    sprite->release();
+    EXPECT_EQ(second->getReferenceCount(), 1u) << "released with the node";
+    second->release();
+}
+
 TEST_F(WJTouchTest, ConvertAndInstanceTypes) {
     WJSprite* sprite = WJSprite::create();
     WJLayer* layer = WJLayer::create();
