@@ -12,7 +12,6 @@
 #include "engine/skeleton/Bone.h"
 #include "engine/skeleton/SlotTextureRegistry.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
-#include "wj/skeleton/WJSkeletonPageLoader.h"
 
 namespace {
 
@@ -116,8 +115,8 @@ void WJSkeletonAnimation::setSlotTexture(const std::string& slotName, const std:
 
     ReplacementAttachment replacement;
     std::string error;
-    replacement.atlas = ve::Atlas::parse(slotAtlasText(picture, format, size.width, size.height, flipY), "",
-                                         error, WJSkeletonPageLoader::getInstance());
+    replacement.atlas =
+        ve::Atlas::parse(slotAtlasText(picture, format, size.width, size.height, flipY), "", error);
     if (!replacement.atlas) {
         VE_LOGD(kTag, "%s: %s", "setSlotTexture", error.c_str());
         return;

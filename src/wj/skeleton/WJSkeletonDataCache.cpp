@@ -12,7 +12,6 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
-#include "wj/skeleton/WJSkeletonPageLoader.h"
 
 namespace {
 
@@ -66,8 +65,7 @@ WJSkeletonData* WJSkeletonDataCache::addSkeletonData(const std::string& skeleton
 // Reads both files; runs on whichever thread asked, with no lock of the map held.
 WJSkeletonData* WJSkeletonDataCache::load(const std::string& skeletonFile, const std::string& atlasFile) {
     std::string error;
-    std::unique_ptr<ve::Atlas> atlas =
-        ve::Atlas::readFile(atlasFile, error, WJSkeletonPageLoader::getInstance());
+    std::unique_ptr<ve::Atlas> atlas = ve::Atlas::readFile(atlasFile, error);
     if (!atlas) {
         logLine("create skeleton atlas failed: " + skeletonFile + ", " + atlasFile);
         return nullptr;

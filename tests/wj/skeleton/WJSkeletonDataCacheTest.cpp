@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
+#include "engine/io/FileUtils.h"
 #include "engine/platform/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "wj/skeleton/SkeletonFixture.h"
@@ -151,9 +154,38 @@ TEST_F(WJSkeletonDataCacheTest, BackgroundLoadCallsBackOnTheMainThreadWithBothPa
     EXPECT_EQ(cache()->getSkeletonData(missing), nullptr);
 }
 
+// Holds each reader of one file until a second thread reads it too, so the worker and the main
+// thread are both parsing the same key before either inserts it.
+class MeetingFiles : public ve::FileUtils {
+public:
+    explicit MeetingFiles(std::string file) : m_file(std::move(file)) {}
+    ve::Data getDataFromFile(const std::string& name) const override {
+        if (name == m_file) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_readers;
+            m_met.notify_all();
+            m_met.wait_for(lock, std::chrono::seconds(10), [this] { return m_readers % 2 == 0; });
+        }
+        return ve::FileUtils::getDataFromFile(name);
+    }
+    int readers() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_readers;
+    }
+
+private:
+    std::string m_file;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_met;
+    mutable int m_readers = 0;
+};
+
 TEST_F(WJSkeletonDataCacheTest, WorkerAndMainThreadLoadingOneKeyKeepOneEntry) {
     vt::DollFiles doll = vt::copyDoll(temp);
-    for (int round = 0; round < 8; ++round) {
+    cache(); // before the delegate, so the default file utilities exist underneath it
+    MeetingFiles files(doll.json);
+    ve::FileUtils::setDelegate(&files);
+    for (int round = 1; round <= 4; ++round) {
         cache()->removeAllSkeletonData();
         bool done = false;
         cache()->addSkeletonDataAsync(
@@ -162,10 +194,12 @@ TEST_F(WJSkeletonDataCacheTest, WorkerAndMainThreadLoadingOneKeyKeepOneEntry) {
         WJSkeletonData* mine = cache()->addSkeletonData(doll.json, doll.atlas);
         ASSERT_NE(mine, nullptr);
         ASSERT_TRUE(tickUntil([&] { return done; }));
+        EXPECT_EQ(files.readers(), 2 * round); // both threads parsed
         EXPECT_EQ(cache()->getSkeletonData(doll.json), mine);
         EXPECT_EQ(cache()->getSkeletonDataCount(), 1u);
         EXPECT_EQ(mine->getReferenceCount(), 1u);
     }
+    ve::FileUtils::setDelegate(nullptr);
 }
 
 } // namespace
