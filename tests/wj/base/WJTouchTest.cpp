@@ -349,6 +349,27 @@ TEST_F(WJTouchTest, PinchScalesWithinTheLimitsKeepingAMirror) {
     }
 }
 
+TEST_F(WJTouchTest, AnchoringToTheFingersKeepsTheNodeInPlace) {
+    WJSprite* sprite = node();
+    sprite->setZoomAble(true, true);
+    Vec2 corner = sprite->convertToWorldSpace(Vec2(0, 0));
+    down(160, 160, 0);
+    down(180, 180, 1);
+    EXPECT_TRUE(sprite->isPinching());
+    EXPECT_NEAR(sprite->getAnchorPoint().x, 0.2f, 1e-5) << "the fingers' midpoint (20, 20) of 100 × 100";
+    EXPECT_NEAR(sprite->getAnchorPoint().y, 0.2f, 1e-5);
+    EXPECT_NEAR(sprite->getPositionX(), 170, 1e-3);
+    EXPECT_NEAR(sprite->convertToWorldSpace(Vec2(0, 0)).x, corner.x, 1e-3) << "nothing moved on screen";
+    up(180, 180, 1);
+    EXPECT_FALSE(sprite->isPinching());
+    down(190, 190, 2);
+    move(250, 250, 2);
+    move(300, 300, 2);
+    EXPECT_FLOAT_EQ(sprite->getScale(), 1) << "no new two-finger gesture until the next touch";
+    up(300, 300, 2);
+    up(160, 160, 0);
+}
+
 TEST_F(WJTouchTest, TwistRotatesByTheChangeOfDirection) {
     WJSprite* sprite = node();
     sprite->setRotateAble(true);
