@@ -8,7 +8,7 @@ public:
     static WJHScrollLayer* create();
 
     bool isHScrollbox() const override { return true; }
-    // The layer x that brings item `index` to the window start (never past the end).
+    // s = the scaled cells and spaces of items 0..index; answers -max(s, the minimum position).
     float getItemScrollPosition(int index) override;
 
 protected:

@@ -8,7 +8,7 @@ public:
     static WJVScrollLayer* create();
 
     bool isHScrollbox() const override { return false; }
-    // The layer y that brings item `index` to the window top (never past the end).
+    // s = the scaled cells and spaces of items 0..index; answers min(s, the maximum position).
     float getItemScrollPosition(int index) override;
     // Pages counted in heights from the top.
     void getPageItems(float page, int& first, int& last, float& position) override;

@@ -175,6 +175,8 @@ TEST_F(ScrollTest, LimitsWithExtraTravel) {
         list->setScrollFirstLastSpace(20, 30);
         EXPECT_FLOAT_EQ(list->getMinPosition(), c.minPos);
         EXPECT_FLOAT_EQ(list->getMaxPosition(), c.maxPos);
+        // Bringing the third item's end to the window start.
+        EXPECT_FLOAT_EQ(list->getItemScrollPosition(2), c.horizontal ? -300 : 300);
         // The end of a free list is its last page position, reached at once and settled.
         stops = 0;
         list->showLast(true, false);
