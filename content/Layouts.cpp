@@ -16,6 +16,8 @@ constexpr double kCentreY = kDesignHeight / 2;
 // Where the princess stands in the dressing scene: full figure and close-up.
 constexpr double kSmallX = 560, kSmallY = 40, kSmallScale = 0.6;
 constexpr double kBigX = 560, kBigY = -593, kBigScale = 1.1;
+// Where she stands in the show scene.
+constexpr double kShowX = 560, kShowY = 60, kShowScale = 0.55;
 
 J particleNode(LayoutBuilder& b, const std::string& name, double x, double y) {
     return b.particle(name, particleFile(name), x, y);
@@ -88,20 +90,21 @@ void writeSelectionPage(const PrincessStyle& p) {
     children.push(background(b, format("game/04_show/bg/bg%02d.png", p.number)));
     addDecorations(b, children, p);
     children.push(b.sprite("name", format("game/05_ui/name%02d.png", p.number), kCentreX, 712));
+    // where she stands in her show scene, so the page shows that scene as she left it
     children.push(b.skeleton(format("KZSpine_modle%02d", p.number), format("game/skeleton/modle%02d/modle%02d.json", p.number, p.number),
-                             kCentreX, 70, 0.55, "aniIdle"));
-    J enter = b.panel("enterButton", 1000, 110, 220, 96);
+                             kShowX, kShowY, kShowScale, "aniIdle"));
+    J enter = b.panel("enterButton", 1190, 110, 220, 96);
     enter.set("AnchorPoint", xy(0.5, 0.5, "ScaleX", "ScaleY"));
     enter.set("FileData", fileData("game/05_ui/enter.png"));
     LayoutBuilder::clickable(enter);
     children.push(std::move(enter));
-    children.push(particleNode(b, "Particle_enter", 1000, 110));
-    children.push(particleNode(b, "Particle_enter02", kCentreX, 360));
-    children.push(particleNode(b, "Particle_mainnew", kCentreX, 700));
-    children.push(particleNode(b, "Particle_mainnew02", kCentreX, 80));
-    children.push(particleNode(b, "Particle_mainnew03", kCentreX, 780));
-    children.push(b.sprite("tips001", "game/05_ui/tips001.png", 1010, 240));
-    children.push(b.skeleton("KZSpine_tips002", "game/skeleton/tips/tips.json", 1030, 100, 1.0, "aniIdle"));
+    children.push(particleNode(b, "Particle_enter", 1190, 110));
+    children.push(particleNode(b, "Particle_enter02", kShowX, 360));
+    children.push(particleNode(b, "Particle_mainnew", kShowX, 700));
+    children.push(particleNode(b, "Particle_mainnew02", kShowX, 80));
+    children.push(particleNode(b, "Particle_mainnew03", kShowX, 780));
+    children.push(b.sprite("tips001", "game/05_ui/tips001.png", 1190, 250));
+    children.push(b.skeleton("KZSpine_tips002", "game/skeleton/tips/tips.json", 1220, 90, 1.0, "aniIdle"));
     tree().write(format("game/json/main%02d.json", p.number), b.file(format("main%02d", p.number), std::move(children)));
 }
 
@@ -121,13 +124,14 @@ void writeDressing(const PrincessStyle& p) {
     LayoutBuilder::add(big, b.skeleton("modelHairFront", body + "hair.json", 0, 0, 1.0, "aniIdle"));
     LayoutBuilder::add(big, b.skeleton("modelHairBack", body + "hairback.json", 0, 0, 1.0, "aniIdle"));
     children.push(std::move(big));
-    J princes = b.panel("princeLikeLayer", 0, 0, 480, 320);
+    J princes = b.panel("princeLikeLayer", 0, 0, 420, 560);
     for (int n = 1; n <= kPrinces; ++n) {
-        double x = 70 + (n - 1) * 120, y = 100;
+        // a column at the left edge, under the menu buttons; each speaks to the right
+        double x = 80, y = 110 + (n - 1) * 160;
         J prince = b.sprite(format("prince%03d", n), format("game/05_ui/prince%03d.png", n), x, y, 0.8);
         LayoutBuilder::add(princes, std::move(prince));
-        J talk = b.sprite(format("princeTalk%03d", n), "game/05_ui/talk.png", x + 110, y + 160, 0.8);
-        talk.set("AnchorPoint", xy(0.15, 0.1, "ScaleX", "ScaleY"));
+        J talk = b.sprite(format("princeTalk%03d", n), "game/05_ui/talk.png", x + 40, y + 40, 0.8);
+        talk.set("AnchorPoint", xy(0.0, 0.0, "ScaleX", "ScaleY"));
         J text = b.label(format("talkText%03d", n), "", 150, 100, 22, colourValue(220, 80, 140), 260, 120);
         LayoutBuilder::add(talk, std::move(text));
         LayoutBuilder::add(princes, std::move(talk));
@@ -155,9 +159,9 @@ void writeShowLayout(const PrincessStyle& p) {
     J children = J::array();
     children.push(background(b, format("game/04_show/bg/bg%02d.png", p.number)));
     addDecorations(b, children, p);
-    children.push(b.sprite("modleLevel", "game/04_show/modleLevel.png", 560, 70));
+    children.push(b.sprite("modleLevel", "game/04_show/modleLevel.png", kShowX, kShowY + 10));
     children.push(b.skeleton(format("KZSpine_modle%02d", p.number), format("game/skeleton/modle%02d/modle%02d.json", p.number, p.number),
-                             560, 60, 0.55, "aniIdle"));
+                             kShowX, kShowY, kShowScale, "aniIdle"));
     children.push(b.panel("Panel_object", 160, 120, 700, 360));
     struct Spot {
         int n;

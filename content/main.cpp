@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace content {
 void writePreview(const std::string& file, int number, int item, bool longDress);
 void writeSheet(const std::string& file, int columns, const std::vector<std::string>& pictures);
+void writeLayoutPreview(const std::string& file, const std::string& root, const std::string& layout);
 } // namespace content
 
 int main(int argc, char** argv) {
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     }
     if (argc >= 4 && std::string(argv[1]) == "--sheet") {
         content::writeSheet(argv[2], std::atoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
+        return 0;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--layout") {
+        content::writeLayoutPreview(argv[2], argv[3], argv[4]);
         return 0;
     }
     if (argc != 2) {

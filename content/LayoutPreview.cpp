@@ -1,0 +1,142 @@
+// A developer aid: `velmora_content_gen --layout <out.png> <pack folder> <layout.json>` draws
+// the pictures of a version-2 layout where the layout puts them (sprites, layer backgrounds,
+// princesses for their skeleton nodes, markers for particles and other skeletons), every node
+// shown, at half size, to judge a screen without the game.
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Canvas.h"
+#include "Princess.h"
+
+namespace content {
+
+namespace {
+
+using Value = rapidjson::Value;
+
+double num(const Value& o, const char* key, const char* sub, double fallback) {
+    if (!o.HasMember(key) || !o[key].IsObject() || !o[key].HasMember(sub) || !o[key][sub].IsNumber()) return fallback;
+    return o[key][sub].GetDouble();
+}
+
+std::string path(const Value& o, const char* key) {
+    if (!o.HasMember(key) || !o[key].IsObject() || !o[key].HasMember("Path")) return "";
+    return o[key]["Path"].GetString();
+}
+
+struct Drawer {
+    std::string root;
+    Canvas& canvas;
+
+    void node(const Value& o) {
+        cairo_t* cr = canvas.cr();
+        std::string ctype = o.HasMember("ctype") ? o["ctype"].GetString() : "";
+        double x = num(o, "Position", "X", 0), y = num(o, "Position", "Y", 0);
+        double sx = num(o, "Scale", "ScaleX", 1), sy = num(o, "Scale", "ScaleY", 1);
+        double ax = num(o, "AnchorPoint", "ScaleX", 0), ay = num(o, "AnchorPoint", "ScaleY", 0);
+        double w = num(o, "Size", "X", 0), h = num(o, "Size", "Y", 0);
+        cairo_save(cr);
+        // node space: y up, origin at the node's bottom left
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, sx, sy);
+        std::string picture = path(o, "FileData");
+        bool layer = ctype == "PanelObjectData";
+        if ((ctype == "SpriteObjectData" || layer) && !picture.empty()) {
+            cairo_surface_t* s = cairo_image_surface_create_from_png((root + picture).c_str());
+            double pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
+            if (!layer) {
+                w = pw;
+                h = ph;
+            }
+            cairo_save(cr);
+            cairo_translate(cr, -ax * w, -ay * h);
+            if (layer) cairo_translate(cr, (w - pw) / 2, (h - ph) / 2);
+            cairo_translate(cr, 0, ph);
+            cairo_scale(cr, 1, -1);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(s);
+        } else if (ctype == "KZSpineObjectData") {
+            std::string json = path(o, "JsonFile");
+            int number = 0;
+            if (std::sscanf(json.c_str(), "game/skeleton/modle%d/", &number) == 1 && json.find("hair") == std::string::npos) {
+                cairo_save(cr);
+                cairo_scale(cr, 1, -1);
+                writePrincessInto(canvas, number);
+                cairo_restore(cr);
+            } else if (json.find("hair") == std::string::npos) {
+                canvas.roundRect(-60, -10, 120, 120, 16);
+                canvas.stroke(rgb(120, 60, 160), 3);
+            }
+        } else if (ctype == "ParticleObjectData") {
+            canvas.star(0, 0, 18, 7, 5);
+            canvas.fill(rgb(255, 200, 60, 0.8));
+        } else if (layer) {
+            canvas.roundRect(-ax * w, -ay * h, w, h, 4);
+            canvas.stroke(rgb(60, 120, 200, 0.7), 2);
+        }
+        if (o.HasMember("Children") && o["Children"].IsArray()) {
+            // children count from the parent's bottom left corner
+            cairo_translate(cr, -ax * w, -ay * h);
+            for (const auto& child : o["Children"].GetArray()) node(child);
+        }
+        cairo_restore(cr);
+    }
+
+    // The princess in her first look, drawn with y up at the node's origin.
+    void writePrincessInto(Canvas& c, int number) {
+        for (const auto& p : princesses()) {
+            if (p.number != number) continue;
+            const HairRow& row = hairRows(p.number)[6];
+            Color hair = p.hair[0];
+            draw::hairPiece(c, row.style, 3, hair);
+            draw::hairPiece(c, row.style, 4, hair);
+            if (p.wings) draw::wings(c, p);
+            draw::leg(c, p, -1);
+            draw::leg(c, p, 1);
+            draw::shoe(c, 1, -1, p);
+            draw::shoe(c, 1, 1, p);
+            draw::bodySkin(c, p);
+            draw::dress(c, 1, false, false, p);
+            draw::arm(c, p, -1);
+            draw::arm(c, p, 1);
+            draw::face(c, p);
+            draw::blush(c, p);
+            for (int s : {-1, 1}) {
+                draw::eye(c, 1, s, p);
+                draw::eyeBrow(c, 1, s, p);
+            }
+            draw::lip(c, 1, 1, p);
+            draw::hairPiece(c, row.style, 2, hair);
+            draw::hairPiece(c, row.style, 1, hair);
+        }
+    }
+};
+
+} // namespace
+
+void writeLayoutPreview(const std::string& file, const std::string& root, const std::string& layout) {
+    std::ifstream in(root + "/" + layout);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError() || !doc.HasMember("Content")) return;
+    Canvas c(682, 384);
+    cairo_t* cr = c.cr();
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
+    cairo_paint(cr);
+    cairo_scale(cr, 0.5, -0.5);
+    cairo_translate(cr, 0, -768);
+    Drawer d{root + "/", c};
+    const Value& data = doc["Content"]["Content"]["ObjectData"];
+    for (const auto& child : data["Children"].GetArray()) d.node(child);
+    cairo_surface_write_to_png(c.surface(), file.c_str());
+}
+
+} // namespace content
