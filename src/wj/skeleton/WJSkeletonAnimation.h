@@ -209,7 +209,6 @@ private:
     // A node on this node's raw data that keeps whatever keeps that data alive.
     WJSkeletonAnimation* createOnSameData() const;
     ve::Attachment* findPaintTarget(ve::Slot* slot, const char* attachmentName) const;
-    ReplacementAttachment* findReplacement(const ve::Attachment* attachment);
     void disposeReplacement(size_t index);
     void updateBindings();
     void updateFades(float dt);

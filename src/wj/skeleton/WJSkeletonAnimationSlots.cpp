@@ -60,15 +60,6 @@ bool placementOf(const ve::Attachment* attachment, Placement& out) {
 
 } // namespace
 
-WJSkeletonAnimation::ReplacementAttachment*
-WJSkeletonAnimation::findReplacement(const ve::Attachment* attachment) {
-    if (!attachment) return nullptr;
-    for (ReplacementAttachment& replacement : m_replacements) {
-        if (replacement.attachment.get() == attachment) return &replacement;
-    }
-    return nullptr;
-}
-
 // A slot still showing the attachment is emptied, so it never draws freed memory.
 void WJSkeletonAnimation::disposeReplacement(size_t index) {
     ReplacementAttachment& replacement = m_replacements[index];
