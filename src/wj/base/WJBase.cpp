@@ -10,7 +10,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Director.h"
-#include "engine/renderer/ProgramCache.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -194,9 +193,9 @@ void WJBase::setEnabled(bool enabled, bool recursive) {
 }
 
 void WJBase::applyGrayProgram(ve::Node* node, bool gray) {
-    ve::ShaderProgram* program =
-        gray ? WJSpriteShaderGray::getShader()
-             : ve::ProgramCache::getInstance()->getProgram("PositionTextureColor_noMVP");
+    // Null gives back the shared state of the standard world-space textured program, so
+    // the node batches with every other sprite again.
+    ve::ShaderProgram* program = gray ? WJSpriteShaderGray::getShader() : nullptr;
     if (auto* sprite = dynamic_cast<ve::Sprite*>(node)) {
         sprite->setProgram(program);
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/scene/Sprite.h"
@@ -74,6 +75,7 @@ TEST_F(WJSpriteShaderGrayGLTest, TheGreySwitchRunsDownTheTreeAndBack) {
 
     parent->setGrayEnabled(false, false);
     draw(root);
+    EXPECT_EQ(parent->getProgramState(), ve::ProgramState::getOrCreateShared("PositionTextureColor_noMVP"));
     EXPECT_TRUE(vt::colorNear(pixel(40, 40), kRed)) << "back to the standard program";
     EXPECT_TRUE(vt::colorNear(pixel(80, 40), kGreyOfRed)) << "not recursive: the child stays grey";
 }
