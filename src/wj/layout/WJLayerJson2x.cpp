@@ -486,7 +486,8 @@ ve::Node* WJLayerJson2x::readJsonNodeOptionsTMXTiledMap(const WJJsonValue* objec
 
 ve::Node* WJLayerJson2x::readJsonNodeOptionsLayerJson(const WJJsonValue* object, ve::Node* node) {
     auto* nested = dynamic_cast<WJLayerJson2x*>(node);
-    if (!nested) return node;
+    // A root object of this kind does not load another file into the layout being read.
+    if (!nested || nested == this) return node;
     std::string path = filePath(object, "FileData");
     if (path.empty()) return nested;
     ve::FileUtils* files = ve::FileUtils::getInstance();
