@@ -257,7 +257,7 @@ TEST_F(WJActionTimelineTest, NodesRemovedWhileAnimatedStayAliveUntilTheEnd) {
     layout->removeSubNode("spread");
     EXPECT_EQ(spread->getParent(), nullptr);
     EXPECT_EQ(spread->getReferenceCount(), before - 2); // out of the layout and the registry
-    EXPECT_GT(spread->getReferenceCount(), 1);         // but the running clone holds it
+    EXPECT_GT(spread->getReferenceCount(), 1);          // but the running clone holds it
     ve::FrameDriver(1 / 120.0f).stepFrames(31);
     EXPECT_EQ(layout->getActionByTag(kLayoutTag), nullptr);
     EXPECT_EQ(spread->getPosition(), ve::Vec2(25.25f + (50 - 25.25f) * 15 / 25, 0));
