@@ -69,6 +69,12 @@ public:
     float getDuration() const { return m_duration; }
     void setDuration(float duration) { m_duration = duration; }
 
+    // Called before a run starts. An action whose length is drawn anew for every run (a
+    // random wait) draws it here, and containers call it on their children before they
+    // start, so a sequence's timing follows what its children will really take. It is
+    // called at most once per run; startWithTarget prepares a run nobody prepared.
+    virtual void prepareRun() {}
+
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
 

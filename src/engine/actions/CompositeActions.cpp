@@ -41,13 +41,25 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
     sequence->m_actions = withoutNulls(actions);
     retainAll(sequence->m_actions);
-    double end = 0;
-    for (FiniteTimeAction* action : sequence->m_actions) {
-        end += action->getDuration();
-        sequence->m_ends.push_back(end);
-    }
-    sequence->initWithDuration(static_cast<float>(end));
+    sequence->computeEnds();
     return autoreleased(sequence);
+}
+
+void Sequence::computeEnds() {
+    m_ends.clear();
+    double end = 0;
+    for (FiniteTimeAction* action : m_actions) {
+        end += action->getDuration();
+        m_ends.push_back(end);
+    }
+    initWithDuration(static_cast<float>(end));
+}
+
+void Sequence::prepareRun() {
+    if (m_prepared) return;
+    for (FiniteTimeAction* action : m_actions) action->prepareRun();
+    computeEnds();
+    m_prepared = true;
 }
 
 Sequence::~Sequence() { releaseAll(m_actions); }
@@ -73,6 +85,8 @@ Sequence* Sequence::reverse() const {
 }
 
 void Sequence::startWithTarget(Node* target) {
+    prepareRun();
+    m_prepared = false;   // the next run draws again
     ActionInterval::startWithTarget(target);
     m_current = 0;
     m_currentStarted = false;
@@ -144,7 +158,20 @@ Parallel* Parallel::reverse() const {
     return create(reversed);
 }
 
+void Parallel::prepareRun() {
+    if (m_prepared) return;
+    float longest = 0;
+    for (FiniteTimeAction* action : m_actions) {
+        action->prepareRun();
+        longest = std::max(longest, action->getDuration());
+    }
+    initWithDuration(longest);
+    m_prepared = true;
+}
+
 void Parallel::startWithTarget(Node* target) {
+    prepareRun();
+    m_prepared = false;
     ActionInterval::startWithTarget(target);
     m_finished.assign(m_actions.size(), false);
     for (FiniteTimeAction* action : m_actions) action->startWithTarget(target);

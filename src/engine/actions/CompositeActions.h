@@ -21,6 +21,7 @@ public:
     Sequence* clone() const override;
     // Null when one of the actions has no reverse.
     Sequence* reverse() const override;
+    void prepareRun() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -28,10 +29,13 @@ public:
     const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 
 private:
+    void computeEnds();
+
     std::vector<FiniteTimeAction*> m_actions; // retained
     std::vector<double> m_ends;               // end time of each action
     size_t m_current = 0;                     // first action not finished
     bool m_currentStarted = false;
+    bool m_prepared = false;
 };
 
 class Parallel : public ActionInterval {
@@ -44,6 +48,7 @@ public:
 
     Parallel* clone() const override;
     Parallel* reverse() const override;
+    void prepareRun() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -51,6 +56,7 @@ public:
 private:
     std::vector<FiniteTimeAction*> m_actions; // retained
     std::vector<bool> m_finished;
+    bool m_prepared = false;
 };
 
 class Repeat : public ActionInterval {

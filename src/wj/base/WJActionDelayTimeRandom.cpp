@@ -27,7 +27,14 @@ WJActionDelayTimeRandom* WJActionDelayTimeRandom::reverse() const {
     return create(m_min, m_max);
 }
 
-void WJActionDelayTimeRandom::startWithTarget(ve::Node* target) {
+void WJActionDelayTimeRandom::prepareRun() {
+    if (m_prepared) return;
     initWithDuration(getNewDuration());
+    m_prepared = true;
+}
+
+void WJActionDelayTimeRandom::startWithTarget(ve::Node* target) {
+    prepareRun();
+    m_prepared = false;
     ve::Delay::startWithTarget(target);
 }

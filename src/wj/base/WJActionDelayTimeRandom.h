@@ -14,9 +14,12 @@ public:
 
     WJActionDelayTimeRandom* clone() const override;
     WJActionDelayTimeRandom* reverse() const override;
+    // Draws this run's length; a sequence holding the wait asks before it starts.
+    void prepareRun() override;
     void startWithTarget(ve::Node* target) override;
 
 private:
     float m_min = 0;
     float m_max = 0;
+    bool m_prepared = false;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -335,6 +336,26 @@ TEST_F(WJStateTest, TheRandomWaitStaysInItsBoundsAndIsDrawnEachRound) {
     EXPECT_GT(lengths.size(), 10u) << "a new length every round";
     EXPECT_FLOAT_EQ(WJActionDelayTimeRandom::create(2.0f, 1.0f)->getDuration(), 2.0f)
         << "reversed bounds: the lower";
+}
+
+// The way the game uses it: a wait and a call repeated for ever. The sequence must follow
+// the length drawn for each round, not the one drawn when it was made.
+TEST_F(WJStateTest, ARepeatedSequenceWaitsADifferentTimeEachRound) {
+    WJSprite* s = sprite();
+    std::vector<int64_t> callTimes;
+    s->runAction(ve::RepeatForever::create(ve::Sequence::create(
+        WJActionDelayTimeRandom::create(0.5f, 1.5f), ve::Call::create([&] { callTimes.push_back(clock.nowMs()); }))));
+    run(40.0);
+    ASSERT_GT(callTimes.size(), 20u);
+    std::set<int64_t> intervals;
+    for (size_t i = 1; i < callTimes.size(); ++i) {
+        const int64_t gap = callTimes[i] - callTimes[i - 1];
+        // Frames are 1/60 s, so a wait ends up to one frame after its length.
+        EXPECT_GE(gap, 500 - 17);
+        EXPECT_LT(gap, 1500 + 17);
+        intervals.insert(gap);
+    }
+    EXPECT_GT(intervals.size(), 10u) << "the intervals differ between rounds";
 }
 
 } // namespace
