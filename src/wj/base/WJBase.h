@@ -303,7 +303,7 @@ public:
     float getRotationInNode(ve::Node* other) const;
     ve::Vec2 getRotationInNodeXY(ve::Node* other) const;
 
-    // --- following (the followed node is not retained) ---
+    // --- following (the followed node is retained while followed) ---
     void followNode(ve::Node* node, const ve::Vec2& offset = ve::Vec2::ZERO, bool followScale = false,
                     bool followRotation = false);
     ve::Node* getFollowingNode() const { return m_followNode; }

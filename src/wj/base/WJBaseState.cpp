@@ -369,7 +369,9 @@ void WJBase::followNode(ve::Node* node, const ve::Vec2& offset, bool followScale
         else if (!node && m_followNode)
             director->getScheduler()->unscheduleUpdate(this);
     }
-    m_followNode = node;
+    // Held while followed: a followed node removed from the scene and freed would leave the
+    // follower reading freed memory on its next update.
+    ve::setRetained(m_followNode, node);
     m_followOffset = offset;
     m_followScale = followScale;
     m_followRotation = followRotation;

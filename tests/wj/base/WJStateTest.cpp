@@ -220,6 +220,17 @@ TEST_F(WJStateTest, FollowingTracksPositionScaleAndRotation) {
     EXPECT_EQ(follower->getPosition(), Vec2(135, 125));
 }
 
+TEST_F(WJStateTest, AFollowedNodeRemovedFromTheSceneStaysValid) {
+    WJSprite* leader = sprite(Vec2(300, 300));
+    WJSprite* follower = sprite(Vec2(0, 0));
+    follower->followNode(leader);
+    leader->removeFromParent();
+    frame();   // the pool drains: without the follower's hold the leader would be freed here
+    EXPECT_EQ(leader->getReferenceCount(), 1u);
+    EXPECT_EQ(follower->getFollowingNode(), leader);
+    follower->followNode(nullptr);
+}
+
 TEST_F(WJStateTest, CloneToNodeKeepsSettingsPlacementAndOrder) {
     ve::Node* target = ve::Node::create();
     target->setPosition(100, 0);
