@@ -8,11 +8,15 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/Skin.h"
 #include "wj/base/WJButton.h"
 #include "wj/base/WJSprite.h"
 #include "wj/base/WJSpriteImageView.h"
 #include "wj/layout/WJLayerJson2x.h"
 #include "wj/scroll/WJScrollLayer.h"
+#include "wj/skeleton/WJSkeletonAnimation.h"
+#include "wj/skeleton/WJSkeletonDataCache.h"
 
 namespace {
 
@@ -232,6 +236,28 @@ TEST_F(WJLayerJson2xTest, FilesThatCannotBeLoadedDropTheirNodes) {
     ASSERT_NE(layout->getSubNode("placeholder"), nullptr);
     ASSERT_NE(layout->getSubSprite("survivor"), nullptr);
     EXPECT_EQ(layout->getSubSprite("survivor")->getLocalZOrder(), 20);
+}
+
+TEST_F(WJLayerJson2xTest, SkeletonsComeFromTheCache) {
+    ve::FileUtils::getInstance()->addSearchPath(vt::fixturePath("wj/skeleton"));
+    WJSkeletonData* cached = WJSkeletonDataCache::getInstance()->addSkeletonData("doll.json", "doll.atlas");
+    ASSERT_NE(cached, nullptr);
+    WJLayerJson2x* layout = load("skeleton_doll.json");
+    ASSERT_NE(layout, nullptr);
+    WJSkeletonAnimation* doll = layout->getSubSkeleton("doll");
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(doll->getSharedSkeletonData(), cached);
+    EXPECT_EQ(doll->getSkeletonDataFile(), "doll.json");
+    EXPECT_EQ(doll->getAtlasFile(), "doll.atlas");
+    ASSERT_NE(doll->getSkeleton()->getSkin(), nullptr);
+    EXPECT_EQ(doll->getSkeleton()->getSkin()->getName(), "default");
+    EXPECT_EQ(doll->getAnimationName(0), "aniBlink");
+    EXPECT_EQ(doll->getPosition(), ve::Vec2(30, 40));
+    EXPECT_EQ(doll->getAnimationActionTag(), 12);
+    WJSkeletonAnimation* idle = layout->getSubSkeleton("idle");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->getAnimationName(0), ""); // no auto play
+    EXPECT_EQ(WJSkeletonDataCache::getInstance()->getSkeletonDataCount(), 1u);
 }
 
 TEST_F(WJLayerJson2xTest, NestedLayoutsKeepTheirOwnRegistry) {
