@@ -22,16 +22,16 @@ float shortAngle(float degrees) {
 }
 
 // Index of the last key at or before the time, -1 before the first key.
-int keyAt(const Timeline& timeline, float time) {
+int keyAt(const AnimationTimeline& timeline, float time) {
     auto after = std::upper_bound(timeline.times.begin(), timeline.times.end(), time);
     return static_cast<int>(after - timeline.times.begin()) - 1;
 }
 
 // Interpolated values of a numeric timeline at a time; false before its first key.
-bool sample(const Timeline& timeline, float time, float* out) {
+bool sample(const AnimationTimeline& timeline, float time, float* out) {
     int key = keyAt(timeline, time);
     if (key < 0) return false;
-    int stride = Timeline::strideOf(timeline.kind);
+    int stride = AnimationTimeline::strideOf(timeline.kind);
     const float* from = &timeline.values[static_cast<size_t>(key) * stride];
     if (key + 1 >= timeline.keyCount()) {
         std::copy(from, from + stride, out);
@@ -49,7 +49,7 @@ bool sample(const Timeline& timeline, float time, float* out) {
     return true;
 }
 
-void applyBone(const Timeline& timeline, Skeleton& skeleton, float time, float alpha) {
+void applyBone(const AnimationTimeline& timeline, Skeleton& skeleton, float time, float alpha) {
     float value[2];
     if (!sample(timeline, time, value)) return;
     Bone& bone = *skeleton.getBones()[timeline.target];
@@ -69,7 +69,7 @@ void applyBone(const Timeline& timeline, Skeleton& skeleton, float time, float a
     }
 }
 
-void applyColor(const Timeline& timeline, Skeleton& skeleton, float time, float alpha) {
+void applyColor(const AnimationTimeline& timeline, Skeleton& skeleton, float time, float alpha) {
     float value[4];
     if (!sample(timeline, time, value)) return;
     SkeletonColor& color = skeleton.getSlots()[timeline.target]->color;
@@ -79,7 +79,7 @@ void applyColor(const Timeline& timeline, Skeleton& skeleton, float time, float 
     color.a += (value[3] - color.a) * alpha;
 }
 
-void applyAttachment(const Timeline& timeline, Skeleton& skeleton, float time) {
+void applyAttachment(const AnimationTimeline& timeline, Skeleton& skeleton, float time) {
     int key = keyAt(timeline, time);
     if (key < 0) return;
     Slot& slot = *skeleton.getSlots()[timeline.target];
@@ -87,7 +87,7 @@ void applyAttachment(const Timeline& timeline, Skeleton& skeleton, float time) {
     slot.setAttachment(name.empty() ? nullptr : skeleton.findAttachment(timeline.target, name));
 }
 
-void applyDrawOrder(const Timeline& timeline, Skeleton& skeleton, float time) {
+void applyDrawOrder(const AnimationTimeline& timeline, Skeleton& skeleton, float time) {
     int key = keyAt(timeline, time);
     if (key < 0) return;
     const std::vector<int>& order = timeline.drawOrders[key];
@@ -98,7 +98,7 @@ void applyDrawOrder(const Timeline& timeline, Skeleton& skeleton, float time) {
 
 } // namespace
 
-int Timeline::strideOf(TimelineKind kind) {
+int AnimationTimeline::strideOf(TimelineKind kind) {
     switch (kind) {
     case TimelineKind::Rotate:
         return 1;
@@ -112,16 +112,16 @@ int Timeline::strideOf(TimelineKind kind) {
     }
 }
 
-Animation::Animation(std::string name, std::vector<Timeline> timelines)
+Animation::Animation(std::string name, std::vector<AnimationTimeline> timelines)
     : m_name(std::move(name)), m_timelines(std::move(timelines)) {
-    for (const Timeline& timeline : m_timelines) {
+    for (const AnimationTimeline& timeline : m_timelines) {
         if (!timeline.times.empty()) m_duration = std::max(m_duration, timeline.times.back());
     }
 }
 
 void Animation::apply(Skeleton& skeleton, float time, float alpha) const {
     if (alpha <= 0) return;
-    for (const Timeline& timeline : m_timelines) {
+    for (const AnimationTimeline& timeline : m_timelines) {
         switch (timeline.kind) {
         case TimelineKind::Rotate:
         case TimelineKind::Translate:

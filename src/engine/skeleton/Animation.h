@@ -25,7 +25,7 @@ struct SkeletonEvent {
 
 enum class TimelineKind { Rotate, Translate, Scale, Attachment, Color, DrawOrder, Event };
 
-struct Timeline {
+struct AnimationTimeline {
     TimelineKind kind = TimelineKind::Rotate;
     int target = -1; // bone index or slot index; -1 for draw order and events
     std::vector<float> times;
@@ -41,18 +41,18 @@ struct Timeline {
 
 class Animation {
 public:
-    Animation(std::string name, std::vector<Timeline> timelines);
+    Animation(std::string name, std::vector<AnimationTimeline> timelines);
 
     const std::string& getName() const { return m_name; }
     float getDuration() const { return m_duration; }
-    const std::vector<Timeline>& getTimelines() const { return m_timelines; }
+    const std::vector<AnimationTimeline>& getTimelines() const { return m_timelines; }
 
     // Poses the skeleton at a time of this animation (0..duration), weighted by alpha (1 = fully).
     void apply(Skeleton& skeleton, float time, float alpha) const;
 
 private:
     std::string m_name;
-    std::vector<Timeline> m_timelines;
+    std::vector<AnimationTimeline> m_timelines;
     float m_duration = 0;
 };
 

@@ -287,7 +287,7 @@ void Animator::collectCrossings(Playback* entry, float from, float to) {
     std::vector<Crossing> crossings;
     long firstPass = looping ? static_cast<long>(std::floor(low / end)) : 0;
     long lastPass = looping ? static_cast<long>(std::floor(high / end)) : 0;
-    for (const Timeline& timeline : entry->m_animation->getTimelines()) {
+    for (const AnimationTimeline& timeline : entry->m_animation->getTimelines()) {
         if (timeline.kind != TimelineKind::Event) continue;
         for (const SkeletonEvent& event : timeline.events) {
             if (event.time > end) continue;

@@ -87,8 +87,8 @@ private:
                   const std::string& where);
     bool readAnimations(const Value& root, SkeletonData& data);
     bool readAnimation(const Value& object, const std::string& name, SkeletonData& data);
-    bool readKeys(const Value& list, Timeline& timeline, const SkeletonData& data, const std::string& where);
-    bool readKey(const Value& key, Timeline& timeline, const SkeletonData& data, const std::string& where);
+    bool readKeys(const Value& list, AnimationTimeline& timeline, const SkeletonData& data, const std::string& where);
+    bool readKey(const Value& key, AnimationTimeline& timeline, const SkeletonData& data, const std::string& where);
 
     AttachmentLoader* m_loader;
     float m_scale;
@@ -417,7 +417,7 @@ struct ListKind {
 bool Reader::readAnimation(const Value& object, const std::string& name, SkeletonData& data) {
     std::string where = "animations " + quoted(name);
     if (!object.IsObject()) return fail(where, "not an object");
-    std::vector<Timeline> timelines;
+    std::vector<AnimationTimeline> timelines;
     auto readGroup = [&](const char* group, const std::vector<ListKind>& kinds, bool bones) {
         auto found = object.FindMember(group);
         if (found == object.MemberEnd()) return true;
@@ -433,7 +433,7 @@ bool Reader::readAnimation(const Value& object, const std::string& name, Skeleto
                 auto kind = std::find_if(kinds.begin(), kinds.end(),
                                          [&](const ListKind& k) { return listName == k.key; });
                 if (kind == kinds.end()) continue;
-                Timeline timeline;
+                AnimationTimeline timeline;
                 timeline.kind = kind->kind;
                 timeline.target = index;
                 if (!readKeys(list->value, timeline, data, targetWhere + " " + listName)) return false;
@@ -455,7 +455,7 @@ bool Reader::readAnimation(const Value& object, const std::string& name, Skeleto
          {ListKind{"drawOrder", TimelineKind::DrawOrder}, ListKind{"events", TimelineKind::Event}}) {
         auto found = object.FindMember(single.key);
         if (found == object.MemberEnd()) continue;
-        Timeline timeline;
+        AnimationTimeline timeline;
         timeline.kind = single.kind;
         if (!readKeys(found->value, timeline, data, where + " " + single.key)) return false;
         timelines.push_back(std::move(timeline));
@@ -464,7 +464,7 @@ bool Reader::readAnimation(const Value& object, const std::string& name, Skeleto
     return true;
 }
 
-bool Reader::readKeys(const Value& list, Timeline& timeline, const SkeletonData& data,
+bool Reader::readKeys(const Value& list, AnimationTimeline& timeline, const SkeletonData& data,
                       const std::string& where) {
     if (!list.IsArray()) return fail(where, "not a list of keys");
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
@@ -475,7 +475,7 @@ bool Reader::readKeys(const Value& list, Timeline& timeline, const SkeletonData&
     return true;
 }
 
-bool Reader::readKey(const Value& key, Timeline& timeline, const SkeletonData& data,
+bool Reader::readKey(const Value& key, AnimationTimeline& timeline, const SkeletonData& data,
                      const std::string& where) {
     float time = 0;
     if (!number(key, "time", time, where)) return false;
@@ -538,9 +538,9 @@ bool Reader::readKey(const Value& key, Timeline& timeline, const SkeletonData& d
         break;
     }
     }
-    if (Timeline::strideOf(timeline.kind) > 0) {
+    if (AnimationTimeline::strideOf(timeline.kind) > 0) {
         if (!curve(key, keyCurve, where)) return false;
-        timeline.values.insert(timeline.values.end(), values, values + Timeline::strideOf(timeline.kind));
+        timeline.values.insert(timeline.values.end(), values, values + AnimationTimeline::strideOf(timeline.kind));
     }
     timeline.curves.push_back(keyCurve);
     timeline.times.push_back(time);

@@ -190,7 +190,7 @@ float WJSkeletonAnimation::getAnimationEventTime(const std::string& animationNam
                                                  int timelineIndex) const {
     const ve::Animation* animation = getAnimation(animationName);
     if (!animation) return -1.0f;
-    const std::vector<ve::Timeline>& timelines = animation->getTimelines();
+    const std::vector<ve::AnimationTimeline>& timelines = animation->getTimelines();
     size_t first = 0, last = timelines.size();
     if (timelineIndex != -1) {
         if (timelineIndex < 0 || static_cast<size_t>(timelineIndex) >= timelines.size()) return -1.0f;
@@ -198,7 +198,7 @@ float WJSkeletonAnimation::getAnimationEventTime(const std::string& animationNam
         last = first + 1;
     }
     for (size_t i = first; i < last; ++i) {
-        const ve::Timeline& timeline = timelines[i];
+        const ve::AnimationTimeline& timeline = timelines[i];
         if (timeline.kind != ve::TimelineKind::Event) continue;
         for (size_t key = 0; key < timeline.events.size(); ++key) {
             const ve::SkeletonEvent& event = timeline.events[key];

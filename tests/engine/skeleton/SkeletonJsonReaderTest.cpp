@@ -64,7 +64,7 @@ TEST(SkeletonJsonReaderTest, ReadsTheFixture) {
     EXPECT_EQ(blink->getTimelines()[0].kind, ve::TimelineKind::Attachment);
     EXPECT_EQ(blink->getTimelines()[0].attachmentNames, (std::vector<std::string>{"faceClosed", "face", ""}));
     EXPECT_EQ(blink->getTimelines()[1].kind, ve::TimelineKind::Color);
-    const ve::Timeline& events = blink->getTimelines()[2];
+    const ve::AnimationTimeline& events = blink->getTimelines()[2];
     ASSERT_EQ(events.events.size(), 3u);
     EXPECT_EQ(events.events[0].stringValue, "1"); // the default
     EXPECT_EQ(events.events[1].stringValue, "2"); // overridden by the key
