@@ -9,6 +9,7 @@
 #include "engine/scene/FadeTransition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "wj/base/WJBase.h"
 
 void WJUtils::showScene(ve::Scene* scene, float fadeSeconds) {
     if (!scene) return;
@@ -151,8 +152,15 @@ ve::ParticleSystem* WJUtils::playParticle(const std::string& file, ve::Node* par
     if (!particle) return nullptr;
     particle->setAutoRemoveOnFinish(autoRemove);
     if (centered) {
-        const ve::Size& size = parent->getContentSize();
-        particle->setPosition(size.width * 0.5f, size.height * 0.5f);
+        // A framework node's content is what its framework children cover, which need not
+        // be its own box.
+        if (WJBase* base = WJBase::convertToWJBase(parent)) {
+            ve::Rect content = base->getContentRectInNode();
+            particle->setPosition(content.getMidX(), content.getMidY());
+        } else {
+            const ve::Size& size = parent->getContentSize();
+            particle->setPosition(size.width * 0.5f, size.height * 0.5f);
+        }
     } else {
         particle->setPosition(position);
     }

@@ -8,6 +8,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
+#include "wj/base/WJLayer.h"
+#include "wj/base/WJSprite.h"
 #include "wj/utils/WJUtils.h"
 
 namespace {
@@ -152,6 +154,22 @@ TEST_F(WJUtilsNodeTest, PlaysAParticleFileInItsParent) {
     EXPECT_EQ(WJUtils::playParticle("missing.plist", parent, 0, true, true), nullptr);
     EXPECT_EQ(WJUtils::playParticle("spark.plist", nullptr, 0, true, true), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 2u);
+}
+
+TEST_F(WJUtilsNodeTest, CentresAParticleOnAFrameworkParentsContent) {
+    ve::FileUtils::getInstance()->setResourceRoot(vt::fixturePath("wj/utils/"));
+    // The layer's content is its one framework child, well to the right of its own box.
+    WJLayer* layer = WJLayer::create();
+    layer->setContentSize(ve::Size(200, 100));
+    WJSprite* sprite = WJSprite::create();
+    sprite->setContentSize(ve::Size(40, 20));
+    sprite->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
+    sprite->setPosition(300, 70);
+    layer->addChild(sprite);
+
+    ve::ParticleSystem* particle = WJUtils::playParticle("spark.plist", layer, 0, false, true);
+    ASSERT_NE(particle, nullptr);
+    expectPointNear(particle->getPosition(), ve::Vec2(300, 70));
 }
 
 TEST_F(WJUtilsNodeTest, ShowSceneReplacesTheRunningSceneWithOrWithoutAFade) {
