@@ -299,8 +299,8 @@ void writeLogo() {
     s.region("default", "title", "title", "title", title, paintBox(title, 1, [](Canvas& c) {
         c.roundRect(-370, -80, 740, 160, 70);
         c.fillOutlined(rgb(255, 255, 255, 0.85), rgb(255, 226, 240, 0.85), rgb(236, 130, 180), 5);
-        c.text("Velmora Dream", 0, 0, 92, rgb(255, 140, 190), rgb(150, 50, 110), 10);
-        c.text("Velmora Dream", 0, -4, 92, rgb(255, 200, 226), rgb(255, 255, 255), 3);
+        c.text("Velmora Dream", 0, 0, 80, rgb(255, 140, 190), rgb(150, 50, 110), 10);
+        c.text("Velmora Dream", 0, -4, 80, rgb(255, 200, 226), rgb(255, 255, 255), 3);
     }));
     Box spark{0, 0, 70, 70};
     for (int i = 1; i <= 3; ++i) {

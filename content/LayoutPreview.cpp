@@ -4,7 +4,9 @@
 // shown, at half size, to judge a screen without the game.
 #include <rapidjson/document.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +28,72 @@ double num(const Value& o, const char* key, const char* sub, double fallback) {
 std::string path(const Value& o, const char* key) {
     if (!o.HasMember(key) || !o[key].IsObject() || !o[key].HasMember("Path")) return "";
     return o[key]["Path"].GetString();
+}
+
+// Draws a skeleton file in its setup pose (bones are neither turned nor scaled there) from its
+// atlas page, with y up at the current origin; `skin` adds a named skin's attachments.
+void drawSkeleton(Canvas& canvas, const std::string& root, const std::string& jsonPath, const std::string& skin) {
+    std::ifstream in(root + jsonPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError()) return;
+    std::string base = jsonPath.substr(0, jsonPath.size() - 5);
+    std::ifstream atlasIn(root + base + ".atlas");
+    std::map<std::string, std::array<int, 4>> regions;
+    std::string line, current;
+    while (std::getline(atlasIn, line)) {
+        if (line.empty()) continue;
+        if (line[0] != ' ') {
+            current = line;
+            continue;
+        }
+        int a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "  xy: %d, %d", &a, &b) == 2) regions[current][0] = a, regions[current][1] = b;
+        if (std::sscanf(line.c_str(), "  size: %d, %d", &a, &b) == 2) regions[current][2] = a, regions[current][3] = b;
+    }
+    cairo_surface_t* page = cairo_image_surface_create_from_png((root + base + ".png").c_str());
+    std::map<std::string, std::pair<double, double>> bones;
+    for (const auto& b : doc["bones"].GetArray()) {
+        double x = b.HasMember("x") ? b["x"].GetDouble() : 0, y = b.HasMember("y") ? b["y"].GetDouble() : 0;
+        if (b.HasMember("parent")) {
+            x += bones[b["parent"].GetString()].first;
+            y += bones[b["parent"].GetString()].second;
+        }
+        bones[b["name"].GetString()] = {x, y};
+    }
+    cairo_t* cr = canvas.cr();
+    for (const auto& slot : doc["slots"].GetArray()) {
+        if (!slot.HasMember("attachment")) continue;
+        std::string name = slot["name"].GetString(), attachment = slot["attachment"].GetString();
+        const Value* found = nullptr;
+        for (const std::string& s : {skin, std::string("default")}) {
+            if (s.empty() || !doc["skins"].HasMember(s.c_str())) continue;
+            const Value& sk = doc["skins"][s.c_str()];
+            if (sk.HasMember(name.c_str()) && sk[name.c_str()].HasMember(attachment.c_str())) {
+                found = &sk[name.c_str()][attachment.c_str()];
+                break;
+            }
+        }
+        if (!found) continue;
+        std::string region = found->HasMember("path") ? (*found)["path"].GetString() : attachment;
+        const auto& r = regions[region];
+        if (r[2] <= 2) continue;
+        auto bone = bones[slot["bone"].GetString()];
+        double w = (*found)["width"].GetDouble(), h = (*found)["height"].GetDouble();
+        double cx = bone.first + (found->HasMember("x") ? (*found)["x"].GetDouble() : 0);
+        double cy = bone.second + (found->HasMember("y") ? (*found)["y"].GetDouble() : 0);
+        cairo_save(cr);
+        cairo_translate(cr, cx - w / 2, cy + h / 2);
+        cairo_scale(cr, w / r[2], -h / r[3]);
+        cairo_rectangle(cr, 0, 0, r[2], r[3]);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, page, -r[0], -r[1]);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(page);
 }
 
 struct Drawer {
@@ -70,8 +138,7 @@ struct Drawer {
                 writePrincessInto(canvas, number);
                 cairo_restore(cr);
             } else if (json.find("hair") == std::string::npos) {
-                canvas.roundRect(-60, -10, 120, 120, 16);
-                canvas.stroke(rgb(120, 60, 160), 3);
+                drawSkeleton(canvas, root, json, "");
             }
         } else if (ctype == "ParticleObjectData") {
             canvas.star(0, 0, 18, 7, 5);
@@ -119,6 +186,18 @@ struct Drawer {
 };
 
 } // namespace
+
+void writeSkeletonPreview(const std::string& file, const std::string& root, const std::string& json,
+                          const std::string& skin, double scale) {
+    Canvas c(600, 600);
+    cairo_t* cr = c.cr();
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.95);
+    cairo_paint(cr);
+    cairo_translate(cr, 300, 560);
+    cairo_scale(cr, scale, -scale);
+    drawSkeleton(c, root + "/", json, skin);
+    cairo_surface_write_to_png(c.surface(), file.c_str());
+}
 
 void writeLayoutPreview(const std::string& file, const std::string& root, const std::string& layout) {
     std::ifstream in(root + "/" + layout);

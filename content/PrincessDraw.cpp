@@ -376,27 +376,28 @@ void sideLocks(Canvas& c, int style, const Color& colour) {
         if (style == 5) {
             // a braid over the shoulder
             for (int i = 0; i < 6; ++i) {
-                c.ellipse(-112 + i * 3, -930 + i * 46, 22 - i * 1.5, 28);
+                c.ellipse(-136 + i * 2, -930 + i * 46, 22 - i * 1.5, 28);
                 hairFill(c, colour);
             }
-            c.ellipse(-96, -650, 12, 10);
+            c.ellipse(-124, -650, 12, 10);
             c.fillOutlined(rgb(255, 170, 200), rgb(240, 120, 160), rgb(190, 80, 120), 2);
         } else if (style == 4 || style == 2) {
             // loose curls
             int n = style == 4 ? 5 : 6;
             for (int i = 0; i < n; ++i) {
                 double y = -940 + i * ((bottom + 940) / n);
-                c.ellipse(-118 - (i % 2) * 12, y, 30, 34);
+                c.ellipse(-140 - (i % 2) * 10, y, 28, 34);
                 hairFill(c, colour);
             }
         } else {
-            cairo_move_to(cr, -104, -990);
-            cairo_curve_to(cr, -150, -900, -140, -780, -150, bottom + 30);
-            cairo_curve_to(cr, -150, bottom, -118, bottom - 10, -104, bottom + 20);
-            cairo_curve_to(cr, -96, -800, -92, -900, -86, -960);
+            // the lock falls just outside the ear, so earrings stay in sight
+            cairo_move_to(cr, -106, -1000);
+            cairo_curve_to(cr, -160, -900, -150, -780, -162, bottom + 30);
+            cairo_curve_to(cr, -160, bottom, -132, bottom - 10, -124, bottom + 20);
+            cairo_curve_to(cr, -122, -800, -122, -900, -100, -966);
             cairo_close_path(cr);
             hairFill(c, colour);
-            strands(c, colour, -134, -960, -104, bottom + 40, 2, 6);
+            strands(c, colour, -150, -960, -128, bottom + 40, 2, 6);
         }
         cairo_restore(cr);
     }

@@ -15,6 +15,8 @@ namespace content {
 void writePreview(const std::string& file, int number, int item, bool longDress);
 void writeSheet(const std::string& file, int columns, const std::vector<std::string>& pictures);
 void writeLayoutPreview(const std::string& file, const std::string& root, const std::string& layout);
+void writeSkeletonPreview(const std::string& file, const std::string& root, const std::string& json,
+                          const std::string& skin, double scale);
 } // namespace content
 
 int main(int argc, char** argv) {
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::string(argv[1]) == "--layout") {
         content::writeLayoutPreview(argv[2], argv[3], argv[4]);
+        return 0;
+    }
+    if (argc == 7 && std::string(argv[1]) == "--skeleton") {
+        content::writeSkeletonPreview(argv[2], argv[3], argv[4], argv[5], std::atof(argv[6]));
         return 0;
     }
     if (argc != 2) {

@@ -35,6 +35,8 @@ add_dependencies(velmora_content velmora_content_pack)
 
 add_dependencies(velmora velmora_content_pack)
 target_link_libraries(velmora PRIVATE velmora_content)
+# The shell library reads the default resource folder from VELMORA_CONTENT_DIR.
+target_link_libraries(velmora_shell PUBLIC velmora_content)
 
 # The test targets are declared after the parts; hook them up once the whole folder is read.
 function(velmora_content_hook_tests)
