@@ -141,7 +141,11 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {
-    return listener && listener->m_registered;
+    // Looked up by address first: the caller may ask about a listener that is already gone
+    // (removed and then freed), which must answer false without being read.
+    for (auto* list : {&m_listeners, &m_added})
+        if (std::find(list->begin(), list->end(), listener) != list->end()) return listener->m_registered;
+    return false;
 }
 
 size_t EventDispatcher::getListenerCount() const {

@@ -48,6 +48,7 @@ public:
     // Changes a fixed-priority listener's priority.
     void setPriority(EventListener* listener, int fixedPriority);
 
+    // Safe to ask about a listener that has been removed and freed since.
     bool hasEventListener(const EventListener* listener) const;
     size_t getListenerCount() const;
 
