@@ -338,11 +338,13 @@ TEST_F(ActionTest, ManagerTagsPauseAndRemoval) {
     EXPECT_EQ(node->getOpacity(), 127);
     // An action that removes its own node ends cleanly.
     Node* doomed = Node::create();
+    doomed->retain(); // the scene's reference goes with RemoveSelf; keep it to look at
     scene->addChild(doomed);
     doomed->runAction(Sequence::create(Delay::create(0.1f), RemoveSelf::create(), MoveBy::create(1, Vec2(1, 0))));
     driver.advance(0.2);
     EXPECT_EQ(doomed->getParent(), nullptr);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(doomed), 0u);
+    doomed->release();
     node->stopAllActions();
     EXPECT_EQ(manager->getNumberOfRunningActions(), 0u);
 }
