@@ -28,6 +28,7 @@ protected:
         root->addChild(target);
 
         action = TimelineAction::create();
+        action->retain(); // looked at after the manager has dropped it
         action->setDuration(60);
         Timeline* moves = Timeline::create();
         moves->setActionTag(11);
@@ -50,6 +51,7 @@ protected:
         action->setFrameEventCallFunc([this](TimelineFrame* f) { log.push_back(static_cast<EventFrame*>(f)->getEvent()); });
         action->setLastFrameCallFunc([this] { log.push_back("last"); });
     }
+    ~TimelineActionTest() override { action->release(); }
     static PositionFrame* position(int index, Vec2 p, bool tween, int type) {
         PositionFrame* f = PositionFrame::create();
         f->setFrameIndex(index);
