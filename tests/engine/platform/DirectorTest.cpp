@@ -139,6 +139,7 @@ TEST_F(DirectorTest, FadeTransitionSequence) {
     log.clear();
     Scene* next = LoggedScene::create("new");
     auto* fade = FadeTransition::create(1.0f, next);
+    fade->retain(); // looked at after the director has let it go
     director->replaceScene(fade);
     int touched = 0;
     TouchListener* listener = TouchListener::create();
@@ -165,6 +166,7 @@ TEST_F(DirectorTest, FadeTransitionSequence) {
     director->queueTouches(TouchPhase::Began, {TouchInput{0, 1, 1}});
     driver.step(1 / 60.0f);
     EXPECT_EQ(touched, 1);
+    fade->release();
 }
 
 TEST_F(DirectorTest, PurgeHandlersPauseAndFrameDriver) {
