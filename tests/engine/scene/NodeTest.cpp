@@ -263,6 +263,7 @@ TEST_F(NodeTest, TimersAndActionsTickOnlyWhileRunning) {
     ve::Director::getInstance()->runWithScene(scene);
     driver.step(0.1f);
     Node* node = Node::create();
+    node->retain(); // the frames drain the pool, and the scene lets go of it at the end
     int ticks = 0, once = 0;
     node->schedule([&](float) { ++ticks; }, "tick");
     node->scheduleOnce([&](float) { ++once; }, 0.15f, "once");
@@ -287,6 +288,7 @@ TEST_F(NodeTest, TimersAndActionsTickOnlyWhileRunning) {
     EXPECT_FALSE(node->isScheduled("once"));
     node->removeFromParent(); // clean-up stops both
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    node->release();
 }
 
 TEST_F(NodeTest, UserObjectIsRetained) {
