@@ -132,7 +132,15 @@ struct Drawer {
         } else if (ctype == "KZSpineObjectData") {
             std::string json = path(o, "JsonFile");
             int number = 0;
-            if (std::sscanf(json.c_str(), "game/skeleton/modle%d/", &number) == 1 && json.find("hair") == std::string::npos) {
+            bool model = std::sscanf(json.c_str(), "game/skeleton/modle%d/", &number) == 1;
+            bool withHair = o.HasMember("Children") && o["Children"].IsArray() && !o["Children"].Empty();
+            if (model && withHair) {
+                // the dressing-room princess: her own skeletons in their setup pose, back hair behind
+                std::string base = json.substr(0, json.size() - 5);
+                drawSkeleton(canvas, root, base + "hairback.json", "hair003");
+                drawSkeleton(canvas, root, json, "");
+                drawSkeleton(canvas, root, base + "hair.json", "hair003");
+            } else if (model && json.find("hair") == std::string::npos) {
                 cairo_save(cr);
                 cairo_scale(cr, 1, -1);
                 writePrincessInto(canvas, number);

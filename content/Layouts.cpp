@@ -66,7 +66,8 @@ void writeWelcome() {
     J children = J::array();
     children.push(background(b, "game/01_welcome/bg.png"));
     children.push(particleNode(b, "Particle_welcome", kCentreX, kDesignHeight + 10));
-    children.push(b.skeleton("KZSpine_flower", "game/skeleton/flower/flower.json", kCentreX, 250, 1.0, "aniIdle"));
+    // the bloom opens right behind the title, like a badge
+    children.push(b.skeleton("KZSpine_flower", "game/skeleton/flower/flower.json", kCentreX, 560 - 230 * 1.25, 1.25, "aniIdle"));
     children.push(b.skeleton("KZSpine_logo", "game/skeleton/logo/logo.json", kCentreX, 560, 0.9, "aniIdle"));
     J play = b.sprite("play", "game/01_welcome/play.png", kCentreX, 110);
     LayoutBuilder::clickable(play);

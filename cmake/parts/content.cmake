@@ -17,11 +17,11 @@ target_compile_definitions(velmora_content_gen PRIVATE
   VELMORA_CONTENT_FONT="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 
 set(VELMORA_CONTENT_DIR ${CMAKE_BINARY_DIR}/content)
-set(velmora_content_stamp ${CMAKE_BINARY_DIR}/content-generated.stamp)
+# The generator writes this marker last, so a pack that was removed or cut short is made again.
+set(velmora_content_stamp ${VELMORA_CONTENT_DIR}/.velmora-content)
 add_custom_command(
   OUTPUT ${velmora_content_stamp}
   COMMAND velmora_content_gen ${VELMORA_CONTENT_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${velmora_content_stamp}
   DEPENDS velmora_content_gen
   COMMENT "Generating the content pack into ${VELMORA_CONTENT_DIR}"
   VERBATIM)
