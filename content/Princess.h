@@ -19,6 +19,10 @@ struct PrincessStyle {
     Color cheek;
     bool wings;
     double hue;         // shifts the item colours so each princess has her own set
+    // Item numbers (from 1; 0 for nothing worn) of her first look, in the order of the parts
+    // eyeBrow, eye, eyeShadow, mascara, lip, hair, tiara, veil, earings, necklace, bracelet,
+    // dressLong, dressShort, shoe, bouquet.
+    int firstLook[15];
 };
 
 const std::vector<PrincessStyle>& princesses();

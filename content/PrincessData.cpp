@@ -8,11 +8,14 @@ namespace content {
 const std::vector<PrincessStyle>& princesses() {
     static const std::vector<PrincessStyle> list = {
         {1, "01_princessNormal", "princessNormal", rgb(255, 222, 200),
-         {rgb(250, 206, 110), rgb(168, 104, 68), rgb(236, 150, 110)}, rgb(255, 150, 160), false, 0},
+         {rgb(250, 206, 110), rgb(168, 104, 68), rgb(236, 150, 110)}, rgb(255, 150, 160), false, 0,
+         {1, 1, 0, 2, 1, 7, 0, 0, 0, 0, 0, 0, 1, 1, 0}},
         {3, "03_princessSnow", "princessSnow", rgb(255, 238, 234),
-         {rgb(238, 240, 252), rgb(168, 208, 246), rgb(206, 186, 236)}, rgb(250, 170, 200), false, 200},
+         {rgb(238, 240, 252), rgb(168, 208, 246), rgb(206, 186, 236)}, rgb(250, 170, 200), false, 200,
+         {6, 10, 0, 1, 2, 15, 0, 0, 0, 0, 0, 0, 2, 2, 0}},
         {4, "04_princessFairy", "princessFairy", rgb(236, 190, 152),
-         {rgb(246, 150, 196), rgb(176, 146, 232), rgb(130, 212, 190)}, rgb(240, 120, 140), true, 300},
+         {rgb(246, 150, 196), rgb(176, 146, 232), rgb(130, 212, 190)}, rgb(240, 120, 140), true, 300,
+         {3, 5, 4, 0, 3, 6, 0, 0, 0, 1, 0, 0, 4, 3, 0}},
     };
     return list;
 }

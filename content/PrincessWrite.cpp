@@ -166,7 +166,8 @@ const Box& hairBox(int piece) {
 void writePrincessSkeletons(const PrincessStyle& p) {
     std::string folder = format("game/skeleton/modle%02d", p.number);
     std::string base = format("modle%02d", p.number);
-    int item1 = 1 + (p.number == 3 ? 2 : p.number == 4 ? 4 : 0);
+    // the setup pose shows her first look's face
+    const int brow = p.firstLook[0], eye = p.firstLook[1], lip = p.firstLook[4];
     {
         SkeletonBuilder s(base);
         boneSet(s);
@@ -200,13 +201,13 @@ void writePrincessSkeletons(const PrincessStyle& p) {
         empty("earingsR", "head", geo::earingsR);
         empty("eyeShadowL", "head", geo::eyeShadowL);
         empty("eyeShadowR", "head", geo::eyeShadowR);
-        picture("eyeL", "eyeL", geo::eyeL, kFaceDensity, [&](Canvas& c) { draw::eye(c, item1, -1, p); });
-        picture("eyeR", "eyeR", geo::eyeR, kFaceDensity, [&](Canvas& c) { draw::eye(c, item1, 1, p); });
+        picture("eyeL", "eyeL", geo::eyeL, kFaceDensity, [&](Canvas& c) { draw::eye(c, eye, -1, p); });
+        picture("eyeR", "eyeR", geo::eyeR, kFaceDensity, [&](Canvas& c) { draw::eye(c, eye, 1, p); });
         empty("mascaraL", "head", geo::mascaraL);
         empty("mascaraR", "head", geo::mascaraR);
-        picture("eyeBrowL", "head", geo::eyeBrowL, kFaceDensity, [&](Canvas& c) { draw::eyeBrow(c, item1, -1, p); });
-        picture("eyeBrowR", "head", geo::eyeBrowR, kFaceDensity, [&](Canvas& c) { draw::eyeBrow(c, item1, 1, p); });
-        picture("lip", "head", geo::lip, kFaceDensity, [&](Canvas& c) { draw::lip(c, item1, 1, p); });
+        picture("eyeBrowL", "head", geo::eyeBrowL, kFaceDensity, [&](Canvas& c) { draw::eyeBrow(c, brow, -1, p); });
+        picture("eyeBrowR", "head", geo::eyeBrowR, kFaceDensity, [&](Canvas& c) { draw::eyeBrow(c, brow, 1, p); });
+        picture("lip", "head", geo::lip, kFaceDensity, [&](Canvas& c) { draw::lip(c, lip, 1, p); });
         s.event("eyeL", "1");
         s.event("eyeR", "1");
         s.event("lip", "1");

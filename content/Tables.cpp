@@ -24,14 +24,6 @@ std::string escape(const std::string& s) {
 const char* kParts[15] = {"eyeBrow",  "eye",      "eyeShadow", "mascara",    "lip",  "hair",   "tiara",  "veil",
                           "earings", "necklace", "bracelet",  "dressLong", "dressShort", "shoe", "bouquet"};
 
-// Item numbers (from 1; 0 for nothing worn) of a princess's first look, in part order: a simple
-// short dress, her own eyes and hair, no jewellery yet.
-const int kFirstLook[3][15] = {
-    {1, 1, 0, 2, 1, 7, 0, 0, 0, 0, 0, 0, 1, 1, 0},
-    {2, 3, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 2, 2, 0},
-    {3, 5, 4, 0, 3, 7, 0, 0, 0, 1, 0, 0, 4, 3, 0},
-};
-
 void messages(const std::string& path, const char* share, const char* email, const char* photos) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XML_TABLE>\n";
     const std::pair<const char*, const char*> rows[] = {
@@ -46,12 +38,10 @@ void messages(const std::string& path, const char* share, const char* email, con
 
 void writeTables() {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XML_TABLE>\n";
-    int row = 0;
-    for (const auto& p : princesses()) {
+    // a simple short dress, her own eyes and hair, no jewellery yet
+    for (const auto& p : princesses())
         for (int part = 0; part < 15; ++part)
-            xml += format("  <InitModelState Key=\"%s:%s\" StateNo=\"%d\"/>\n", p.key, kParts[part], kFirstLook[row][part]);
-        ++row;
-    }
+            xml += format("  <InitModelState Key=\"%s:%s\" StateNo=\"%d\"/>\n", p.key, kParts[part], p.firstLook[part]);
     xml += "</XML_TABLE>\n";
     tree().write("configXml/InitModelState.xml", xml);
     messages("configXml/MessageTemplate.xml", "Share", "E-mail", "Photos");
