@@ -103,6 +103,7 @@ struct Drawer {
     void node(const Value& o) {
         cairo_t* cr = canvas.cr();
         std::string ctype = o.HasMember("ctype") ? o["ctype"].GetString() : "";
+        if (o.HasMember("VisibleForFrame") && o["VisibleForFrame"].IsFalse()) return;
         double x = num(o, "Position", "X", 0), y = num(o, "Position", "Y", 0);
         double sx = num(o, "Scale", "ScaleX", 1), sy = num(o, "Scale", "ScaleY", 1);
         double ax = num(o, "AnchorPoint", "ScaleX", 0), ay = num(o, "AnchorPoint", "ScaleY", 0);
@@ -167,26 +168,32 @@ struct Drawer {
     void writePrincessInto(Canvas& c, int number) {
         for (const auto& p : princesses()) {
             if (p.number != number) continue;
-            const HairRow& row = hairRows(p.number)[6];
-            Color hair = p.hair[0];
+            const int* look = p.firstLook;
+            const auto& rows = hairRows(p.number);
+            const HairRow& row = rows[static_cast<size_t>(look[5] - 1)];
+            Color hair = p.hair[(row.pictureSet - 1) / (static_cast<int>(rows.size()) / 3)];
             draw::hairPiece(c, row.style, 3, hair);
             draw::hairPiece(c, row.style, 4, hair);
             if (p.wings) draw::wings(c, p);
+            if (look[12]) draw::dress(c, look[12], false, true, p);
             draw::leg(c, p, -1);
             draw::leg(c, p, 1);
-            draw::shoe(c, 1, -1, p);
-            draw::shoe(c, 1, 1, p);
+            draw::shoe(c, look[13], -1, p);
+            draw::shoe(c, look[13], 1, p);
             draw::bodySkin(c, p);
-            draw::dress(c, 1, false, false, p);
+            if (look[12]) draw::dress(c, look[12], false, false, p);
+            if (look[9]) draw::necklace(c, look[9], p);
             draw::arm(c, p, -1);
             draw::arm(c, p, 1);
             draw::face(c, p);
             draw::blush(c, p);
             for (int s : {-1, 1}) {
-                draw::eye(c, 1, s, p);
-                draw::eyeBrow(c, 1, s, p);
+                if (look[2]) draw::eyeShadow(c, look[2], s, 1, p);
+                draw::eye(c, look[1], s, p);
+                if (look[3]) draw::mascara(c, look[3], s, 1, p);
+                draw::eyeBrow(c, look[0], s, p);
             }
-            draw::lip(c, 1, 1, p);
+            draw::lip(c, look[4], 1, p);
             draw::hairPiece(c, row.style, 2, hair);
             draw::hairPiece(c, row.style, 1, hair);
         }
