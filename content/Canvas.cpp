@@ -10,28 +10,42 @@
 
 namespace content {
 
-Color rgb(int r, int g, int b, double a) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+Color rgb(int r, int g, int b, double a) {
+    return {r / 255.0, g / 255.0, b / 255.0, a};
+}
 
 Color hsv(double h, double s, double v, double a) {
     h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60.0;
     int i = static_cast<int>(h);
     double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+        return {v, t, p, a};
+    case 1:
+        return {q, v, p, a};
+    case 2:
+        return {p, v, t, a};
+    case 3:
+        return {p, q, v, a};
+    case 4:
+        return {t, p, v, a};
+    default:
+        return {v, p, q, a};
     }
 }
 
 Color mix(const Color& a, const Color& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color lighter(const Color& c, double t) { return mix(c, {1, 1, 1, c.a}, t); }
-Color darker(const Color& c, double t) { return mix(c, {c.r * 0.35, c.g * 0.25, c.b * 0.35, c.a}, t); }
-Color withAlpha(const Color& c, double a) { return {c.r, c.g, c.b, a}; }
+Color lighter(const Color& c, double t) {
+    return mix(c, {1, 1, 1, c.a}, t);
+}
+Color darker(const Color& c, double t) {
+    return mix(c, {c.r * 0.35, c.g * 0.25, c.b * 0.35, c.a}, t);
+}
+Color withAlpha(const Color& c, double a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
     m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -72,8 +86,10 @@ void Canvas::star(double cx, double cy, double outer, double inner, int points, 
         double a = -M_PI / 2 + turn + i * M_PI / points;
         double r = (i % 2) ? inner : outer;
         double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
-        if (i == 0) cairo_move_to(m_cr, x, y);
-        else cairo_line_to(m_cr, x, y);
+        if (i == 0)
+            cairo_move_to(m_cr, x, y);
+        else
+            cairo_line_to(m_cr, x, y);
     }
     cairo_close_path(m_cr);
 }
@@ -180,6 +196,8 @@ unsigned Random::next() {
     return m_state;
 }
 
-double Random::uniform(double lo, double hi) { return lo + (hi - lo) * (next() % 100000) / 100000.0; }
+double Random::uniform(double lo, double hi) {
+    return lo + (hi - lo) * (next() % 100000) / 100000.0;
+}
 
 } // namespace content

@@ -30,7 +30,9 @@ J keys(std::initializer_list<J> list) {
     return a;
 }
 
-Box scaled(const Box& b, double k) { return {b.cx * k, b.cy * k, b.w * k, b.h * k}; }
+Box scaled(const Box& b, double k) {
+    return {b.cx * k, b.cy * k, b.w * k, b.h * k};
+}
 
 void princeCape(Canvas& c, const PrinceLook& l) {
     cairo_t* cr = c.cr();
@@ -215,9 +217,11 @@ void writePrince(int n) {
     }
     J a = J::object();
     J& b = a["bones"];
-    b["hip"].set("translate", keys({translateKey(0, 0, 0), translateKey(1.6, 0, 4), translateKey(3.2, 0, 0)}));
+    b["hip"].set("translate",
+                 keys({translateKey(0, 0, 0), translateKey(1.6, 0, 4), translateKey(3.2, 0, 0)}));
     b["chest"].set("rotate", keys({rotateKey(0, 0), rotateKey(1.6, -1.5), rotateKey(3.2, 0)}));
-    b["head"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.8, 3), rotateKey(2.4, -2), rotateKey(3.2, 0)}));
+    b["head"].set("rotate",
+                  keys({rotateKey(0, 0), rotateKey(0.8, 3), rotateKey(2.4, -2), rotateKey(3.2, 0)}));
     b["armL"].set("rotate", keys({rotateKey(0, 0), rotateKey(1.6, 3), rotateKey(3.2, 0)}));
     b["armR"].set("rotate", keys({rotateKey(0, 0), rotateKey(1.6, -3), rotateKey(3.2, 0)}));
     s.animations().set("aniIdle", std::move(a));
@@ -233,14 +237,14 @@ void writeFlower() {
     s.slot("leaves", "root", "leaves");
     Box leaves{0, 110, 360, 230};
     s.region("default", "leaves", "leaves", "leaves", leaves, paintBox(leaves, 0.8, [](Canvas& c) {
-        cairo_move_to(c.cr(), 0, -230);
-        cairo_line_to(c.cr(), 0, -10);
-        c.stroke(rgb(110, 180, 110), 12);
-        for (int side : {-1, 1}) {
-            c.petal(0, -60, 150, 40, side * 1.2);
-            c.fillOutlined(rgb(180, 236, 160), rgb(110, 190, 120), rgb(70, 140, 90), 4);
-        }
-    }));
+                 cairo_move_to(c.cr(), 0, -230);
+                 cairo_line_to(c.cr(), 0, -10);
+                 c.stroke(rgb(110, 180, 110), 12);
+                 for (int side : {-1, 1}) {
+                     c.petal(0, -60, 150, 40, side * 1.2);
+                     c.fillOutlined(rgb(180, 236, 160), rgb(110, 190, 120), rgb(70, 140, 90), 4);
+                 }
+             }));
     Box bloom{0, 230, 380, 380};
     for (int i = 1; i <= petals; ++i) {
         std::string name = format("petal%d", i);
@@ -248,29 +252,31 @@ void writeFlower() {
         double angle = (i - 1) * 2 * M_PI / petals;
         Color col = i % 2 ? rgb(255, 170, 206) : rgb(255, 206, 226);
         s.region("default", name, name, name, bloom, paintBox(bloom, 0.8, [=](Canvas& c) {
-            c.petal(0, -230, 180, 80, angle);
-            c.fillOutlined(lighter(col, 0.4), col, rgb(220, 100, 150), 4);
-            c.petal(0, -230, 120, 40, angle);
-            c.fill(rgb(255, 255, 255, 0.35));
-        }));
+                     c.petal(0, -230, 180, 80, angle);
+                     c.fillOutlined(lighter(col, 0.4), col, rgb(220, 100, 150), 4);
+                     c.petal(0, -230, 120, 40, angle);
+                     c.fill(rgb(255, 255, 255, 0.35));
+                 }));
     }
     s.slot("centre", "bloom", "centre");
     Box centre{0, 230, 110, 110};
     s.region("default", "centre", "centre", "centre", centre, paintBox(centre, 0.8, [](Canvas& c) {
-        c.ellipse(0, -230, 50, 50);
-        c.fillOutlined(rgb(255, 246, 170), rgb(250, 200, 90), rgb(210, 150, 60), 4);
-        c.heart(0, -232, 26);
-        c.fill(rgb(255, 150, 186));
-        c.gloss(-14, -246, 16, 8, 0.8);
-    }));
+                 c.ellipse(0, -230, 50, 50);
+                 c.fillOutlined(rgb(255, 246, 170), rgb(250, 200, 90), rgb(210, 150, 60), 4);
+                 c.heart(0, -232, 26);
+                 c.fill(rgb(255, 150, 186));
+                 c.gloss(-14, -246, 16, 8, 0.8);
+             }));
     J action = J::object();
-    action["bones"]["bloom"].set("scale", keys({scaleKey(0, 0.05, 0.05), scaleKey(0.7, 1.15, 1.15), scaleKey(1.0, 1, 1)}));
+    action["bones"]["bloom"].set(
+        "scale", keys({scaleKey(0, 0.05, 0.05), scaleKey(0.7, 1.15, 1.15), scaleKey(1.0, 1, 1)}));
     J idle = J::object();
-    idle["bones"]["bloom"].set("scale", keys({scaleKey(0, 1, 1), scaleKey(1.2, 1.04, 1.04), scaleKey(2.4, 1, 1)}));
+    idle["bones"]["bloom"].set("scale",
+                               keys({scaleKey(0, 1, 1), scaleKey(1.2, 1.04, 1.04), scaleKey(2.4, 1, 1)}));
     for (int i = 1; i <= petals; ++i) {
         std::string name = format("petal%d", i);
         action["bones"][name].set("rotate", keys({rotateKey(0, -40), rotateKey(0.4 + i * 0.08, -40),
-                                                   rotateKey(0.9 + i * 0.05, 0)}));
+                                                  rotateKey(0.9 + i * 0.05, 0)}));
         double swing = i % 2 ? 4 : -4;
         idle["bones"][name].set("rotate", keys({rotateKey(0, 0), rotateKey(1.2, swing), rotateKey(2.4, 0)}));
     }
@@ -290,18 +296,18 @@ void writeLogo() {
     s.slot("heart", "heart", "heart");
     Box heart{0, 130, 130, 120};
     s.region("default", "heart", "heart", "heart", heart, paintBox(heart, 1, [](Canvas& c) {
-        c.heart(0, -130, 50);
-        c.fillOutlined(rgb(255, 190, 216), rgb(246, 100, 156), rgb(196, 50, 110), 5);
-        c.gloss(-20, -150, 16, 10, 0.8);
-    }));
+                 c.heart(0, -130, 50);
+                 c.fillOutlined(rgb(255, 190, 216), rgb(246, 100, 156), rgb(196, 50, 110), 5);
+                 c.gloss(-20, -150, 16, 10, 0.8);
+             }));
     s.slot("title", "title", "title");
     Box title{0, 0, 780, 200};
     s.region("default", "title", "title", "title", title, paintBox(title, 1, [](Canvas& c) {
-        c.roundRect(-370, -80, 740, 160, 70);
-        c.fillOutlined(rgb(255, 255, 255, 0.85), rgb(255, 226, 240, 0.85), rgb(236, 130, 180), 5);
-        c.text("Velmora Dream", 0, 0, 80, rgb(255, 140, 190), rgb(150, 50, 110), 10);
-        c.text("Velmora Dream", 0, -4, 80, rgb(255, 200, 226), rgb(255, 255, 255), 3);
-    }));
+                 c.roundRect(-370, -80, 740, 160, 70);
+                 c.fillOutlined(rgb(255, 255, 255, 0.85), rgb(255, 226, 240, 0.85), rgb(236, 130, 180), 5);
+                 c.text("Velmora Dream", 0, 0, 80, rgb(255, 140, 190), rgb(150, 50, 110), 10);
+                 c.text("Velmora Dream", 0, -4, 80, rgb(255, 200, 226), rgb(255, 255, 255), 3);
+             }));
     Box spark{0, 0, 70, 70};
     for (int i = 1; i <= 3; ++i) {
         std::string name = format("spark%d", i);
@@ -309,24 +315,29 @@ void writeLogo() {
         double bx = i == 1 ? -330 : i == 2 ? 330 : 230, by = i == 1 ? 70 : i == 2 ? -50 : 90;
         Box at{bx, by, spark.w, spark.h};
         s.region("default", name, name, "spark", at, paintBox(at, 1, [=](Canvas& c) {
-            c.star(bx, -by, 32, 12, 4);
-            c.fillOutlined(rgb(255, 255, 220), rgb(255, 220, 120), rgb(230, 160, 60), 3);
-        }));
+                     c.star(bx, -by, 32, 12, 4);
+                     c.fillOutlined(rgb(255, 255, 220), rgb(255, 220, 120), rgb(230, 160, 60), 3);
+                 }));
     }
     J action = J::object();
-    action["bones"]["title"].set("scale", keys({scaleKey(0, 0.2, 0.2), scaleKey(0.5, 1.12, 1.12), scaleKey(0.8, 1, 1)}));
-    action["bones"]["heart"].set("translate", keys({translateKey(0, 0, 220), translateKey(0.6, 0, -10),
-                                                    translateKey(0.9, 0, 0)}));
+    action["bones"]["title"].set(
+        "scale", keys({scaleKey(0, 0.2, 0.2), scaleKey(0.5, 1.12, 1.12), scaleKey(0.8, 1, 1)}));
+    action["bones"]["heart"].set(
+        "translate", keys({translateKey(0, 0, 220), translateKey(0.6, 0, -10), translateKey(0.9, 0, 0)}));
     J idle = J::object();
-    idle["bones"]["title"].set("translate", keys({translateKey(0, 0, 0), translateKey(1.0, 0, 8), translateKey(2.0, 0, 0)}));
-    idle["bones"]["heart"].set("scale", keys({scaleKey(0, 1, 1), scaleKey(0.5, 1.12, 1.12), scaleKey(1.0, 1, 1),
-                                              scaleKey(2.0, 1, 1)}));
+    idle["bones"]["title"].set(
+        "translate", keys({translateKey(0, 0, 0), translateKey(1.0, 0, 8), translateKey(2.0, 0, 0)}));
+    idle["bones"]["heart"].set("scale", keys({scaleKey(0, 1, 1), scaleKey(0.5, 1.12, 1.12),
+                                              scaleKey(1.0, 1, 1), scaleKey(2.0, 1, 1)}));
     for (int i = 1; i <= 3; ++i) {
         std::string name = format("spark%d", i);
-        action["bones"][name].set("scale", keys({scaleKey(0, 0, 0), scaleKey(0.5 + i * 0.1, 0, 0), scaleKey(0.9 + i * 0.05, 1, 1)}));
+        action["bones"][name].set("scale", keys({scaleKey(0, 0, 0), scaleKey(0.5 + i * 0.1, 0, 0),
+                                                 scaleKey(0.9 + i * 0.05, 1, 1)}));
         double t = i * 0.5;
-        idle["bones"][name].set("scale", keys({scaleKey(0, 1, 1), scaleKey(t, 0.4, 0.4), scaleKey(t + 0.5, 1, 1), scaleKey(2.0, 1, 1)}));
-        idle["bones"][name].set("rotate", keys({rotateKey(0, 0, false), rotateKey(1.0, 45, false), rotateKey(2.0, 90, false)}));
+        idle["bones"][name].set("scale", keys({scaleKey(0, 1, 1), scaleKey(t, 0.4, 0.4),
+                                               scaleKey(t + 0.5, 1, 1), scaleKey(2.0, 1, 1)}));
+        idle["bones"][name].set(
+            "rotate", keys({rotateKey(0, 0, false), rotateKey(1.0, 45, false), rotateKey(2.0, 90, false)}));
     }
     s.animations().set("aniAction", std::move(action));
     s.animations().set("aniIdle", std::move(idle));
@@ -341,31 +352,33 @@ void writeTips() {
     s.slot("ring", "ring", "ring");
     Box ring{0, 0, 90, 90};
     s.region("default", "ring", "ring", "ring", ring, paintBox(ring, 1, [](Canvas& c) {
-        c.ellipse(0, 0, 38, 38);
-        c.stroke(rgb(255, 255, 255, 0.95), 6);
-        c.ellipse(0, 0, 38, 38);
-        c.stroke(rgb(246, 120, 170, 0.8), 3);
-    }));
+                 c.ellipse(0, 0, 38, 38);
+                 c.stroke(rgb(255, 255, 255, 0.95), 6);
+                 c.ellipse(0, 0, 38, 38);
+                 c.stroke(rgb(246, 120, 170, 0.8), 3);
+             }));
     s.slot("hand", "hand", "hand");
     Box hand{30, -50, 90, 110};
     s.region("default", "hand", "hand", "hand", hand, paintBox(hand, 1, [](Canvas& c) {
-        cairo_t* cr = c.cr();
-        c.roundRect(-6, 0, 20, 58, 10);
-        c.fillOutlined(rgb(255, 236, 222), rgb(250, 214, 196), rgb(190, 120, 100), 3);
-        cairo_move_to(cr, -12, 44);
-        cairo_curve_to(cr, -20, 60, -16, 90, 4, 100);
-        cairo_line_to(cr, 50, 100);
-        cairo_curve_to(cr, 66, 86, 68, 56, 58, 44);
-        cairo_curve_to(cr, 40, 38, 0, 38, -12, 44);
-        cairo_close_path(cr);
-        c.fillOutlined(rgb(255, 236, 222), rgb(250, 214, 196), rgb(190, 120, 100), 3);
-    }));
+                 cairo_t* cr = c.cr();
+                 c.roundRect(-6, 0, 20, 58, 10);
+                 c.fillOutlined(rgb(255, 236, 222), rgb(250, 214, 196), rgb(190, 120, 100), 3);
+                 cairo_move_to(cr, -12, 44);
+                 cairo_curve_to(cr, -20, 60, -16, 90, 4, 100);
+                 cairo_line_to(cr, 50, 100);
+                 cairo_curve_to(cr, 66, 86, 68, 56, 58, 44);
+                 cairo_curve_to(cr, 40, 38, 0, 38, -12, 44);
+                 cairo_close_path(cr);
+                 c.fillOutlined(rgb(255, 236, 222), rgb(250, 214, 196), rgb(190, 120, 100), 3);
+             }));
     J idle = J::object();
-    idle["bones"]["hand"].set("translate", keys({translateKey(0, 16, -16), translateKey(0.4, 0, 0), translateKey(0.6, 0, 0),
-                                                 translateKey(1.2, 16, -16)}));
-    idle["bones"]["ring"].set("scale", keys({scaleKey(0, 0.2, 0.2), scaleKey(0.4, 0.2, 0.2), scaleKey(1.2, 1.4, 1.4)}));
+    idle["bones"]["hand"].set("translate", keys({translateKey(0, 16, -16), translateKey(0.4, 0, 0),
+                                                 translateKey(0.6, 0, 0), translateKey(1.2, 16, -16)}));
+    idle["bones"]["ring"].set(
+        "scale", keys({scaleKey(0, 0.2, 0.2), scaleKey(0.4, 0.2, 0.2), scaleKey(1.2, 1.4, 1.4)}));
     J colours = J::array();
-    for (auto [t, c] : {std::pair<double, const char*>{0, "ffffff00"}, {0.4, "ffffffff"}, {1.2, "ffffff00"}}) {
+    for (auto [t, c] :
+         {std::pair<double, const char*>{0, "ffffff00"}, {0.4, "ffffffff"}, {1.2, "ffffff00"}}) {
         J k = J::object();
         k.set("time", t);
         k.set("color", c);

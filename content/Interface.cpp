@@ -29,7 +29,9 @@ void roundButton(const std::string& path, const Color& base, const std::function
     c.save(path);
 }
 
-void glyphFill(Canvas& c) { c.fillOutlined(kWhite, rgb(255, 236, 246), kRoseDeep, 3); }
+void glyphFill(Canvas& c) {
+    c.fillOutlined(kWhite, rgb(255, 236, 246), kRoseDeep, 3);
+}
 
 void note(Canvas& c, bool off) {
     cairo_t* cr = c.cr();
@@ -258,31 +260,46 @@ Painter iconPainter(const std::string& name) {
             paint();
             cairo_restore(cr);
         };
-        if (name == "eyeBrow") fit({-48, 962, 80, 30}, [&] { draw::eyeBrow(c, 2, -1, p); });
-        else if (name == "eye") fit(geo::eyeL, [&] { draw::eye(c, 1, -1, p); });
-        else if (name == "eyeShadow") fit(geo::mascaraL, [&] {
-            draw::eyeShadow(c, 3, -1, 1, p);
-            draw::eye(c, 1, -1, p);
-        });
-        else if (name == "mascara") fit(geo::mascaraL, [&] { draw::mascara(c, 5, -1, 1, p); });
-        else if (name == "lip") fit({0, 852, 56, 30}, [&] { draw::lip(c, 1, 1, p); });
-        else if (name == "hair") fit({0, 900, 320, 400}, [&] {
-            draw::hairPiece(c, 1, 3, p.hair[0]);
-            draw::face(c, p);
-            for (int side : {-1, 1}) draw::eye(c, 1, side, p);
-            draw::lip(c, 1, 1, p);
-            draw::hairPiece(c, 1, 2, p.hair[0]);
-            draw::hairPiece(c, 1, 1, p.hair[0]);
-        });
-        else if (name == "tiara") fit(geo::tiara, [&] { draw::tiara(c, 1, false, p); });
-        else if (name == "veil") fit(geo::veil, [&] { draw::veil(c, 2, p); });
-        else if (name == "earings") fit({-116, 855, 40, 70}, [&] { draw::earring(c, 2, -1, p); });
-        else if (name == "necklace") fit(geo::necklace, [&] { draw::necklace(c, 1, p); });
-        else if (name == "bracelet") fit({-56, 532, 56, 40}, [&] { draw::bracelet(c, 1, -1, p); });
-        else if (name == "dressLong") fit({0, 360, 480, 720}, [&] { draw::dress(c, 2, true, false, p); });
-        else if (name == "dressShort") fit({0, 500, 380, 420}, [&] { draw::dress(c, 3, false, false, p); });
-        else if (name == "shoe") fit({-40, 28, 84, 64}, [&] { draw::shoe(c, 2, -1, p); });
-        else if (name == "bouquet") fit(geo::bouquet, [&] { draw::bouquet(c, 1, p); });
+        if (name == "eyeBrow")
+            fit({-48, 962, 80, 30}, [&] { draw::eyeBrow(c, 2, -1, p); });
+        else if (name == "eye")
+            fit(geo::eyeL, [&] { draw::eye(c, 1, -1, p); });
+        else if (name == "eyeShadow")
+            fit(geo::mascaraL, [&] {
+                draw::eyeShadow(c, 3, -1, 1, p);
+                draw::eye(c, 1, -1, p);
+            });
+        else if (name == "mascara")
+            fit(geo::mascaraL, [&] { draw::mascara(c, 5, -1, 1, p); });
+        else if (name == "lip")
+            fit({0, 852, 56, 30}, [&] { draw::lip(c, 1, 1, p); });
+        else if (name == "hair")
+            fit({0, 900, 320, 400}, [&] {
+                draw::hairPiece(c, 1, 3, p.hair[0]);
+                draw::face(c, p);
+                for (int side : {-1, 1}) draw::eye(c, 1, side, p);
+                draw::lip(c, 1, 1, p);
+                draw::hairPiece(c, 1, 2, p.hair[0]);
+                draw::hairPiece(c, 1, 1, p.hair[0]);
+            });
+        else if (name == "tiara")
+            fit(geo::tiara, [&] { draw::tiara(c, 1, false, p); });
+        else if (name == "veil")
+            fit(geo::veil, [&] { draw::veil(c, 2, p); });
+        else if (name == "earings")
+            fit({-116, 855, 40, 70}, [&] { draw::earring(c, 2, -1, p); });
+        else if (name == "necklace")
+            fit(geo::necklace, [&] { draw::necklace(c, 1, p); });
+        else if (name == "bracelet")
+            fit({-56, 532, 56, 40}, [&] { draw::bracelet(c, 1, -1, p); });
+        else if (name == "dressLong")
+            fit({0, 360, 480, 720}, [&] { draw::dress(c, 2, true, false, p); });
+        else if (name == "dressShort")
+            fit({0, 500, 380, 420}, [&] { draw::dress(c, 3, false, false, p); });
+        else if (name == "shoe")
+            fit({-40, 28, 84, 64}, [&] { draw::shoe(c, 2, -1, p); });
+        else if (name == "bouquet")
+            fit(geo::bouquet, [&] { draw::bouquet(c, 1, p); });
         else if (name == "decoration") {
             cairo_arc(cr, 50, 66, 26, M_PI, 2 * M_PI);
             c.stroke(rgb(250, 160, 200), 9);
@@ -361,7 +378,8 @@ void writeInterface() {
         c.save("game/05_ui/sceneBorder.png");
     }
     const char* makeup[] = {"eyeBrow", "eye", "eyeShadow", "mascara", "lip", "hair"};
-    const char* dressup[] = {"tiara", "veil", "earings", "necklace", "bracelet", "dressLong", "dressShort", "shoe", "bouquet"};
+    const char* dressup[] = {"tiara",     "veil",       "earings", "necklace", "bracelet",
+                             "dressLong", "dressShort", "shoe",    "bouquet"};
     const char* show[] = {"decoration", "object", "music", "prince", "particle"};
     auto icon = [](const std::string& path, const std::string& name) {
         Canvas c(100, 100);

@@ -15,19 +15,25 @@ const Color kGoldLine = rgb(176, 120, 40);
 const Color kSilver = rgb(226, 230, 244);
 const Color kSilverLine = rgb(130, 136, 170);
 
-Color metal(int item) { return item % 2 ? kGold : kSilver; }
-Color metalLine(int item) { return item % 2 ? kGoldLine : kSilverLine; }
+Color metal(int item) {
+    return item % 2 ? kGold : kSilver;
+}
+Color metalLine(int item) {
+    return item % 2 ? kGoldLine : kSilverLine;
+}
 
 void gem(Canvas& c, double x, double y, double r, const Color& col, int shape) {
-    if (shape % 3 == 0) c.ellipse(x, y, r, r);
-    else if (shape % 3 == 1) c.heart(x, y, r);
-    else c.star(x, y, r * 1.2, r * 0.55, 5);
+    if (shape % 3 == 0)
+        c.ellipse(x, y, r, r);
+    else if (shape % 3 == 1)
+        c.heart(x, y, r);
+    else
+        c.star(x, y, r * 1.2, r * 0.55, 5);
     c.fillOutlined(lighter(col, 0.4), darker(col, 0.15), darker(col, 0.55), 1.6);
     c.gloss(x - r * 0.3, y - r * 0.35, r * 0.4, r * 0.25, 0.9);
 }
 
-template <typename F>
-void sided(Canvas& c, int side, F paint) {
+template <typename F> void sided(Canvas& c, int side, F paint) {
     cairo_save(c.cr());
     if (side > 0) cairo_scale(c.cr(), -1, 1);
     paint();
@@ -47,7 +53,8 @@ void tiara(Canvas& c, int item, bool back, const PrincessStyle& p) {
         cairo_move_to(cr, -116, -1040);
         cairo_curve_to(cr, -80, -1100, 80, -1100, 116, -1040);
         c.stroke(metal(item), 9);
-        for (int i = 0; i < 5; ++i) gem(c, -80 + i * 40, -1072 - (i % 2 ? 4 : 0) * 1.0 - (i == 2 ? 8 : 0), 6, col, 0);
+        for (int i = 0; i < 5; ++i)
+            gem(c, -80 + i * 40, -1072 - (i % 2 ? 4 : 0) * 1.0 - (i == 2 ? 8 : 0), 6, col, 0);
         return;
     }
     int peaks = 3 + item % 3;
@@ -58,8 +65,10 @@ void tiara(Canvas& c, int item, bool back, const PrincessStyle& p) {
         double x = -84 + 168 * t;
         double centre = 1 - std::fabs(t - 0.5) * 1.2;
         double y = (i % 2 == 1) ? -1058 - height * centre : -1062 - height * 0.35 * centre;
-        if (item % 2 == 0 && i % 2 == 1) cairo_curve_to(cr, x - 8, y + 6, x - 4, y, x, y);
-        else cairo_line_to(cr, x, y);
+        if (item % 2 == 0 && i % 2 == 1)
+            cairo_curve_to(cr, x - 8, y + 6, x - 4, y, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_line_to(cr, 84, -1050);
     cairo_curve_to(cr, 40, -1040, -40, -1040, -84, -1050);
@@ -95,11 +104,14 @@ void veil(Canvas& c, int item, const PrincessStyle& p) {
     Random r(static_cast<unsigned>(item * 31 + p.number));
     for (int i = 0; i < 16; ++i) {
         double y = -980 + r.uniform(0, 1) * (bottom + 1000);
-        double half = 60 + (spread - 60) * (-(y + 1000) / (-(bottom) - 1000 + 1e-6));
+        double half = 60 + (spread - 60) * (-(y + 1000) / (-(bottom)-1000 + 1e-6));
         double x = r.uniform(-half, half) * 0.85;
-        if (item % 3 == 0) c.star(x, y, 8, 3.5, 5);
-        else if (item % 3 == 1) c.ellipse(x, y, 4.5, 4.5);
-        else c.heart(x, y, 7);
+        if (item % 3 == 0)
+            c.star(x, y, 8, 3.5, 5);
+        else if (item % 3 == 1)
+            c.ellipse(x, y, 4.5, 4.5);
+        else
+            c.heart(x, y, 7);
         c.fill(withAlpha(darker(itemColor(item, p, 0.6, 1.0), 0.1), 0.9));
     }
 }
@@ -115,9 +127,15 @@ void earring(Canvas& c, int item, int side, const PrincessStyle& p) {
         c.stroke(metalLine(item), 2.5);
         double y = -850 + (item % 3) * 6;
         switch (item % 4) {
-        case 0: gem(c, -116, y, 11, col, 0); break;
-        case 1: gem(c, -116, y, 12, col, 1); break;
-        case 2: gem(c, -116, y, 12, col, 2); break;
+        case 0:
+            gem(c, -116, y, 11, col, 0);
+            break;
+        case 1:
+            gem(c, -116, y, 12, col, 1);
+            break;
+        case 2:
+            gem(c, -116, y, 12, col, 2);
+            break;
         default:
             c.ellipse(-116, y - 6, 8, 8);
             c.fillOutlined(rgb(255, 255, 255), rgb(230, 226, 240), kSilverLine, 1.5);
@@ -189,10 +207,18 @@ void gownPath(Canvas& c, int shape, double hem, double hemHalf, bool shortDress)
         cairo_curve_to(cr, x0 - 6, hem + 14, x1 + 6, hem + 14, x1, hem);
     }
     switch (shape) {
-    case 1: cairo_curve_to(cr, -hemHalf - 20, hem + 120, -120, -540, -52, -560); break;
-    case 2: cairo_curve_to(cr, shortDress ? -80 : -40, hem + 160, -70, -470, -52, -560); break;
-    case 3: cairo_curve_to(cr, -hemHalf * 0.8, hem + 200, -70, -600, -52, -560); break;
-    default: cairo_curve_to(cr, -hemHalf * 0.9, hem + 60, -70, -520, -52, -560); break;
+    case 1:
+        cairo_curve_to(cr, -hemHalf - 20, hem + 120, -120, -540, -52, -560);
+        break;
+    case 2:
+        cairo_curve_to(cr, shortDress ? -80 : -40, hem + 160, -70, -470, -52, -560);
+        break;
+    case 3:
+        cairo_curve_to(cr, -hemHalf * 0.8, hem + 200, -70, -600, -52, -560);
+        break;
+    default:
+        cairo_curve_to(cr, -hemHalf * 0.9, hem + 60, -70, -520, -52, -560);
+        break;
     }
     cairo_curve_to(cr, -50, -600, -60, -650, -62, neck);
     cairo_close_path(cr);

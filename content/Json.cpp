@@ -48,10 +48,18 @@ static void writeString(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -87,11 +95,21 @@ static void indent(std::string& out, bool pretty, int depth) {
 
 void J::write(std::string& out, bool pretty, int depth) const {
     switch (m_kind) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Bool: out += m_int ? "true" : "false"; return;
-    case Kind::Int: out += std::to_string(m_int); return;
-    case Kind::Real: writeReal(out, m_real); return;
-    case Kind::String: writeString(out, m_string); return;
+    case Kind::Null:
+        out += "null";
+        return;
+    case Kind::Bool:
+        out += m_int ? "true" : "false";
+        return;
+    case Kind::Int:
+        out += std::to_string(m_int);
+        return;
+    case Kind::Real:
+        writeReal(out, m_real);
+        return;
+    case Kind::String:
+        writeString(out, m_string);
+        return;
     case Kind::Array:
         out += '[';
         for (size_t i = 0; i < m_items.size(); ++i) {

@@ -24,8 +24,16 @@ public:
     J(const char* s) : m_kind(Kind::String), m_string(s) {}
     J(std::string s) : m_kind(Kind::String), m_string(std::move(s)) {}
 
-    static J array() { J j; j.m_kind = Kind::Array; return j; }
-    static J object() { J j; j.m_kind = Kind::Object; return j; }
+    static J array() {
+        J j;
+        j.m_kind = Kind::Array;
+        return j;
+    }
+    static J object() {
+        J j;
+        j.m_kind = Kind::Object;
+        return j;
+    }
 
     // Object member: replaces an existing member of the same name.
     J& set(const std::string& key, J value);

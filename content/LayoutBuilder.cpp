@@ -32,7 +32,8 @@ J LayoutBuilder::node(const char* ctype, const std::string& name, double x, doub
     return n;
 }
 
-J LayoutBuilder::sprite(const std::string& name, const std::string& picture, double x, double y, double scale) {
+J LayoutBuilder::sprite(const std::string& name, const std::string& picture, double x, double y,
+                        double scale) {
     J n = node("SpriteObjectData", name, x, y);
     n.set("Scale", xy(scale, scale, "ScaleX", "ScaleY"));
     n.set("FileData", fileData(picture));
@@ -52,8 +53,8 @@ J LayoutBuilder::panel(const std::string& name, double x, double y, double w, do
     return n;
 }
 
-J LayoutBuilder::label(const std::string& name, const std::string& text, double x, double y, int size, J colour,
-                       double w, double h) {
+J LayoutBuilder::label(const std::string& name, const std::string& text, double x, double y, int size,
+                       J colour, double w, double h) {
     J n = node("TextObjectData", name, x, y);
     n.set("LabelText", text);
     n.set("FontSize", size);
@@ -71,8 +72,8 @@ J LayoutBuilder::label(const std::string& name, const std::string& text, double 
     return n;
 }
 
-J LayoutBuilder::skeleton(const std::string& name, const std::string& jsonFile, double x, double y, double scale,
-                          const std::string& animation, bool autoPlay) {
+J LayoutBuilder::skeleton(const std::string& name, const std::string& jsonFile, double x, double y,
+                          double scale, const std::string& animation, bool autoPlay) {
     J n = node("KZSpineObjectData", name, x, y);
     n.set("Scale", xy(scale, scale, "ScaleX", "ScaleY"));
     n.set("JsonFile", fileData(jsonFile));

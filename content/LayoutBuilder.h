@@ -21,8 +21,8 @@ public:
     J node(const char* ctype, const std::string& name, double x, double y);
     J sprite(const std::string& name, const std::string& picture, double x, double y, double scale = 1);
     J panel(const std::string& name, double x, double y, double w, double h);
-    J label(const std::string& name, const std::string& text, double x, double y, int size, J colour, double w = 0,
-            double h = 0);
+    J label(const std::string& name, const std::string& text, double x, double y, int size, J colour,
+            double w = 0, double h = 0);
     J skeleton(const std::string& name, const std::string& jsonFile, double x, double y, double scale,
                const std::string& animation, bool autoPlay = true);
     J particle(const std::string& name, const std::string& file, double x, double y);

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -21,7 +21,8 @@ namespace {
 using Value = rapidjson::Value;
 
 double num(const Value& o, const char* key, const char* sub, double fallback) {
-    if (!o.HasMember(key) || !o[key].IsObject() || !o[key].HasMember(sub) || !o[key][sub].IsNumber()) return fallback;
+    if (!o.HasMember(key) || !o[key].IsObject() || !o[key].HasMember(sub) || !o[key][sub].IsNumber())
+        return fallback;
     return o[key][sub].GetDouble();
 }
 
@@ -32,7 +33,8 @@ std::string path(const Value& o, const char* key) {
 
 // Draws a skeleton file in its setup pose (bones are neither turned nor scaled there) from its
 // atlas page, with y up at the current origin; `skin` adds a named skin's attachments.
-void drawSkeleton(Canvas& canvas, const std::string& root, const std::string& jsonPath, const std::string& skin) {
+void drawSkeleton(Canvas& canvas, const std::string& root, const std::string& jsonPath,
+                  const std::string& skin) {
     std::ifstream in(root + jsonPath);
     std::stringstream text;
     text << in.rdbuf();
@@ -50,8 +52,10 @@ void drawSkeleton(Canvas& canvas, const std::string& root, const std::string& js
             continue;
         }
         int a = 0, b = 0;
-        if (std::sscanf(line.c_str(), "  xy: %d, %d", &a, &b) == 2) regions[current][0] = a, regions[current][1] = b;
-        if (std::sscanf(line.c_str(), "  size: %d, %d", &a, &b) == 2) regions[current][2] = a, regions[current][3] = b;
+        if (std::sscanf(line.c_str(), "  xy: %d, %d", &a, &b) == 2)
+            regions[current][0] = a, regions[current][1] = b;
+        if (std::sscanf(line.c_str(), "  size: %d, %d", &a, &b) == 2)
+            regions[current][2] = a, regions[current][3] = b;
     }
     cairo_surface_t* page = cairo_image_surface_create_from_png((root + base + ".png").c_str());
     std::map<std::string, std::pair<double, double>> bones;

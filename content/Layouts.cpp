@@ -67,7 +67,8 @@ void writeWelcome() {
     children.push(background(b, "game/01_welcome/bg.png"));
     children.push(particleNode(b, "Particle_welcome", kCentreX, kDesignHeight + 10));
     // the bloom opens right behind the title, like a badge
-    children.push(b.skeleton("KZSpine_flower", "game/skeleton/flower/flower.json", kCentreX, 560 - 230 * 1.25, 1.25, "aniIdle"));
+    children.push(b.skeleton("KZSpine_flower", "game/skeleton/flower/flower.json", kCentreX, 560 - 230 * 1.25,
+                             1.25, "aniIdle"));
     children.push(b.skeleton("KZSpine_logo", "game/skeleton/logo/logo.json", kCentreX, 560, 0.9, "aniIdle"));
     J play = b.sprite("play", "game/01_welcome/play.png", kCentreX, 110);
     LayoutBuilder::clickable(play);
@@ -78,8 +79,8 @@ void writeWelcome() {
 void addDecorations(LayoutBuilder& b, J& children, const PrincessStyle& p) {
     for (int k = 1; k <= kDecorations; ++k) {
         const DecorationPlace& d = decorationPlace(k);
-        J s = b.sprite(format("decoration%03d", k), format("game/04_show/01_decoration/%s/decoration%03d.png", p.folder, k),
-                       d.x, d.y);
+        J s = b.sprite(format("decoration%03d", k),
+                       format("game/04_show/01_decoration/%s/decoration%03d.png", p.folder, k), d.x, d.y);
         LayoutBuilder::hidden(s);
         children.push(std::move(s));
     }
@@ -92,8 +93,9 @@ void writeSelectionPage(const PrincessStyle& p) {
     addDecorations(b, children, p);
     children.push(b.sprite("name", format("game/05_ui/name%02d.png", p.number), kCentreX, 712));
     // where she stands in her show scene, so the page shows that scene as she left it
-    children.push(b.skeleton(format("KZSpine_modle%02d", p.number), format("game/skeleton/modle%02d/modle%02d.json", p.number, p.number),
-                             kShowX, kShowY, kShowScale, "aniIdle"));
+    children.push(b.skeleton(format("KZSpine_modle%02d", p.number),
+                             format("game/skeleton/modle%02d/modle%02d.json", p.number, p.number), kShowX,
+                             kShowY, kShowScale, "aniIdle"));
     J enter = b.panel("enterButton", 1190, 110, 220, 96);
     enter.set("AnchorPoint", xy(0.5, 0.5, "ScaleX", "ScaleY"));
     enter.set("FileData", fileData("game/05_ui/enter.png"));
@@ -106,11 +108,13 @@ void writeSelectionPage(const PrincessStyle& p) {
     children.push(particleNode(b, "Particle_mainnew03", kShowX, 780));
     children.push(b.sprite("tips001", "game/05_ui/tips001.png", 1190, 250));
     children.push(b.skeleton("KZSpine_tips002", "game/skeleton/tips/tips.json", 1220, 90, 1.0, "aniIdle"));
-    tree().write(format("game/json/main%02d.json", p.number), b.file(format("main%02d", p.number), std::move(children)));
+    tree().write(format("game/json/main%02d.json", p.number),
+                 b.file(format("main%02d", p.number), std::move(children)));
 }
 
 std::string suffix(const PrincessStyle& p, const char* base) {
-    return p.number == 1 ? format("game/json/%s.json", base) : format("game/json/%s_%02d.json", base, p.number);
+    return p.number == 1 ? format("game/json/%s.json", base)
+                         : format("game/json/%s_%02d.json", base, p.number);
 }
 
 void writeDressing(const PrincessStyle& p) {
@@ -161,23 +165,26 @@ void writeShowLayout(const PrincessStyle& p) {
     children.push(background(b, format("game/04_show/bg/bg%02d.png", p.number)));
     addDecorations(b, children, p);
     children.push(b.sprite("modleLevel", "game/04_show/modleLevel.png", kShowX, kShowY + 10));
-    children.push(b.skeleton(format("KZSpine_modle%02d", p.number), format("game/skeleton/modle%02d/modle%02d.json", p.number, p.number),
-                             kShowX, kShowY, kShowScale, "aniIdle"));
+    children.push(b.skeleton(format("KZSpine_modle%02d", p.number),
+                             format("game/skeleton/modle%02d/modle%02d.json", p.number, p.number), kShowX,
+                             kShowY, kShowScale, "aniIdle"));
     children.push(b.panel("Panel_object", 160, 120, 700, 360));
     struct Spot {
         int n;
         const char* companion;
         double x, y;
     };
-    const Spot spots[] = {{1, "", 520, 60},    {1, "_02", 200, 60},   {2, "", 520, 800},  {3, "", 350, 800},
-                          {3, "_02", 750, 800}, {4, "", 520, 420},   {5, "", 520, 40},   {6, "", 520, 800},
-                          {7, "", 300, 560},   {7, "_02", 560, 640}, {7, "_03", 820, 560}, {7, "_04", 560, 480},
-                          {8, "", 560, 380},   {8, "_02", 560, 40},  {9, "", 200, 200},  {10, "", 520, 400}};
+    const Spot spots[] = {
+        {1, "", 520, 60},     {1, "_02", 200, 60},  {2, "", 520, 800},    {3, "", 350, 800},
+        {3, "_02", 750, 800}, {4, "", 520, 420},    {5, "", 520, 40},     {6, "", 520, 800},
+        {7, "", 300, 560},    {7, "_02", 560, 640}, {7, "_03", 820, 560}, {7, "_04", 560, 480},
+        {8, "", 560, 380},    {8, "_02", 560, 40},  {9, "", 200, 200},    {10, "", 520, 400}};
     for (const auto& s : spots) {
         std::string name = format("Particle_%03d%s", s.n, s.companion);
         children.push(particleNode(b, name, s.x, s.y));
     }
-    for (int n = 1; n <= 3; ++n) children.push(particleNode(b, format("Particle_done%03d", n), 260 + (n - 1) * 300, 300));
+    for (int n = 1; n <= 3; ++n)
+        children.push(particleNode(b, format("Particle_done%03d", n), 260 + (n - 1) * 300, 300));
     J next = b.sprite("next", "game/05_ui/next.png", kDesignWidth - 60, kDesignHeight - 60);
     LayoutBuilder::clickable(next);
     children.push(std::move(next));
@@ -197,10 +204,12 @@ void writeSnapshot() {
     LayoutBuilder::add(main, std::move(close));
     const char* pictures[] = {"share", "email", "album"};
     for (int i = 0; i < 3; ++i) {
-        J button = b.sprite(format("button%d", i + 1), format("game/05_ui/%s.png", pictures[i]), kCentreX - 220 + i * 220, 140);
+        J button = b.sprite(format("button%d", i + 1), format("game/05_ui/%s.png", pictures[i]),
+                            kCentreX - 220 + i * 220, 140);
         LayoutBuilder::clickable(button);
         // the scene fills the labels from the message table
-        LayoutBuilder::add(button, b.label(format("text%d", i + 1), "", 100, 44, 30, colourValue(255, 255, 255), 180, 60));
+        LayoutBuilder::add(
+            button, b.label(format("text%d", i + 1), "", 100, 44, 30, colourValue(255, 255, 255), 180, 60));
         LayoutBuilder::add(main, std::move(button));
     }
     children.push(std::move(main));
@@ -247,7 +256,8 @@ void writeInfoDialog() {
     for (int i = 0; i < 3; ++i) {
         J button = b.sprite(keys[i], format("game/05_ui/%s.png", keys[i]), kCentreX, kCentreY + 50 - i * 100);
         LayoutBuilder::clickable(button);
-        LayoutBuilder::add(button, b.label(std::string(keys[i]) + "_text", texts[i], 120, 44, 30, colourValue(255, 255, 255), 220, 60));
+        LayoutBuilder::add(button, b.label(std::string(keys[i]) + "_text", texts[i], 120, 44, 30,
+                                           colourValue(255, 255, 255), 220, 60));
         children.push(std::move(button));
     }
     J close = b.sprite("close", "game/05_ui/close.png", kCentreX + 290, kCentreY + 190);

@@ -10,10 +10,14 @@ namespace {
 std::string escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -32,9 +36,12 @@ struct Reader {
         while (s[i] != '"') {
             if (s[i] == '\\') {
                 ++i;
-                if (s[i] == 'n') out += '\n';
-                else if (s[i] == 't') out += '\t';
-                else out += s[i];
+                if (s[i] == 'n')
+                    out += '\n';
+                else if (s[i] == 't')
+                    out += '\t';
+                else
+                    out += s[i];
             } else {
                 out += s[i];
             }
@@ -85,7 +92,8 @@ struct Reader {
             out += pad + "<false/>\n";
         } else {
             size_t start = i;
-            while (i < s.size() && (isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '.')) ++i;
+            while (i < s.size() && (isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '.'))
+                ++i;
             std::string number = s.substr(start, i - start);
             bool real = number.find('.') != std::string::npos;
             out += pad + (real ? "<real>" : "<integer>") + number + (real ? "</real>\n" : "</integer>\n");

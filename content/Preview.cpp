@@ -79,7 +79,8 @@ void writeSheet(const std::string& file, int columns, const std::vector<std::str
         if (w > 0 && h > 0) {
             double k = std::min(1.0, std::min((cell - 8.0) / w, (cell - 8.0) / h));
             cairo_save(cr);
-            cairo_translate(cr, (i % columns) * cell + (cell - w * k) / 2, (i / columns) * cell + (cell - h * k) / 2);
+            cairo_translate(cr, (i % columns) * cell + (cell - w * k) / 2,
+                            (i / columns) * cell + (cell - h * k) / 2);
             cairo_scale(cr, k, k);
             cairo_set_source_surface(cr, s, 0, 0);
             cairo_paint(cr);

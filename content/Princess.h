@@ -15,10 +15,10 @@ struct PrincessStyle {
     const char* folder; // "01_princessNormal" ...
     const char* key;    // "princessNormal" ...
     Color skin;
-    Color hair[3];      // the three colours of every hairstyle's picture sets
+    Color hair[3]; // the three colours of every hairstyle's picture sets
     Color cheek;
     bool wings;
-    double hue;         // shifts the item colours so each princess has her own set
+    double hue; // shifts the item colours so each princess has her own set
     // Item numbers (from 1; 0 for nothing worn) of her first look, in the order of the parts
     // eyeBrow, eye, eyeShadow, mascara, lip, hair, tiara, veil, earings, necklace, bracelet,
     // dressLong, dressShort, shoe, bouquet.

@@ -7,27 +7,47 @@ namespace content {
 
 const std::vector<PrincessStyle>& princesses() {
     static const std::vector<PrincessStyle> list = {
-        {1, "01_princessNormal", "princessNormal", rgb(255, 222, 200),
-         {rgb(250, 206, 110), rgb(168, 104, 68), rgb(236, 150, 110)}, rgb(255, 150, 160), false, 0,
+        {1,
+         "01_princessNormal",
+         "princessNormal",
+         rgb(255, 222, 200),
+         {rgb(250, 206, 110), rgb(168, 104, 68), rgb(236, 150, 110)},
+         rgb(255, 150, 160),
+         false,
+         0,
          {1, 1, 0, 2, 1, 7, 0, 0, 0, 0, 0, 0, 1, 1, 0}},
-        {3, "03_princessSnow", "princessSnow", rgb(255, 238, 234),
-         {rgb(238, 240, 252), rgb(168, 208, 246), rgb(206, 186, 236)}, rgb(250, 170, 200), false, 200,
+        {3,
+         "03_princessSnow",
+         "princessSnow",
+         rgb(255, 238, 234),
+         {rgb(238, 240, 252), rgb(168, 208, 246), rgb(206, 186, 236)},
+         rgb(250, 170, 200),
+         false,
+         200,
          {6, 10, 0, 1, 2, 15, 0, 0, 0, 0, 0, 0, 2, 2, 0}},
-        {4, "04_princessFairy", "princessFairy", rgb(236, 190, 152),
-         {rgb(246, 150, 196), rgb(176, 146, 232), rgb(130, 212, 190)}, rgb(240, 120, 140), true, 300,
+        {4,
+         "04_princessFairy",
+         "princessFairy",
+         rgb(236, 190, 152),
+         {rgb(246, 150, 196), rgb(176, 146, 232), rgb(130, 212, 190)},
+         rgb(240, 120, 140),
+         true,
+         300,
          {3, 5, 4, 0, 3, 6, 0, 0, 0, 1, 0, 0, 4, 3, 0}},
     };
     return list;
 }
 
 const std::vector<HairRow>& hairRows(int princess) {
-    static const std::vector<HairRow> normal = {{10, 5}, {5, 5}, {15, 5}, {4, 4}, {9, 4}, {14, 4}, {1, 1}, {11, 1},
-                                                {6, 1},  {7, 2}, {2, 2},  {12, 2}, {8, 3}, {13, 3}, {3, 3}};
-    static const std::vector<HairRow> snow = {{7, 1},  {13, 1}, {1, 1},  {8, 2},  {14, 2}, {2, 2},
-                                              {5, 5},  {17, 5}, {11, 5}, {10, 4}, {16, 4}, {4, 4},
-                                              {9, 3},  {15, 3}, {3, 3},  {12, 6}, {18, 6}, {6, 6}};
-    static const std::vector<HairRow> fairy = {{13, 3}, {3, 3}, {8, 3},  {7, 2},  {12, 2}, {2, 2}, {1, 1}, {11, 1},
-                                               {6, 1},  {9, 4}, {14, 4}, {4, 4},  {10, 5}, {15, 5}, {5, 5}};
+    static const std::vector<HairRow> normal = {{10, 5}, {5, 5},  {15, 5}, {4, 4},  {9, 4},
+                                                {14, 4}, {1, 1},  {11, 1}, {6, 1},  {7, 2},
+                                                {2, 2},  {12, 2}, {8, 3},  {13, 3}, {3, 3}};
+    static const std::vector<HairRow> snow = {{7, 1}, {13, 1}, {1, 1},  {8, 2},  {14, 2}, {2, 2},
+                                              {5, 5}, {17, 5}, {11, 5}, {10, 4}, {16, 4}, {4, 4},
+                                              {9, 3}, {15, 3}, {3, 3},  {12, 6}, {18, 6}, {6, 6}};
+    static const std::vector<HairRow> fairy = {{13, 3}, {3, 3}, {8, 3},  {7, 2},  {12, 2},
+                                               {2, 2},  {1, 1}, {11, 1}, {6, 1},  {9, 4},
+                                               {14, 4}, {4, 4}, {10, 5}, {15, 5}, {5, 5}};
     if (princess == 3) return snow;
     if (princess == 4) return fairy;
     return normal;
@@ -77,7 +97,9 @@ const Box tiara{0, 1078, 180, 90};
 const Box tiaraH{0, 1062, 240, 90};
 const Box veil{0, 700, 460, 760};
 
-Box mirror(const Box& b) { return {-b.cx, b.cy, b.w, b.h}; }
+Box mirror(const Box& b) {
+    return {-b.cx, b.cy, b.w, b.h};
+}
 } // namespace geo
 
 } // namespace content

@@ -11,26 +11,30 @@ namespace {
 
 const Color kInk = rgb(120, 72, 80);
 
-Color skinLine(const PrincessStyle& p) { return darker(p.skin, 0.45); }
+Color skinLine(const PrincessStyle& p) {
+    return darker(p.skin, 0.45);
+}
 
 // Runs `paint` as the left side; the right side is its mirror image about x = 0.
-template <typename F>
-void sided(Canvas& c, int side, F paint) {
+template <typename F> void sided(Canvas& c, int side, F paint) {
     cairo_save(c.cr());
     if (side > 0) cairo_scale(c.cr(), -1, 1);
     paint();
     cairo_restore(c.cr());
 }
 
-const Color kIris[10] = {rgb(90, 160, 230), rgb(90, 190, 120), rgb(150, 100, 70), rgb(160, 110, 220),
+const Color kIris[10] = {rgb(90, 160, 230), rgb(90, 190, 120), rgb(150, 100, 70),  rgb(160, 110, 220),
                          rgb(60, 180, 190), rgb(210, 150, 60), rgb(236, 110, 170), rgb(130, 140, 160),
                          rgb(140, 150, 80), rgb(100, 210, 230)};
-const Color kBrow[10] = {rgb(196, 150, 90), rgb(120, 80, 50), rgb(70, 50, 45), rgb(170, 90, 60), rgb(150, 120, 110),
-                         rgb(210, 170, 120), rgb(90, 60, 80), rgb(186, 110, 140), rgb(130, 100, 70), rgb(60, 60, 90)};
-const Color kLash[10] = {rgb(40, 30, 40), rgb(90, 50, 40), rgb(40, 50, 120), rgb(110, 50, 140), rgb(30, 110, 120),
-                         rgb(200, 80, 140), rgb(60, 40, 30), rgb(20, 20, 20), rgb(120, 70, 160), rgb(70, 40, 90)};
-const Color kLip[10] = {rgb(240, 120, 150), rgb(246, 130, 110), rgb(220, 60, 80), rgb(180, 60, 120), rgb(220, 150, 140),
-                        rgb(250, 160, 130), rgb(150, 70, 120), rgb(236, 90, 130), rgb(200, 110, 170), rgb(250, 110, 90)};
+const Color kBrow[10] = {rgb(196, 150, 90),  rgb(120, 80, 50),   rgb(70, 50, 45), rgb(170, 90, 60),
+                         rgb(150, 120, 110), rgb(210, 170, 120), rgb(90, 60, 80), rgb(186, 110, 140),
+                         rgb(130, 100, 70),  rgb(60, 60, 90)};
+const Color kLash[10] = {rgb(40, 30, 40),   rgb(90, 50, 40),   rgb(40, 50, 120), rgb(110, 50, 140),
+                         rgb(30, 110, 120), rgb(200, 80, 140), rgb(60, 40, 30),  rgb(20, 20, 20),
+                         rgb(120, 70, 160), rgb(70, 40, 90)};
+const Color kLip[10] = {rgb(240, 120, 150), rgb(246, 130, 110), rgb(220, 60, 80),  rgb(180, 60, 120),
+                        rgb(220, 150, 140), rgb(250, 160, 130), rgb(150, 70, 120), rgb(236, 90, 130),
+                        rgb(200, 110, 170), rgb(250, 110, 90)};
 
 } // namespace
 
@@ -125,12 +129,14 @@ void wings(Canvas& c, const PrincessStyle& p) {
         cairo_curve_to(cr, -120, -940, -290, -940, -270, -820);
         cairo_curve_to(cr, -250, -740, -120, -700, -10, -720);
         cairo_close_path(cr);
-        c.fillOutlined(rgb(220, 240, 255, 0.8), withAlpha(lighter(p.hair[0], 0.3), 0.75), rgb(170, 140, 210), 4);
+        c.fillOutlined(rgb(220, 240, 255, 0.8), withAlpha(lighter(p.hair[0], 0.3), 0.75), rgb(170, 140, 210),
+                       4);
         cairo_move_to(cr, -10, -710);
         cairo_curve_to(cr, -120, -690, -230, -600, -180, -540);
         cairo_curve_to(cr, -130, -500, -60, -600, -10, -700);
         cairo_close_path(cr);
-        c.fillOutlined(withAlpha(lighter(p.hair[1], 0.3), 0.75), rgb(230, 250, 240, 0.8), rgb(170, 140, 210), 4);
+        c.fillOutlined(withAlpha(lighter(p.hair[1], 0.3), 0.75), rgb(230, 250, 240, 0.8), rgb(170, 140, 210),
+                       4);
         c.gloss(-160, -850, 50, 30, 0.6);
         for (int i = 0; i < 4; ++i) {
             c.star(-200 + i * 34, -800 + (i % 2) * 30, 8, 3.5, 4);
@@ -210,7 +216,8 @@ void eyeShadow(Canvas& c, int item, int side, int frame, const PrincessStyle& p)
         }
         // closed: the lid covers the eye, tinted with the shadow colour
         c.ellipse(-46, -916, 32, 22);
-        c.fillOutlined(mix(p.skin, col, 0.55), mix(p.skin, col, 0.25), withAlpha(darker(p.skin, 0.4), 0.8), 2);
+        c.fillOutlined(mix(p.skin, col, 0.55), mix(p.skin, col, 0.25), withAlpha(darker(p.skin, 0.4), 0.8),
+                       2);
     });
 }
 
@@ -490,10 +497,18 @@ void extra(Canvas& c, int style, const Color& colour) {
 
 void hairPiece(Canvas& c, int style, int piece, const Color& colour) {
     switch (piece) {
-    case 1: crown(c, style, colour); break;
-    case 2: sideLocks(c, style, colour); break;
-    case 3: backMass(c, style, colour); break;
-    default: extra(c, style, colour); break;
+    case 1:
+        crown(c, style, colour);
+        break;
+    case 2:
+        sideLocks(c, style, colour);
+        break;
+    case 3:
+        backMass(c, style, colour);
+        break;
+    default:
+        extra(c, style, colour);
+        break;
     }
 }
 

@@ -10,7 +10,9 @@ namespace content {
 
 namespace {
 
-std::unique_ptr<Canvas> emptyPicture() { return std::make_unique<Canvas>(2, 2); }
+std::unique_ptr<Canvas> emptyPicture() {
+    return std::make_unique<Canvas>(2, 2);
+}
 
 Painter face(const PrincessStyle& p) {
     return [&p](Canvas& c) { draw::face(c, p); };
@@ -65,7 +67,8 @@ void princessAnimations(SkeletonBuilder& s, bool events) {
     {
         J a = J::object();
         J& b = a["bones"];
-        b["hip"].set("translate", keys({translateKey(0, 0, 0), translateKey(1.5, 0, 5), translateKey(3, 0, 0)}));
+        b["hip"].set("translate",
+                     keys({translateKey(0, 0, 0), translateKey(1.5, 0, 5), translateKey(3, 0, 0)}));
         b["chest"].set("rotate", keys({rotateKey(0, 0), rotateKey(1.5, 1.2), rotateKey(3, 0)}));
         b["head"].set("rotate", keys({rotateKey(0, 0), rotateKey(1.5, -2.5), rotateKey(3, 0)}));
         b["armL"].set("rotate", keys({rotateKey(0, 0), rotateKey(1.5, 2), rotateKey(3, 0)}));
@@ -77,9 +80,10 @@ void princessAnimations(SkeletonBuilder& s, bool events) {
     {
         J a = J::object();
         J& b = a["bones"];
-        b["hip"].set("translate", keys({translateKey(0, 0, 0), translateKey(0.5, 0, 14), translateKey(1.0, 0, 0),
-                                        translateKey(2.0, 0, 0)}));
-        b["head"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.5, 6), rotateKey(1.2, -4), rotateKey(2.0, 0)}));
+        b["hip"].set("translate", keys({translateKey(0, 0, 0), translateKey(0.5, 0, 14),
+                                        translateKey(1.0, 0, 0), translateKey(2.0, 0, 0)}));
+        b["head"].set("rotate",
+                      keys({rotateKey(0, 0), rotateKey(0.5, 6), rotateKey(1.2, -4), rotateKey(2.0, 0)}));
         b["armL"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.6, -10), rotateKey(2.0, 0)}));
         b["armR"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.6, 10), rotateKey(2.0, 0)}));
         eyes(b, blink(1.0, 0.2));
@@ -89,10 +93,13 @@ void princessAnimations(SkeletonBuilder& s, bool events) {
     {
         J a = J::object();
         J& b = a["bones"];
-        b["hip"].set("translate", keys({translateKey(0, 0, 0), translateKey(0.3, 0, 40), translateKey(0.6, 0, 0),
-                                        translateKey(0.9, 0, 30), translateKey(1.2, 0, 0), translateKey(1.6, 0, 0)}));
-        b["armL"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.3, -14), rotateKey(0.9, -14), rotateKey(1.6, 0)}));
-        b["armR"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.3, 14), rotateKey(0.9, 14), rotateKey(1.6, 0)}));
+        b["hip"].set("translate",
+                     keys({translateKey(0, 0, 0), translateKey(0.3, 0, 40), translateKey(0.6, 0, 0),
+                           translateKey(0.9, 0, 30), translateKey(1.2, 0, 0), translateKey(1.6, 0, 0)}));
+        b["armL"].set("rotate",
+                      keys({rotateKey(0, 0), rotateKey(0.3, -14), rotateKey(0.9, -14), rotateKey(1.6, 0)}));
+        b["armR"].set("rotate",
+                      keys({rotateKey(0, 0), rotateKey(0.3, 14), rotateKey(0.9, 14), rotateKey(1.6, 0)}));
         eyes(b, keys({scaleKey(0, 1, 1, false), scaleKey(0.15, 1, 1), scaleKey(0.2, 1, 0.12, false),
                       scaleKey(1.15, 1, 0.12), scaleKey(1.25, 1, 1)}));
         addEvents(a, 0.2, 1.0, {0.1, 1.4});
@@ -101,8 +108,10 @@ void princessAnimations(SkeletonBuilder& s, bool events) {
     {
         J a = J::object();
         J& b = a["bones"];
-        b["chest"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.5, 5), rotateKey(1.3, -5), rotateKey(2.0, 0)}));
-        b["head"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.5, -6), rotateKey(1.3, 6), rotateKey(2.0, 0)}));
+        b["chest"].set("rotate",
+                       keys({rotateKey(0, 0), rotateKey(0.5, 5), rotateKey(1.3, -5), rotateKey(2.0, 0)}));
+        b["head"].set("rotate",
+                      keys({rotateKey(0, 0), rotateKey(0.5, -6), rotateKey(1.3, 6), rotateKey(2.0, 0)}));
         eyes(b, blink(0.9, 0.2));
         addEvents(a, 0.92, 0.16, {0.3, 1.7});
         all.set("aniHappy02", std::move(a));
@@ -110,10 +119,12 @@ void princessAnimations(SkeletonBuilder& s, bool events) {
     {
         J a = J::object();
         J& b = a["bones"];
-        b["hip"].set("translate", keys({translateKey(0, 0, 0), translateKey(0.4, 0, 24), translateKey(0.8, 0, 0),
-                                        translateKey(1.8, 0, 0)}));
-        b["armL"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.4, -28), rotateKey(1.2, -28), rotateKey(1.8, 0)}));
-        b["armR"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.4, 28), rotateKey(1.2, 28), rotateKey(1.8, 0)}));
+        b["hip"].set("translate", keys({translateKey(0, 0, 0), translateKey(0.4, 0, 24),
+                                        translateKey(0.8, 0, 0), translateKey(1.8, 0, 0)}));
+        b["armL"].set("rotate",
+                      keys({rotateKey(0, 0), rotateKey(0.4, -28), rotateKey(1.2, -28), rotateKey(1.8, 0)}));
+        b["armR"].set("rotate",
+                      keys({rotateKey(0, 0), rotateKey(0.4, 28), rotateKey(1.2, 28), rotateKey(1.8, 0)}));
         b["head"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.6, 4), rotateKey(1.8, 0)}));
         eyes(b, blink(1.3, 0.2));
         addEvents(a, 1.32, 0.16, {0.2, 1.5});
@@ -122,10 +133,11 @@ void princessAnimations(SkeletonBuilder& s, bool events) {
     {
         J a = J::object();
         J& b = a["bones"];
-        b["head"].set("translate", keys({translateKey(0, 0, 0), translateKey(0.15, 0, 10), translateKey(1.1, 0, 10),
-                                         translateKey(1.4, 0, 0)}));
+        b["head"].set("translate", keys({translateKey(0, 0, 0), translateKey(0.15, 0, 10),
+                                         translateKey(1.1, 0, 10), translateKey(1.4, 0, 0)}));
         b["head"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.15, -4), rotateKey(1.4, 0)}));
-        eyes(b, keys({scaleKey(0, 1, 1), scaleKey(0.15, 1.12, 1.2), scaleKey(1.1, 1.12, 1.2), scaleKey(1.4, 1, 1)}));
+        eyes(b, keys({scaleKey(0, 1, 1), scaleKey(0.15, 1.12, 1.2), scaleKey(1.1, 1.12, 1.2),
+                      scaleKey(1.4, 1, 1)}));
         b["armL"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.2, -8), rotateKey(1.4, 0)}));
         b["armR"].set("rotate", keys({rotateKey(0, 0), rotateKey(0.2, 8), rotateKey(1.4, 0)}));
         if (events) {
@@ -138,7 +150,9 @@ void princessAnimations(SkeletonBuilder& s, bool events) {
     }
 }
 
-std::string folderOf(const PrincessStyle& p, const char* area) { return format("game/%s/%s", area, p.folder); }
+std::string folderOf(const PrincessStyle& p, const char* area) {
+    return format("game/%s/%s", area, p.folder);
+}
 
 int hairColourIndex(const PrincessStyle& p, int pictureSet) {
     int perColour = static_cast<int>(hairRows(p.number).size()) / 3;
@@ -154,10 +168,14 @@ int firstPictureSet(const PrincessStyle& p, int style) {
 
 const Box& hairBox(int piece) {
     switch (piece) {
-    case 1: return geo::hairFront1;
-    case 2: return geo::hairFront2;
-    case 3: return geo::hairBack1;
-    default: return geo::hairBack2;
+    case 1:
+        return geo::hairFront1;
+    case 2:
+        return geo::hairFront2;
+    case 3:
+        return geo::hairBack1;
+    default:
+        return geo::hairBack2;
     }
 }
 
@@ -171,7 +189,8 @@ void writePrincessSkeletons(const PrincessStyle& p) {
     {
         SkeletonBuilder s(base);
         boneSet(s);
-        auto picture = [&](const char* slot, const char* bone, const Box& box, double density, Painter paint) {
+        auto picture = [&](const char* slot, const char* bone, const Box& box, double density,
+                           Painter paint) {
             s.slot(slot, bone, slot);
             s.region("default", slot, slot, slot, box, paintBox(box, density, paint));
         };
@@ -179,7 +198,8 @@ void writePrincessSkeletons(const PrincessStyle& p) {
             s.slot(slot, bone, slot);
             s.region("default", slot, slot, "empty", box, emptyPicture());
         };
-        if (p.wings) picture("wings", "chest", geo::wings, kBodyDensity, [&](Canvas& c) { draw::wings(c, p); });
+        if (p.wings)
+            picture("wings", "chest", geo::wings, kBodyDensity, [&](Canvas& c) { draw::wings(c, p); });
         empty("dressLongH", "hip", geo::dressLongH);
         empty("dressShortH", "hip", geo::dressShortH);
         picture("legL", "legL", geo::legL, kBodyDensity, [&](Canvas& c) { draw::leg(c, p, -1); });
@@ -205,8 +225,10 @@ void writePrincessSkeletons(const PrincessStyle& p) {
         picture("eyeR", "eyeR", geo::eyeR, kFaceDensity, [&](Canvas& c) { draw::eye(c, eye, 1, p); });
         empty("mascaraL", "head", geo::mascaraL);
         empty("mascaraR", "head", geo::mascaraR);
-        picture("eyeBrowL", "head", geo::eyeBrowL, kFaceDensity, [&](Canvas& c) { draw::eyeBrow(c, brow, -1, p); });
-        picture("eyeBrowR", "head", geo::eyeBrowR, kFaceDensity, [&](Canvas& c) { draw::eyeBrow(c, brow, 1, p); });
+        picture("eyeBrowL", "head", geo::eyeBrowL, kFaceDensity,
+                [&](Canvas& c) { draw::eyeBrow(c, brow, -1, p); });
+        picture("eyeBrowR", "head", geo::eyeBrowR, kFaceDensity,
+                [&](Canvas& c) { draw::eyeBrow(c, brow, 1, p); });
         picture("lip", "head", geo::lip, kFaceDensity, [&](Canvas& c) { draw::lip(c, lip, 1, p); });
         s.event("eyeL", "1");
         s.event("eyeR", "1");
@@ -220,7 +242,8 @@ void writePrincessSkeletons(const PrincessStyle& p) {
         boneSet(s);
         if (!front) {
             s.slot("veil", "head", "veil");
-            s.region("default", "veil", "veil", "veil", geo::veil, paintBox(geo::veil, kBodyDensity, [](Canvas&) {}));
+            s.region("default", "veil", "veil", "veil", geo::veil,
+                     paintBox(geo::veil, kBodyDensity, [](Canvas&) {}));
         }
         int pieces[2] = {front ? 2 : 3, front ? 1 : 4};
         for (int style = 1; style <= kHairStyles; ++style) {
@@ -231,8 +254,9 @@ void writePrincessSkeletons(const PrincessStyle& p) {
                 std::string name = format("hair%03d_%02d", style, piece);
                 s.slot(name, "head", name);
                 const Box& box = hairBox(piece);
-                s.region(skin, name, name, name, box,
-                         paintBox(box, kHairDensity, [&](Canvas& c) { draw::hairPiece(c, style, piece, colour); }));
+                s.region(skin, name, name, name, box, paintBox(box, kHairDensity, [&](Canvas& c) {
+                             draw::hairPiece(c, style, piece, colour);
+                         }));
             }
         }
         const char* tiaraSlot = front ? "tiara" : "tiaraH";
@@ -269,21 +293,24 @@ void writeMakeupItems(const PrincessStyle& p) {
     };
     for (int i = 1; i <= kItemsPerCategory; ++i) {
         sidedPictures(format("%s/01_eyeBrow/eyeBrowL/eyeBrowL%03d.png", f.c_str(), i),
-                      format("%s/01_eyeBrow/eyeBrowR/eyeBrowR%03d.png", f.c_str(), i), geo::eyeBrowL, kFaceDensity,
-                      [&](Canvas& c, int side) { draw::eyeBrow(c, i, side, p); });
+                      format("%s/01_eyeBrow/eyeBrowR/eyeBrowR%03d.png", f.c_str(), i), geo::eyeBrowL,
+                      kFaceDensity, [&](Canvas& c, int side) { draw::eyeBrow(c, i, side, p); });
         sidedPictures(format("%s/02_eye/eyeL/eyeL%03d.png", f.c_str(), i),
                       format("%s/02_eye/eyeR/eyeR%03d.png", f.c_str(), i), geo::eyeL, kFaceDensity,
                       [&](Canvas& c, int side) { draw::eye(c, i, side, p); });
         for (int frame = 1; frame <= 2; ++frame) {
-            sidedPictures(format("%s/03_eyeShadow/eyeShadow/eyeShadowL%d/eyeShadowL%03d.png", f.c_str(), frame, i),
-                          format("%s/03_eyeShadow/eyeShadow/eyeShadowR%d/eyeShadowR%03d.png", f.c_str(), frame, i),
-                          geo::eyeShadowL, kFaceDensity,
-                          [&](Canvas& c, int side) { draw::eyeShadow(c, i, side, frame, p); });
+            sidedPictures(
+                format("%s/03_eyeShadow/eyeShadow/eyeShadowL%d/eyeShadowL%03d.png", f.c_str(), frame, i),
+                format("%s/03_eyeShadow/eyeShadow/eyeShadowR%d/eyeShadowR%03d.png", f.c_str(), frame, i),
+                geo::eyeShadowL, kFaceDensity,
+                [&](Canvas& c, int side) { draw::eyeShadow(c, i, side, frame, p); });
             sidedPictures(format("%s/04_mascara/mascara/mascaraL%d/mascaraL%03d.png", f.c_str(), frame, i),
                           format("%s/04_mascara/mascara/mascaraR%d/mascaraR%03d.png", f.c_str(), frame, i),
-                          geo::mascaraL, kFaceDensity, [&](Canvas& c, int side) { draw::mascara(c, i, side, frame, p); });
-            paintBox(geo::lip, kFaceDensity, [&](Canvas& c) { draw::lip(c, i, frame, p); })
-                ->save(format("%s/05_lip/lip/lip%d/lip%03d.png", f.c_str(), frame, i));
+                          geo::mascaraL, kFaceDensity,
+                          [&](Canvas& c, int side) { draw::mascara(c, i, side, frame, p); });
+            paintBox(geo::lip, kFaceDensity, [&](Canvas& c) {
+                draw::lip(c, i, frame, p);
+            })->save(format("%s/05_lip/lip/lip%d/lip%03d.png", f.c_str(), frame, i));
         }
         Box browBox = unionBox(geo::eyeBrowL, geo::eyeBrowR);
         thumbnail(format("%s/01_eyeBrow/thum/thum%03d.png", f.c_str(), i), browBox, [&](Canvas& c) {
@@ -320,9 +347,10 @@ void writeMakeupItems(const PrincessStyle& p) {
     for (const auto& row : hairRows(p.number)) {
         Color colour = p.hair[hairColourIndex(p, row.pictureSet)];
         for (int piece = 1; piece <= 4; ++piece) {
-            paintBox(hairBox(piece), kHairDensity, [&](Canvas& c) { draw::hairPiece(c, row.style, piece, colour); })
-                ->save(format("%s/06_hair/hair/%02d_hair%03d/hair%03d_%02d.png", f.c_str(), row.style, row.pictureSet,
-                              row.pictureSet, piece));
+            paintBox(hairBox(piece), kHairDensity,
+                     [&](Canvas& c) { draw::hairPiece(c, row.style, piece, colour); })
+                ->save(format("%s/06_hair/hair/%02d_hair%03d/hair%03d_%02d.png", f.c_str(), row.style,
+                              row.pictureSet, row.pictureSet, piece));
         }
         Box headBox{0, 900, 380, 420};
         thumbnail(format("%s/06_hair/thum/thum%03d.png", f.c_str(), row.pictureSet), headBox, [&](Canvas& c) {
@@ -341,14 +369,17 @@ void writeMakeupItems(const PrincessStyle& p) {
 void writeDressupItems(const PrincessStyle& p) {
     std::string f = folderOf(p, "03_dressup");
     for (int i = 1; i <= kItemsPerCategory; ++i) {
-        paintBox(geo::tiara, kFaceDensity, [&](Canvas& c) { draw::tiara(c, i, false, p); })
-            ->save(format("%s/01_tiara/tiara/tiara%03d.png", f.c_str(), i));
-        paintBox(geo::tiaraH, kFaceDensity, [&](Canvas& c) { draw::tiara(c, i, true, p); })
-            ->save(format("%s/01_tiara/tiaraH/tiaraH%03d.png", f.c_str(), i));
+        paintBox(geo::tiara, kFaceDensity, [&](Canvas& c) {
+            draw::tiara(c, i, false, p);
+        })->save(format("%s/01_tiara/tiara/tiara%03d.png", f.c_str(), i));
+        paintBox(geo::tiaraH, kFaceDensity, [&](Canvas& c) {
+            draw::tiara(c, i, true, p);
+        })->save(format("%s/01_tiara/tiaraH/tiaraH%03d.png", f.c_str(), i));
         thumbnail(format("%s/01_tiara/thum/thum%03d.png", f.c_str(), i), geo::tiara,
                   [&](Canvas& c) { draw::tiara(c, i, false, p); });
-        paintBox(geo::veil, kBodyDensity, [&](Canvas& c) { draw::veil(c, i, p); })
-            ->save(format("%s/02_veil/veil/veil%03d.png", f.c_str(), i));
+        paintBox(geo::veil, kBodyDensity, [&](Canvas& c) {
+            draw::veil(c, i, p);
+        })->save(format("%s/02_veil/veil/veil%03d.png", f.c_str(), i));
         thumbnail(format("%s/02_veil/thum/thum%03d.png", f.c_str(), i), geo::veil,
                   [&](Canvas& c) { draw::veil(c, i, p); });
         sidedPictures(format("%s/03_earings/earings/earingsL/earingsL%03d.png", f.c_str(), i),
@@ -356,13 +387,15 @@ void writeDressupItems(const PrincessStyle& p) {
                       kFaceDensity, [&](Canvas& c, int side) { draw::earring(c, i, side, p); });
         thumbnail(format("%s/03_earings/thum/thum%03d.png", f.c_str(), i), Box{-116, 855, 60, 80},
                   [&](Canvas& c) { draw::earring(c, i, -1, p); });
-        paintBox(geo::necklace, kFaceDensity, [&](Canvas& c) { draw::necklace(c, i, p); })
-            ->save(format("%s/04_necklace/necklace/necklace%03d.png", f.c_str(), i));
+        paintBox(geo::necklace, kFaceDensity, [&](Canvas& c) {
+            draw::necklace(c, i, p);
+        })->save(format("%s/04_necklace/necklace/necklace%03d.png", f.c_str(), i));
         thumbnail(format("%s/04_necklace/thum/thum%03d.png", f.c_str(), i), geo::necklace,
                   [&](Canvas& c) { draw::necklace(c, i, p); });
         sidedPictures(format("%s/05_bracelet/bracelet/braceletL/braceletL%03d.png", f.c_str(), i),
-                      format("%s/05_bracelet/bracelet/braceletR/braceletR%03d.png", f.c_str(), i), geo::braceletL,
-                      kFaceDensity, [&](Canvas& c, int side) { draw::bracelet(c, i, side, p); });
+                      format("%s/05_bracelet/bracelet/braceletR/braceletR%03d.png", f.c_str(), i),
+                      geo::braceletL, kFaceDensity,
+                      [&](Canvas& c, int side) { draw::bracelet(c, i, side, p); });
         thumbnail(format("%s/05_bracelet/thum/thum%03d.png", f.c_str(), i), Box{-56, 532, 60, 44},
                   [&](Canvas& c) { draw::bracelet(c, i, -1, p); });
         sidedPictures(format("%s/08_shoe/shoeL/shoeL%03d.png", f.c_str(), i),
@@ -372,28 +405,35 @@ void writeDressupItems(const PrincessStyle& p) {
             draw::shoe(c, i, -1, p);
             draw::shoe(c, i, 1, p);
         });
-        paintBox(geo::bouquet, 0.75, [&](Canvas& c) { draw::bouquet(c, i, p); })
-            ->save(format("%s/09_bouquet/bouquet/bouquet%03d.png", f.c_str(), i));
+        paintBox(geo::bouquet, 0.75, [&](Canvas& c) {
+            draw::bouquet(c, i, p);
+        })->save(format("%s/09_bouquet/bouquet/bouquet%03d.png", f.c_str(), i));
         thumbnail(format("%s/09_bouquet/thum/thum%03d.png", f.c_str(), i), geo::bouquet,
                   [&](Canvas& c) { draw::bouquet(c, i, p); });
     }
     for (int d = 1; d <= kDressPictures; ++d) {
-        paintBox(geo::dressLong, kBodyDensity, [&](Canvas& c) { draw::dress(c, d, true, false, p); })
-            ->save(format("%s/06_dressLong/dressLong/dressLong%03d.png", f.c_str(), d));
-        paintBox(geo::dressLongH, kBodyDensity, [&](Canvas& c) { draw::dress(c, d, true, true, p); })
-            ->save(format("%s/06_dressLong/dressLongH/dressLongH%03d.png", f.c_str(), d));
-        thumbnail(format("%s/06_dressLong/thum/thum%03d.png", f.c_str(), d), Box{0, 360, 560, 740}, [&](Canvas& c) {
-            draw::dress(c, d, true, true, p);
+        paintBox(geo::dressLong, kBodyDensity, [&](Canvas& c) {
             draw::dress(c, d, true, false, p);
-        });
-        paintBox(geo::dressShort, kBodyDensity, [&](Canvas& c) { draw::dress(c, d, false, false, p); })
-            ->save(format("%s/07_dressShort/dressShort/dressShort%03d.png", f.c_str(), d));
-        paintBox(geo::dressShortH, kBodyDensity, [&](Canvas& c) { draw::dress(c, d, false, true, p); })
-            ->save(format("%s/07_dressShort/dressShortH/dressShortH%03d.png", f.c_str(), d));
-        thumbnail(format("%s/07_dressShort/thum/thum%03d.png", f.c_str(), d), Box{0, 500, 470, 440}, [&](Canvas& c) {
-            draw::dress(c, d, false, true, p);
+        })->save(format("%s/06_dressLong/dressLong/dressLong%03d.png", f.c_str(), d));
+        paintBox(geo::dressLongH, kBodyDensity, [&](Canvas& c) {
+            draw::dress(c, d, true, true, p);
+        })->save(format("%s/06_dressLong/dressLongH/dressLongH%03d.png", f.c_str(), d));
+        thumbnail(format("%s/06_dressLong/thum/thum%03d.png", f.c_str(), d), Box{0, 360, 560, 740},
+                  [&](Canvas& c) {
+                      draw::dress(c, d, true, true, p);
+                      draw::dress(c, d, true, false, p);
+                  });
+        paintBox(geo::dressShort, kBodyDensity, [&](Canvas& c) {
             draw::dress(c, d, false, false, p);
-        });
+        })->save(format("%s/07_dressShort/dressShort/dressShort%03d.png", f.c_str(), d));
+        paintBox(geo::dressShortH, kBodyDensity, [&](Canvas& c) {
+            draw::dress(c, d, false, true, p);
+        })->save(format("%s/07_dressShort/dressShortH/dressShortH%03d.png", f.c_str(), d));
+        thumbnail(format("%s/07_dressShort/thum/thum%03d.png", f.c_str(), d), Box{0, 500, 470, 440},
+                  [&](Canvas& c) {
+                      draw::dress(c, d, false, true, p);
+                      draw::dress(c, d, false, false, p);
+                  });
     }
 }
 

@@ -90,7 +90,9 @@ void showBackground(const PrincessStyle& p) {
         cloud(c, 900, 90, 0.9);
         castle(c, 1090, 470, 0.7, rgb(255, 240, 246), rgb(246, 150, 186));
         hills(c, rgb(170, 226, 160), rgb(200, 236, 180));
-        for (int i = 0; i < 6; ++i) roseBush(c, 80 + i * 250, 620 + (i % 2) * 30, 1.1, i % 2 ? rgb(255, 150, 190) : rgb(255, 230, 240));
+        for (int i = 0; i < 6; ++i)
+            roseBush(c, 80 + i * 250, 620 + (i % 2) * 30, 1.1,
+                     i % 2 ? rgb(255, 150, 190) : rgb(255, 230, 240));
     } else if (p.number == 3) {
         // an ice palace under the northern lights
         sky(c, rgb(196, 186, 246), rgb(220, 240, 255));
@@ -242,7 +244,8 @@ void bubble(const std::string& path, int w, int h, const std::string& label, dou
     cairo_line_to(cr, 30, h - 4);
     cairo_line_to(cr, 70, h - 28);
     c.fillOutlined(rgb(255, 255, 255), rgb(255, 240, 248), kRoseDeep, 4);
-    if (!label.empty()) c.text(label, w / 2.0, (h - 26) / 2.0, size, rgb(236, 90, 150), rgb(255, 255, 255), 0);
+    if (!label.empty())
+        c.text(label, w / 2.0, (h - 26) / 2.0, size, rgb(236, 90, 150), rgb(255, 255, 255), 0);
     c.save(path);
 }
 
@@ -280,7 +283,7 @@ void decoration(Canvas& c, int k, const PrincessStyle& p, int w, int h) {
         }
         break;
     }
-    case 3: // balloons
+    case 3:   // balloons
     case 9: { // doves become heart balloons for the second set
         int n = k == 3 ? 5 : 3;
         for (int i = 0; i < n; ++i) {
@@ -289,8 +292,10 @@ void decoration(Canvas& c, int k, const PrincessStyle& p, int w, int h) {
             cairo_curve_to(cr, x + 10, y + 120, w / 2.0 - 10, h - 60, w / 2.0, h - 6);
             c.stroke(rgb(200, 180, 200), 2);
             Color bc = itemColor(k + i, p, 0.45, 0.98);
-            if (k == 9) c.heart(x, y, 34);
-            else c.ellipse(x, y, 34, 42);
+            if (k == 9)
+                c.heart(x, y, 34);
+            else
+                c.ellipse(x, y, 34, 42);
             c.fillOutlined(lighter(bc, 0.35), bc, darker(bc, 0.45), 3);
             c.gloss(x - 10, y - 16, 10, 14, 0.8);
         }
@@ -304,7 +309,8 @@ void decoration(Canvas& c, int k, const PrincessStyle& p, int w, int h) {
             double t = i / 12.0;
             double x = 6 + (w - 12) * t, y = 20 + (h * 0.6) * std::sin(t * M_PI) * 0.9;
             Color fc = itemColor(k + i, p, 0.4, 0.98);
-            if (i % 2) c.heart(x, y + 14, 16);
+            if (i % 2)
+                c.heart(x, y + 14, 16);
             else {
                 cairo_move_to(cr, x - 16, y);
                 cairo_line_to(cr, x + 16, y);
@@ -365,7 +371,8 @@ void decoration(Canvas& c, int k, const PrincessStyle& p, int w, int h) {
         c.fillOutlined(rgb(250, 250, 255), rgb(220, 224, 240), rgb(150, 160, 190), 3);
         for (int s : {-1, 1}) {
             cairo_move_to(cr, w / 2.0, h * 0.3);
-            cairo_curve_to(cr, w / 2.0 + s * 40, h * 0.1, w / 2.0 + s * 70, h * 0.3, w / 2.0 + s * 80, h * 0.7);
+            cairo_curve_to(cr, w / 2.0 + s * 40, h * 0.1, w / 2.0 + s * 70, h * 0.3, w / 2.0 + s * 80,
+                           h * 0.7);
             c.stroke(rgb(170, 220, 250, 0.8), 6);
         }
         c.heart(w / 2.0, h * 0.3, 14);
@@ -599,14 +606,31 @@ void writeShow() {
             for (int i = 0; i < 7; ++i) {
                 double x = r.uniform(32, 88), y = r.uniform(32, 88), size = r.uniform(6, 12);
                 switch (k) {
-                case 1: t.heart(x, y, size); break;
-                case 2: t.petal(x, y, size * 2, size, r.uniform(0, 6)); break;
-                case 3: t.roundRect(x - size / 2, y - size / 4, size, size / 2, 2); break;
-                case 5: t.ellipse(x, y, size * 0.7, size * 0.7); break;
-                case 6: t.star(x, y, size, size * 0.3, 6); break;
-                case 7: case 8: t.star(x, y, size, size * 0.25, 8); break;
-                case 9: t.heart(x, y, size * 0.8); break;
-                default: t.star(x, y, size, size * 0.45, 5); break;
+                case 1:
+                    t.heart(x, y, size);
+                    break;
+                case 2:
+                    t.petal(x, y, size * 2, size, r.uniform(0, 6));
+                    break;
+                case 3:
+                    t.roundRect(x - size / 2, y - size / 4, size, size / 2, 2);
+                    break;
+                case 5:
+                    t.ellipse(x, y, size * 0.7, size * 0.7);
+                    break;
+                case 6:
+                    t.star(x, y, size, size * 0.3, 6);
+                    break;
+                case 7:
+                case 8:
+                    t.star(x, y, size, size * 0.25, 8);
+                    break;
+                case 9:
+                    t.heart(x, y, size * 0.8);
+                    break;
+                default:
+                    t.star(x, y, size, size * 0.45, 5);
+                    break;
                 }
                 t.fill(i % 2 ? rgb(255, 255, 255) : rgb(255, 236, 160));
             }
@@ -627,7 +651,8 @@ void writeScenes() {
     const char* names[] = {"Princess Lina", "Princess Neve", "Princess Fae"};
     int i = 0;
     for (const auto& p : princesses()) {
-        pill(format("game/05_ui/name%02d.png", p.number), 360, 80, itemColor(2, p, 0.4, 0.95), names[i++], 30);
+        pill(format("game/05_ui/name%02d.png", p.number), 360, 80, itemColor(2, p, 0.4, 0.95), names[i++],
+             30);
     }
     bubble("game/05_ui/tips001.png", 220, 110, "Tap to play!", 24);
     bubble("game/05_ui/talk.png", 300, 170, "", 0);

@@ -10,7 +10,9 @@
 
 namespace content {
 
-int boxPixels(double units, double density) { return std::max(1, static_cast<int>(std::lround(units * density))); }
+int boxPixels(double units, double density) {
+    return std::max(1, static_cast<int>(std::lround(units * density)));
+}
 
 std::unique_ptr<Canvas> paintBox(const Box& box, double density, const Painter& paint) {
     int pw = boxPixels(box.w, density), ph = boxPixels(box.h, density);
@@ -54,7 +56,8 @@ void SkeletonBuilder::slot(const std::string& name, const std::string& bone, con
 }
 
 void SkeletonBuilder::region(const std::string& skin, const std::string& slot, const std::string& attachment,
-                             const std::string& regionName, const Box& world, std::unique_ptr<Canvas> picture) {
+                             const std::string& regionName, const Box& world,
+                             std::unique_ptr<Canvas> picture) {
     const BoneInfo& b = m_bones[m_slotBone.at(slot)];
     J a = J::object();
     if (regionName != attachment) a.set("path", regionName);
@@ -79,8 +82,12 @@ void SkeletonBuilder::event(const std::string& name, const std::string& defaultS
     m_events.set(name, std::move(e));
 }
 
-int SkeletonBuilder::regionWidth(const std::string& region) const { return m_pictures.at(region)->width(); }
-int SkeletonBuilder::regionHeight(const std::string& region) const { return m_pictures.at(region)->height(); }
+int SkeletonBuilder::regionWidth(const std::string& region) const {
+    return m_pictures.at(region)->width();
+}
+int SkeletonBuilder::regionHeight(const std::string& region) const {
+    return m_pictures.at(region)->height();
+}
 
 namespace {
 struct Placed {

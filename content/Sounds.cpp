@@ -20,7 +20,9 @@ namespace {
 constexpr int kRate = 22050;
 using Samples = std::vector<float>;
 
-double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double noteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // A bell-like note: a few harmonics with an exponential decay, mixed into `out` at `at` seconds.
 void bell(Samples& out, double at, double midi, double length, double gain, double brightness = 0.5) {
@@ -139,7 +141,8 @@ Samples speak(const std::string& text, const char* voice, int pitch, int rate) {
     espeak_ng_SetParameter(espeakPITCH, pitch, 0);
     espeak_ng_SetParameter(espeakRANGE, 80, 0);
     s_voice = &out;
-    espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                         nullptr);
     espeak_ng_Synchronize();
     s_voice = nullptr;
     if (espeak_ng_GetSampleRate() != kRate) {
@@ -164,8 +167,8 @@ void voice(const std::string& file, const std::string& text, const char* who, in
 
 struct Tune {
     const char* file;
-    int root;              // midi note of the key
-    double beat;           // seconds per beat
+    int root;                // midi note of the key
+    double beat;             // seconds per beat
     std::vector<int> melody; // scale steps, -99 = rest
     std::vector<int> chords; // chord roots in scale steps, one per bar of four beats
 };
@@ -184,7 +187,8 @@ void tune(const Tune& t) {
     for (size_t bar = 0; bar < t.chords.size(); ++bar) {
         int c = t.chords[bar];
         for (int k : {0, 2, 4}) pad(s, bar * 4 * beat, scaleNote(t.root - 12, c + k), 4 * beat, 0.08);
-        for (int b = 0; b < 4; ++b) bell(s, (bar * 4 + b) * beat, scaleNote(t.root - 24, c + (b % 2 ? 4 : 0)), beat * 0.9, 0.16, 0.2);
+        for (int b = 0; b < 4; ++b)
+            bell(s, (bar * 4 + b) * beat, scaleNote(t.root - 24, c + (b % 2 ? 4 : 0)), beat * 0.9, 0.16, 0.2);
     }
     for (size_t i = 0; i < t.melody.size(); ++i) {
         if (t.melody[i] == -99) continue;
@@ -261,11 +265,36 @@ void interfaceSounds() {
 
 void writeSounds() {
     interfaceSounds();
-    tune({"BGM_Show1.mp3", 65, 0.42, {4, 5, 4, 2, 0, -99, 2, 4, 5, 7, 5, 4, 2, -99, 0, -99, 4, 5, 7, 9, 7, 5, 4, 2, 0, 2, 4, 2, 0, -99, -99, -99}, {0, 3, 4, 0}});
-    tune({"BGM_Show2.mp3", 67, 0.38, {0, 2, 4, 7, 4, 2, 0, -99, 5, 4, 2, 4, 0, -99, -99, -99, 7, 9, 7, 5, 4, 5, 4, 2, 0, 4, 2, -1, 0, -99, -99, -99}, {0, 5, 3, 4}});
-    tune({"BGM_Show3.mp3", 62, 0.45, {7, -99, 4, 5, 7, -99, 9, 7, 5, 4, 2, -99, 4, -99, -99, -99, 2, 4, 5, 4, 2, 0, -1, 0, 2, 4, 2, 0, 0, -99, -99, -99}, {0, 4, 5, 3}});
-    tune({"BGM04.mp3", 69, 0.36, {0, 4, 7, 4, 9, 7, 4, 2, 0, 2, 4, 5, 4, 2, 0, -99, 4, 7, 9, 11, 9, 7, 4, 2, 5, 4, 2, 0, 0, -99, -99, -99}, {0, 3, 4, 0}});
-    tune({"BGM05.mp3", 64, 0.4, {4, 4, 5, 7, 7, 5, 4, 2, 0, 0, 2, 4, 4, -99, 2, 2, 4, 4, 5, 7, 7, 5, 4, 2, 0, 0, 2, 4, 2, -99, 0, -99}, {0, 4, 5, 4}});
+    tune({"BGM_Show1.mp3",
+          65,
+          0.42,
+          {4, 5, 4, 2, 0, -99, 2, 4, 5, 7, 5, 4, 2, -99, 0,   -99,
+           4, 5, 7, 9, 7, 5,   4, 2, 0, 2, 4, 2, 0, -99, -99, -99},
+          {0, 3, 4, 0}});
+    tune({"BGM_Show2.mp3",
+          67,
+          0.38,
+          {0, 2, 4, 7, 4, 2, 0, -99, 5, 4, 2, 4,  0, -99, -99, -99,
+           7, 9, 7, 5, 4, 5, 4, 2,   0, 4, 2, -1, 0, -99, -99, -99},
+          {0, 5, 3, 4}});
+    tune({"BGM_Show3.mp3",
+          62,
+          0.45,
+          {7, -99, 4, 5, 7, -99, 9,  7, 5, 4, 2, -99, 4, -99, -99, -99,
+           2, 4,   5, 4, 2, 0,   -1, 0, 2, 4, 2, 0,   0, -99, -99, -99},
+          {0, 4, 5, 3}});
+    tune({"BGM04.mp3",
+          69,
+          0.36,
+          {0, 4, 7, 4,  9, 7, 4, 2, 0, 2, 4, 5, 4, 2,   0,   -99,
+           4, 7, 9, 11, 9, 7, 4, 2, 5, 4, 2, 0, 0, -99, -99, -99},
+          {0, 3, 4, 0}});
+    tune({"BGM05.mp3",
+          64,
+          0.4,
+          {4, 4, 5, 7, 7, 5, 4, 2, 0, 0, 2, 4, 4, -99, 2, 2,
+           4, 4, 5, 7, 7, 5, 4, 2, 0, 0, 2, 4, 2, -99, 0, -99},
+          {0, 4, 5, 4}});
 
     const char* girlVoices[3] = {"en-us+f2", "en-us+f4", "en-us+f5"};
     const char* names[3] = {"Normal", "Snow", "Fairy"};

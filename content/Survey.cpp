@@ -132,7 +132,8 @@ J root(J children) {
 // The title drops in with a back-out ease.
 J titleAnimation(int titleTag) {
     J frames = J::array();
-    for (auto [id, scale, opacity, tween] : {std::tuple<int, double, int, int>{0, 0.6, 0, 23}, {5, 1.0, 255, 0}}) {
+    for (auto [id, scale, opacity, tween] :
+         {std::tuple<int, double, int, int>{0, 0.6, 0, 23}, {5, 1.0, 255, 0}}) {
         J f = J::object();
         f.set("frameid", id);
         f.set("positionx", 0);
@@ -204,7 +205,8 @@ void agePictures(const Color& base, std::vector<Picture>& out) {
     display->roundRect(4, 4, 292, 72, 20);
     display->fillOutlined(rgb(255, 255, 255), rgb(246, 246, 250), darker(base, 0.4), 4);
     out.push_back({"display", std::move(display)});
-    for (int d = 0; d <= 9; ++d) out.push_back({format("num%d", d), key(86, 70, base, std::to_string(d), 36)});
+    for (int d = 0; d <= 9; ++d)
+        out.push_back({format("num%d", d), key(86, 70, base, std::to_string(d), 36)});
     out.push_back({"ok", key(150, 70, rgb(120, 200, 140), "OK", 32)});
     out.push_back({"cancel", key(150, 70, rgb(240, 140, 140), "Clear", 28)});
 }

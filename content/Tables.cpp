@@ -13,16 +13,21 @@ namespace {
 std::string escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
 
-const char* kParts[15] = {"eyeBrow",  "eye",      "eyeShadow", "mascara",    "lip",  "hair",   "tiara",  "veil",
-                          "earings", "necklace", "bracelet",  "dressLong", "dressShort", "shoe", "bouquet"};
+const char* kParts[15] = {"eyeBrow",  "eye",       "eyeShadow",  "mascara", "lip",
+                          "hair",     "tiara",     "veil",       "earings", "necklace",
+                          "bracelet", "dressLong", "dressShort", "shoe",    "bouquet"};
 
 void messages(const std::string& path, const char* share, const char* email, const char* photos) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XML_TABLE>\n";
@@ -41,7 +46,8 @@ void writeTables() {
     // a simple short dress, her own eyes and hair, no jewellery yet
     for (const auto& p : princesses())
         for (int part = 0; part < 15; ++part)
-            xml += format("  <InitModelState Key=\"%s:%s\" StateNo=\"%d\"/>\n", p.key, kParts[part], p.firstLook[part]);
+            xml += format("  <InitModelState Key=\"%s:%s\" StateNo=\"%d\"/>\n", p.key, kParts[part],
+                          p.firstLook[part]);
     xml += "</XML_TABLE>\n";
     tree().write("configXml/InitModelState.xml", xml);
     messages("configXml/MessageTemplate.xml", "Share", "E-mail", "Photos");

@@ -16,14 +16,20 @@ namespace fs = std::filesystem;
 static Tree* s_tree = nullptr;
 static std::set<std::string> s_seen;
 
-Tree& tree() { return *s_tree; }
-void setTree(Tree* t) { s_tree = t; }
+Tree& tree() {
+    return *s_tree;
+}
+void setTree(Tree* t) {
+    s_tree = t;
+}
 
 Tree::Tree(std::string root) : m_root(std::move(root)) {
     if (!m_root.empty() && m_root.back() == '/') m_root.pop_back();
 }
 
-std::string Tree::full(const std::string& relative) const { return m_root + "/" + relative; }
+std::string Tree::full(const std::string& relative) const {
+    return m_root + "/" + relative;
+}
 
 std::string Tree::prepare(const std::string& relative) {
     if (!s_seen.insert(relative).second) {

@@ -18,13 +18,21 @@ const std::vector<PackPrincess>& packPrincesses() {
     return list;
 }
 
-ContentPackTest::ContentPackTest() { ve::FileUtils::getInstance()->setSearchPaths({root()}); }
+ContentPackTest::ContentPackTest() {
+    ve::FileUtils::getInstance()->setSearchPaths({root()});
+}
 
-std::string ContentPackTest::root() { return VELMORA_CONTENT_DIR; }
+std::string ContentPackTest::root() {
+    return VELMORA_CONTENT_DIR;
+}
 
-bool ContentPackTest::has(const std::string& relative) { return std::filesystem::is_regular_file(root() + relative); }
+bool ContentPackTest::has(const std::string& relative) {
+    return std::filesystem::is_regular_file(root() + relative);
+}
 
-std::string ContentPackTest::read(const std::string& relative) { return readFile(root() + relative); }
+std::string ContentPackTest::read(const std::string& relative) {
+    return readFile(root() + relative);
+}
 
 std::string fmt(const char* format, ...) {
     char buf[512];

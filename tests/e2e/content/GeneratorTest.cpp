@@ -24,8 +24,10 @@ TEST(GeneratorTest, WritesTheSamePackOnEveryRun) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<std::string> fresh = filesUnder(out), built = filesUnder(VELMORA_CONTENT_DIR);
     std::vector<std::string> onlyFresh, onlyBuilt;
-    std::set_difference(fresh.begin(), fresh.end(), built.begin(), built.end(), std::back_inserter(onlyFresh));
-    std::set_difference(built.begin(), built.end(), fresh.begin(), fresh.end(), std::back_inserter(onlyBuilt));
+    std::set_difference(fresh.begin(), fresh.end(), built.begin(), built.end(),
+                        std::back_inserter(onlyFresh));
+    std::set_difference(built.begin(), built.end(), fresh.begin(), fresh.end(),
+                        std::back_inserter(onlyBuilt));
     ASSERT_TRUE(onlyFresh.empty()) << "new file " << onlyFresh.front();
     ASSERT_TRUE(onlyBuilt.empty()) << "missing file " << onlyBuilt.front();
     for (const auto& file : fresh)
@@ -35,7 +37,8 @@ TEST(GeneratorTest, WritesTheSamePackOnEveryRun) {
 TEST(GeneratorTest, RefusesToWipeAFolderThatIsNotAPack) {
     TempDir temp;
     std::string keep = temp.write("keep.txt", "mine");
-    std::string command = std::string("\"") + VELMORA_CONTENT_GENERATOR + "\" \"" + temp.path() + "\" 2> /dev/null";
+    std::string command =
+        std::string("\"") + VELMORA_CONTENT_GENERATOR + "\" \"" + temp.path() + "\" 2> /dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(keep), "mine");
 }

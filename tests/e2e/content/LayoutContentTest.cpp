@@ -59,7 +59,8 @@ std::set<std::string> animationNames(const Layout2& l) {
     std::set<std::string> names;
     const Value* content = ve::json::member(ve::json::member(l.doc.get(), "Content"), "Content");
     const Value* list = ve::json::member(content, "AnimationList");
-    for (int i = 0; i < ve::json::size(list); ++i) names.insert(ve::json::getString(ve::json::itemAt(list, i), "Name"));
+    for (int i = 0; i < ve::json::size(list); ++i)
+        names.insert(ve::json::getString(ve::json::itemAt(list, i), "Name"));
     return names;
 }
 
@@ -105,7 +106,8 @@ TEST_F(LayoutContentTest, ShowLayoutsHaveCompanionParticlesAndNoMoreDecorationIt
             for (int c = 2; c <= 4; ++c) companions += l.nodes.count(fmt("Particle_%03i_%02i", n, c)) ? 1 : 0;
         EXPECT_GT(companions, 0);
         int thumbnails = 0;
-        while (has(fmt("game/04_show/01_decoration/%s/thum/thum%03i.png", p.folder.c_str(), thumbnails + 1))) ++thumbnails;
+        while (has(fmt("game/04_show/01_decoration/%s/thum/thum%03i.png", p.folder.c_str(), thumbnails + 1)))
+            ++thumbnails;
         EXPECT_LE(thumbnails, 10);
     }
 }
@@ -136,7 +138,8 @@ TEST_F(LayoutContentTest, EveryParticleNodeNamesADescriptionWithItsPicture) {
     for (const auto& [path, nodes] : expectations()) {
         Layout2 l = readLayout(path);
         for (const auto& [name, node] : l.nodes)
-            if (node.kind == Kind::Particle) files.insert(ve::json::getString(ve::json::member(node.object, "FileData"), "Path"));
+            if (node.kind == Kind::Particle)
+                files.insert(ve::json::getString(ve::json::member(node.object, "FileData"), "Path"));
     }
     ASSERT_GT(files.size(), 20u);
     for (const auto& file : files) {
@@ -183,8 +186,11 @@ TEST_F(LayoutContentTest, SurveyLayoutsUseTheOlderSchema) {
             for (const char* key : {"fileNameData", "normalData", "pressedData", "disabledData"}) {
                 std::string picture = ve::json::getString(ve::json::member(options, key), "path");
                 if (picture.empty()) continue;
-                if (sheet) EXPECT_TRUE(ve::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) << picture;
-                else EXPECT_TRUE(has(picture)) << picture;
+                if (sheet)
+                    EXPECT_TRUE(ve::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture))
+                        << picture;
+                else
+                    EXPECT_TRUE(has(picture)) << picture;
             }
             const Value* children = ve::json::member(w, "children");
             for (int i = 0; i < ve::json::size(children); ++i) stack.push_back(ve::json::itemAt(children, i));

@@ -7,7 +7,8 @@ namespace vt {
 
 Kind kindOf(const std::string& ctype) {
     if (ctype == "SpriteObjectData" || ctype == "KZSpriteObjectData") return Kind::Sprite;
-    if (ctype == "PanelObjectData" || ctype == "LayerObjectData" || ctype == "SingleNodeObjectData") return Kind::Layer;
+    if (ctype == "PanelObjectData" || ctype == "LayerObjectData" || ctype == "SingleNodeObjectData")
+        return Kind::Layer;
     if (ctype == "KZSpineObjectData") return Kind::Skeleton;
     if (ctype == "ParticleObjectData") return Kind::Particle;
     if (ctype == "TextObjectData") return Kind::Label;
@@ -31,12 +32,16 @@ std::string layoutOf(const char* base, int princess) {
 std::vector<std::pair<std::string, std::vector<Expected>>> expectations() {
     std::vector<std::pair<std::string, std::vector<Expected>>> list;
     list.push_back({"game/json/loading.json", {}});
-    list.push_back({"game/json/welcome.json",
-                    {{"play", Kind::Sprite}, {"KZSpine_flower", Kind::Skeleton}, {"KZSpine_logo", Kind::Skeleton}}});
+    list.push_back(
+        {"game/json/welcome.json",
+         {{"play", Kind::Sprite}, {"KZSpine_flower", Kind::Skeleton}, {"KZSpine_logo", Kind::Skeleton}}});
     list.push_back({"game/json/infoDialog.json",
-                    {{"close", Kind::Sprite}, {"like_us", Kind::Sprite}, {"contact_us", Kind::Sprite}, {"rate_us", Kind::Sprite}}});
-    std::vector<Expected> snapshot = {{"pic", Kind::Layer}, {"mainLayer", Kind::Layer}, {"close", Kind::Sprite},
-                                      {"bg", Kind::Sprite}};
+                    {{"close", Kind::Sprite},
+                     {"like_us", Kind::Sprite},
+                     {"contact_us", Kind::Sprite},
+                     {"rate_us", Kind::Sprite}}});
+    std::vector<Expected> snapshot = {
+        {"pic", Kind::Layer}, {"mainLayer", Kind::Layer}, {"close", Kind::Sprite}, {"bg", Kind::Sprite}};
     for (auto e : numbered("button%i", 1, 3, Kind::Sprite)) snapshot.push_back(e);
     for (auto e : numbered("text%i", 1, 3, Kind::Label)) snapshot.push_back(e);
     list.push_back({"game/json/snapshot.json", snapshot});
@@ -53,12 +58,15 @@ std::vector<std::pair<std::string, std::vector<Expected>>> expectations() {
         for (auto e : numbered("decoration%03i", 1, 10, Kind::Sprite)) page.push_back(e);
         list.push_back({fmt("game/json/main%02i.json", p.number), page});
 
-        std::vector<Expected> dress = {{"bigModel", Kind::Skeleton},     {"smallModel", Kind::Skeleton},
-                                       {"modelHairFront", Kind::Skeleton}, {"modelHairBack", Kind::Skeleton},
-                                       {"next", Kind::Sprite},           {"last", Kind::Sprite},
+        std::vector<Expected> dress = {{"bigModel", Kind::Skeleton},
+                                       {"smallModel", Kind::Skeleton},
+                                       {"modelHairFront", Kind::Skeleton},
+                                       {"modelHairBack", Kind::Skeleton},
+                                       {"next", Kind::Sprite},
+                                       {"last", Kind::Sprite},
                                        {"princeLikeLayer", Kind::Layer}};
-        for (const char* n : {"Particle_change", "Particle_changehand", "Particle_changeshoe", "Particle_changedress01",
-                              "Particle_changedress02", "Particle_changedress03"})
+        for (const char* n : {"Particle_change", "Particle_changehand", "Particle_changeshoe",
+                              "Particle_changedress01", "Particle_changedress02", "Particle_changedress03"})
             dress.push_back({n, Kind::Particle});
         for (auto e : numbered("prince%03i", 1, 3, Kind::Sprite)) dress.push_back(e);
         for (auto e : numbered("princeTalk%03i", 1, 3, Kind::Sprite)) dress.push_back(e);
@@ -66,7 +74,8 @@ std::vector<std::pair<std::string, std::vector<Expected>>> expectations() {
         for (auto e : numbered("Particle_prince%03i", 1, 3, Kind::Particle)) dress.push_back(e);
         list.push_back({layoutOf("game", p.number), dress});
 
-        std::vector<Expected> show = {{"modleLevel", Kind::Sprite}, {"next", Kind::Sprite}, {"Panel_object", Kind::Layer}};
+        std::vector<Expected> show = {
+            {"modleLevel", Kind::Sprite}, {"next", Kind::Sprite}, {"Panel_object", Kind::Layer}};
         for (auto e : numbered("decoration%03i", 1, 10, Kind::Sprite)) show.push_back(e);
         for (auto e : numbered("Particle_%03i", 1, 10, Kind::Particle)) show.push_back(e);
         for (auto e : numbered("Particle_done%03i", 1, 3, Kind::Particle)) show.push_back(e);

@@ -32,12 +32,18 @@ protected:
 
 bool hasKind(WJLayerJson* layout, const Expected& e) {
     switch (e.kind) {
-    case Kind::Sprite: return layout->getSubSprite(e.name) != nullptr;
-    case Kind::Layer: return layout->getSubLayer(e.name) != nullptr;
-    case Kind::Skeleton: return layout->getSubSkeleton(e.name) != nullptr;
-    case Kind::Particle: return layout->getSubParticle(e.name) != nullptr;
-    case Kind::Label: return layout->getSubLabel(e.name) != nullptr;
-    default: return layout->getSubNode(e.name) != nullptr;
+    case Kind::Sprite:
+        return layout->getSubSprite(e.name) != nullptr;
+    case Kind::Layer:
+        return layout->getSubLayer(e.name) != nullptr;
+    case Kind::Skeleton:
+        return layout->getSubSkeleton(e.name) != nullptr;
+    case Kind::Particle:
+        return layout->getSubParticle(e.name) != nullptr;
+    case Kind::Label:
+        return layout->getSubLabel(e.name) != nullptr;
+    default:
+        return layout->getSubNode(e.name) != nullptr;
     }
 }
 
@@ -50,7 +56,8 @@ TEST_F(LayoutLoadingTest, EveryLayoutBuildsWithTheNodesItsSceneLooksUp) {
     }
     // nothing the layouts name is missing or unreadable
     for (const auto& line : logs.lines())
-        EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(ve::LogPriority::Warn)) << line.tag << ": " << line.text;
+        EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(ve::LogPriority::Warn))
+            << line.tag << ": " << line.text;
 }
 
 TEST_F(LayoutLoadingTest, NamedAnimationsHaveALength) {

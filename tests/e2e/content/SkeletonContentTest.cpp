@@ -44,15 +44,16 @@ std::string modelBase(int princess, const char* suffix) {
     return fmt("game/skeleton/modle%02i/modle%02i%s", princess, princess, suffix);
 }
 
-const std::vector<std::string> kModelAnimations = {"aniIdle", "aniAction", "aniHappy01", "aniHappy02", "aniHappy03",
-                                                    "aniSurprised"};
+const std::vector<std::string> kModelAnimations = {"aniIdle",    "aniAction",  "aniHappy01",
+                                                   "aniHappy02", "aniHappy03", "aniSurprised"};
 
 using SkeletonContentTest = ContentPackTest;
 
 TEST_F(SkeletonContentTest, PrincessBodiesHaveEverySlotTheModelPaints) {
-    const char* slots[] = {"eyeBrowL", "eyeBrowR", "eyeL", "eyeR", "eyeShadowL", "eyeShadowR", "mascaraL", "mascaraR",
-                           "lip", "earingsL", "earingsR", "necklace", "braceletL", "braceletR", "dressLong",
-                           "dressLongH", "dressShort", "dressShortH", "shoeL", "shoeR", "bouquet"};
+    const char* slots[] = {"eyeBrowL",  "eyeBrowR",  "eyeL",      "eyeR",       "eyeShadowL", "eyeShadowR",
+                           "mascaraL",  "mascaraR",  "lip",       "earingsL",   "earingsR",   "necklace",
+                           "braceletL", "braceletR", "dressLong", "dressLongH", "dressShort", "dressShortH",
+                           "shoeL",     "shoeR",     "bouquet"};
     for (const auto& p : packPrincesses()) {
         LoadedSkeleton body(modelBase(p.number, ""));
         ASSERT_TRUE(body.data) << body.error;
@@ -77,16 +78,18 @@ TEST_F(SkeletonContentTest, BlinkAndMouthEventsNameFramesThePackHas) {
                     const std::string& name = e.data->name;
                     char* end = nullptr;
                     long frame = std::strtol(e.stringValue.c_str(), &end, 10);
-                    ASSERT_TRUE(!e.stringValue.empty() && *end == 0 && frame >= 1) << name << " \"" << e.stringValue << "\"";
+                    ASSERT_TRUE(!e.stringValue.empty() && *end == 0 && frame >= 1)
+                        << name << " \"" << e.stringValue << "\"";
                     const std::string f = "game/02_makeup/" + p.folder + "/";
                     if (name == "lip") {
                         EXPECT_TRUE(has(fmt("%s05_lip/lip/lip%li/lip001.png", f.c_str(), frame)));
                     } else {
                         ASSERT_TRUE(name == "eyeL" || name == "eyeR") << name;
                         char side = name[3];
-                        EXPECT_TRUE(has(fmt("%s03_eyeShadow/eyeShadow/eyeShadow%c%li/eyeShadow%c001.png", f.c_str(), side,
-                                            frame, side)));
-                        EXPECT_TRUE(has(fmt("%s04_mascara/mascara/mascara%c%li/mascara%c001.png", f.c_str(), side, frame, side)));
+                        EXPECT_TRUE(has(fmt("%s03_eyeShadow/eyeShadow/eyeShadow%c%li/eyeShadow%c001.png",
+                                            f.c_str(), side, frame, side)));
+                        EXPECT_TRUE(has(fmt("%s04_mascara/mascara/mascara%c%li/mascara%c001.png", f.c_str(),
+                                            side, frame, side)));
                     }
                 }
             }
@@ -104,7 +107,8 @@ TEST_F(SkeletonContentTest, HairSkeletonsHaveEveryHairstyleSkin) {
                 ve::Skin* skin = hair.data->findSkin(fmt("hair%03i", style));
                 ASSERT_TRUE(skin) << part << " skin " << style;
                 int pieces = 0;
-                for (int k = 1; k <= 9; ++k) pieces += hair.region(fmt("hair%03i", style), fmt("hair%03i_%02i", style, k)) ? 1 : 0;
+                for (int k = 1; k <= 9; ++k)
+                    pieces += hair.region(fmt("hair%03i", style), fmt("hair%03i_%02i", style, k)) ? 1 : 0;
                 EXPECT_GE(pieces, 1) << part << " style " << style;
             }
             for (const auto& a : kModelAnimations) EXPECT_TRUE(hair.data->findAnimation(a)) << a;
@@ -130,12 +134,14 @@ TEST_F(SkeletonContentTest, PaintedRegionsHaveThePixelSizeOfTheirPictures) {
             ASSERT_TRUE(row);
             int painted = 0;
             for (int k = 1; k <= 9; ++k) {
-                std::string file = fmt("game/02_makeup/%s/06_hair/hair/%02i_hair%03i/hair%03i_%02i.png", p.folder.c_str(),
-                                       row->hairStyle, row->pictureSet, row->pictureSet, k);
-                std::string skin = fmt("hair%03i", row->hairStyle), slot = fmt("hair%03i_%02i", row->hairStyle, k);
+                std::string file = fmt("game/02_makeup/%s/06_hair/hair/%02i_hair%03i/hair%03i_%02i.png",
+                                       p.folder.c_str(), row->hairStyle, row->pictureSet, row->pictureSet, k);
+                std::string skin = fmt("hair%03i", row->hairStyle),
+                            slot = fmt("hair%03i_%02i", row->hairStyle, k);
                 ve::RegionAttachment* targets[] = {front.region(skin, slot), back.region(skin, slot)};
                 if (!has(file)) {
-                    EXPECT_FALSE(targets[0] || targets[1]) << slot << " has no picture in set " << row->pictureSet;
+                    EXPECT_FALSE(targets[0] || targets[1])
+                        << slot << " has no picture in set " << row->pictureSet;
                     continue;
                 }
                 ve::Image* image = picture(file);
@@ -152,7 +158,8 @@ TEST_F(SkeletonContentTest, PaintedRegionsHaveThePixelSizeOfTheirPictures) {
         ve::RegionAttachment* veil = back.region("", "veil");
         ASSERT_TRUE(veil);
         for (int i = 1; i <= kPackItems; ++i) {
-            ve::Image* image = picture(fmt("game/03_dressup/%s/02_veil/veil/veil%03i.png", p.folder.c_str(), i));
+            ve::Image* image =
+                picture(fmt("game/03_dressup/%s/02_veil/veil/veil%03i.png", p.folder.c_str(), i));
             ASSERT_TRUE(image);
             EXPECT_EQ(veil->getRegion()->width, image->getWidth());
             EXPECT_EQ(veil->getRegion()->height, image->getHeight());
@@ -164,7 +171,7 @@ TEST_F(SkeletonContentTest, ItemPicturesHaveTheShapeOfTheBoxTheyAreDrawnIn) {
     struct Part {
         const char* skeleton; // "", "hair" or "hairback"
         const char* slot;
-        const char* path;     // %s folder, %03i item
+        const char* path; // %s folder, %03i item
         int items;
     };
     const Part parts[] = {
@@ -204,9 +211,12 @@ TEST_F(SkeletonContentTest, ItemPicturesHaveTheShapeOfTheBoxTheyAreDrawnIn) {
 
 TEST_F(SkeletonContentTest, PrincesAndTitlePiecesHaveTheirAnimations) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> skeletons = {
-        {"game/skeleton/prince01/prince01", {"aniIdle"}}, {"game/skeleton/prince02/prince02", {"aniIdle"}},
-        {"game/skeleton/prince03/prince03", {"aniIdle"}}, {"game/skeleton/flower/flower", {"aniAction", "aniIdle"}},
-        {"game/skeleton/logo/logo", {"aniAction", "aniIdle"}}, {"game/skeleton/tips/tips", {"aniIdle"}}};
+        {"game/skeleton/prince01/prince01", {"aniIdle"}},
+        {"game/skeleton/prince02/prince02", {"aniIdle"}},
+        {"game/skeleton/prince03/prince03", {"aniIdle"}},
+        {"game/skeleton/flower/flower", {"aniAction", "aniIdle"}},
+        {"game/skeleton/logo/logo", {"aniAction", "aniIdle"}},
+        {"game/skeleton/tips/tips", {"aniIdle"}}};
     for (const auto& [base, animations] : skeletons) {
         LoadedSkeleton s(base);
         ASSERT_TRUE(s.data) << base << ": " << s.error;

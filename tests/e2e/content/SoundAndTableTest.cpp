@@ -41,24 +41,30 @@ TEST_F(SoundAndTableTest, EverySoundOfTheSoundTableIsAnMp3ThatDecodes) {
         std::string bytes = read(file);
         ASSERT_GT(bytes.size(), 100u);
         bool id3 = bytes.compare(0, 3, "ID3") == 0;
-        bool frame = static_cast<unsigned char>(bytes[0]) == 0xFF && (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
+        bool frame = static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                     (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
         EXPECT_TRUE(id3 || frame) << "not MP3";
-        ve::SoundFileInfo info = ve::SoundFileInfo::read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ve::SoundFileInfo info =
+            ve::SoundFileInfo::read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ASSERT_TRUE(info.ok);
         EXPECT_GT(info.duration, 0.1);
     }
     // music loops and spoken lines are long enough to be what they are
     for (const char* music : {"sound/BGM_Show1.mp3", "sound/BGM04.mp3"}) {
         std::string bytes = read(music);
-        EXPECT_GT(ve::SoundFileInfo::read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()).duration, 5.0);
+        EXPECT_GT(
+            ve::SoundFileInfo::read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()).duration,
+            5.0);
     }
     std::string voice = read("sound/prince003.mp3");
-    EXPECT_GT(ve::SoundFileInfo::read(reinterpret_cast<const uint8_t*>(voice.data()), voice.size()).duration, 1.5);
+    EXPECT_GT(ve::SoundFileInfo::read(reinterpret_cast<const uint8_t*>(voice.data()), voice.size()).duration,
+              1.5);
 }
 
 TEST_F(SoundAndTableTest, FirstLooksCoverEveryPartWithinTheItemCounts) {
-    const char* parts[] = {"eyeBrow",  "eye",      "eyeShadow", "mascara",   "lip",        "hair",  "tiara",  "veil",
-                           "earings", "necklace", "bracelet",  "dressLong", "dressShort", "shoe", "bouquet"};
+    const char* parts[] = {"eyeBrow",  "eye",       "eyeShadow",  "mascara", "lip",
+                           "hair",     "tiara",     "veil",       "earings", "necklace",
+                           "bracelet", "dressLong", "dressShort", "shoe",    "bouquet"};
     InitModelState::InitData();
     EXPECT_EQ(InitModelState::mapdata.size(), 45u);
     int nothingWorn = 0;
@@ -67,7 +73,9 @@ TEST_F(SoundAndTableTest, FirstLooksCoverEveryPartWithinTheItemCounts) {
             const InitModelState* row = InitModelState::Tem(p.key + ":" + part);
             ASSERT_TRUE(row) << p.key << ":" << part;
             std::string name = part;
-            int limit = name == "hair" ? p.hairItems : (name == "dressLong" || name == "dressShort") ? kPackDresses : kPackItems;
+            int limit = name == "hair"                                  ? p.hairItems
+                        : (name == "dressLong" || name == "dressShort") ? kPackDresses
+                                                                        : kPackItems;
             EXPECT_GE(row->stateNo, 0);
             EXPECT_LE(row->stateNo, limit) << p.key << ":" << part;
             nothingWorn += row->stateNo == 0;
