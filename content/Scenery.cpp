@@ -360,7 +360,7 @@ void decoration(Canvas& c, int k, const PrincessStyle& p, int w, int h) {
         break;
     }
     case 8: // rose bush
-        roseBush(c, w / 2.0, h * 0.7, 1.6, a);
+        roseBush(c, w / 2.0, h * 0.68, 1.2, a);
         break;
     default: { // a fountain
         c.ellipse(w / 2.0, h * 0.82, w * 0.45, h * 0.14);
@@ -548,10 +548,14 @@ void writeShow() {
             decoration(c, k, p, d.w, d.h);
             c.save(format("game/04_show/01_decoration/%s/decoration%03d.png", p.folder, k));
             tile(format("game/04_show/01_decoration/%s/thum/thum%03d.png", p.folder, k), [&](Canvas& t) {
-                double s = std::min(96.0 / d.w, 96.0 / d.h);
+                // a long garland shows its middle part, big enough to read
+                double shown = std::min<double>(d.w, 2.2 * d.h);
+                double s = std::min(96.0 / shown, 96.0 / d.h);
                 cairo_save(t.cr());
                 cairo_translate(t.cr(), 60 - d.w * s / 2, 60 - d.h * s / 2);
                 cairo_scale(t.cr(), s, s);
+                cairo_rectangle(t.cr(), (d.w - shown) / 2, 0, shown, d.h);
+                cairo_clip(t.cr());
                 decoration(t, k, p, d.w, d.h);
                 cairo_restore(t.cr());
             });
