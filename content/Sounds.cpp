@@ -133,10 +133,11 @@ bool startVoices() {
 
 Samples speak(const std::string& text, const char* voice, int pitch, int rate) {
     Samples out;
-    if (!startVoices()) {
+    if (!startVoices()) std::exit(1);
+    if (espeak_ng_SetVoiceByName(voice) != ENS_OK) {
+        std::fprintf(stderr, "content: espeak-ng has no voice %s\n", voice);
         std::exit(1);
     }
-    espeak_ng_SetVoiceByName(voice);
     espeak_ng_SetParameter(espeakRATE, rate, 0);
     espeak_ng_SetParameter(espeakPITCH, pitch, 0);
     espeak_ng_SetParameter(espeakRANGE, 80, 0);

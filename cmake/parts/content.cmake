@@ -14,7 +14,7 @@ target_include_directories(velmora_content_gen SYSTEM PRIVATE ${RAPIDJSON_INCLUD
 target_link_libraries(velmora_content_gen PRIVATE PkgConfig::VELMORA_CAIRO PkgConfig::VELMORA_ESPEAK
                       ${VELMORA_LAME} m)
 target_compile_definitions(velmora_content_gen PRIVATE
-  VELMORA_CONTENT_FONT="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+  VELMORA_CONTENT_FONT="${VELMORA_SYSTEM_FONT}")
 
 set(VELMORA_CONTENT_DIR ${CMAKE_BINARY_DIR}/content)
 # The generator writes this marker last, so a pack that was removed or cut short is made again.
