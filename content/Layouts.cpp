@@ -44,7 +44,7 @@ void writeLoading() {
         J heart = b.sprite(format("heart%d", i + 1), "game/05_ui/heart.png", kCentreX - 80 + i * 80, 110);
         int tag = b.tagOf(heart);
         J frames = J::array();
-        frames.push(scaleFrame(0, 1, 1));
+        if (i > 0) frames.push(scaleFrame(0, 1, 1));
         frames.push(scaleFrame(i * 10, 1, 1, 3));
         frames.push(scaleFrame(i * 10 + 10, 1.4, 1.4, 3));
         frames.push(scaleFrame(i * 10 + 20, 1, 1));

@@ -128,8 +128,26 @@ TEST_F(LayoutContentTest, TimelinesHaveTheirNamedAnimationsAndReachTheirNodes) {
         EXPECT_GT(ve::json::getInt(animation, "Duration"), 0);
         const Value* timelines = ve::json::member(animation, "Timelines");
         ASSERT_GT(ve::json::size(timelines), 0);
-        for (int i = 0; i < ve::json::size(timelines); ++i)
-            EXPECT_TRUE(l.actionTags.count(ve::json::getInt(ve::json::itemAt(timelines, i), "ActionTag")));
+        int duration = ve::json::getInt(animation, "Duration");
+        for (int i = 0; i < ve::json::size(timelines); ++i) {
+            const Value* timeline = ve::json::itemAt(timelines, i);
+            EXPECT_TRUE(l.actionTags.count(ve::json::getInt(timeline, "ActionTag")));
+            // key frames in order, one per frame index, inside the timeline
+            const Value* frames = ve::json::member(timeline, "Frames");
+            int last = -1;
+            for (int k = 0; k < ve::json::size(frames); ++k) {
+                int index = ve::json::getInt(ve::json::itemAt(frames, k), "FrameIndex");
+                EXPECT_GT(index, last) << "timeline " << i;
+                EXPECT_LE(index, duration);
+                last = index;
+            }
+        }
+        const Value* list = ve::json::member(content, "AnimationList");
+        for (int i = 0; i < ve::json::size(list); ++i) {
+            const Value* range = ve::json::itemAt(list, i);
+            EXPECT_LT(ve::json::getInt(range, "StartIndex"), ve::json::getInt(range, "EndIndex"));
+            EXPECT_LE(ve::json::getInt(range, "EndIndex"), duration);
+        }
     }
 }
 
