@@ -16,6 +16,7 @@ void writePrincesses() {
 void writePack() {
     writeBase();
     writeInterface();
+    writeBackgrounds();
     writeScenes();
     writePrincesses();
     writeShow();

@@ -21,6 +21,9 @@ const DecorationPlace& decorationPlace(int item);
 // Backgrounds are painted at half the design size and shown at scale 2.
 constexpr double kBackgroundScale = 2.0;
 
+// A round rose bush at (x, y), drawn with y down.
+void roseBush(Canvas& c, double x, double y, double s, const Color& rose);
+
 // Paints prince n (1..3) in world units with y down: whole figure or only head and shoulders.
 void drawPrince(Canvas& c, int n, bool bust);
 
