@@ -2,6 +2,23 @@
 
 namespace ve {
 
+std::string encodeBase64(const void* data, size_t size) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::string out;
+    out.reserve((size + 2) / 3 * 4);
+    for (size_t i = 0; i < size; i += 3) {
+        uint32_t chunk = uint32_t(bytes[i]) << 16;
+        if (i + 1 < size) chunk |= uint32_t(bytes[i + 1]) << 8;
+        if (i + 2 < size) chunk |= bytes[i + 2];
+        out += digits[(chunk >> 18) & 63];
+        out += digits[(chunk >> 12) & 63];
+        out += i + 1 < size ? digits[(chunk >> 6) & 63] : '=';
+        out += i + 2 < size ? digits[chunk & 63] : '=';
+    }
+    return out;
+}
+
 bool decodeBase64(const std::string& text, std::vector<uint8_t>& out) {
     out.clear();
     uint32_t buffer = 0;

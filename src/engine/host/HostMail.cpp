@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/base/Base64.h"
+
 namespace ve {
 
 namespace {
-
-const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string lowerExtension(const std::string& fileName) {
     size_t dot = fileName.rfind('.');
@@ -43,7 +43,7 @@ std::string crlfLines(const std::string& text) {
 
 // Base64 cut into lines of 76 characters.
 std::string base64Lines(const std::string& bytes) {
-    std::string encoded = mailBase64(bytes);
+    std::string encoded = encodeBase64(bytes);
     std::string out;
     for (size_t i = 0; i < encoded.size(); i += 76) out += encoded.substr(i, 76) + "\r\n";
     return out;
@@ -114,28 +114,6 @@ std::string HostMail::compose(int64_t dateMs, int sequence, const std::string& a
     return out;
 }
 
-std::string mailBase64(const std::string& bytes) {
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v =
-            (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
-        out += kBase64[v >> 18 & 63];
-        out += kBase64[v >> 12 & 63];
-        out += kBase64[v >> 6 & 63];
-        out += kBase64[v & 63];
-    }
-    size_t rest = bytes.size() - i;
-    if (rest == 0) return out;
-    unsigned v = (unsigned char)bytes[i] << 16;
-    if (rest == 2) v |= (unsigned char)bytes[i + 1] << 8;
-    out += kBase64[v >> 18 & 63];
-    out += kBase64[v >> 12 & 63];
-    out += rest == 2 ? kBase64[v >> 6 & 63] : '=';
-    out += '=';
-    return out;
-}
-
 std::string mailQuotedPrintable(const std::string& text) {
     std::string out;
     size_t lineLength = 0;
@@ -195,7 +173,7 @@ std::string mailHeaderValue(const std::string& text) {
         while (end < clean.size() && end > start && ((unsigned char)clean[end] & 0xC0) == 0x80) --end;
         if (end == start) end = std::min(clean.size(), start + 45);
         if (!out.empty()) out += "\r\n ";
-        out += "=?UTF-8?B?" + mailBase64(clean.substr(start, end - start)) + "?=";
+        out += "=?UTF-8?B?" + encodeBase64(clean.substr(start, end - start)) + "?=";
         start = end;
     }
     return out;

@@ -23,7 +23,6 @@ struct HostMail {
 };
 
 // Helpers of the message format, shared with the tests.
-std::string mailBase64(const std::string& bytes);
 std::string mailQuotedPrintable(const std::string& text);
 // A header value: control characters become spaces (no header can be smuggled in), and
 // non-ASCII text is written as UTF-8 encoded words.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -28,22 +29,6 @@ struct PlistDeleter {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using PlistTree = std::unique_ptr<void, PlistDeleter>;
-
-std::string base64(const char* bytes, uint64_t size) {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((size + 2) / 3 * 4);
-    for (uint64_t i = 0; i < size; i += 3) {
-        uint32_t chunk = static_cast<uint8_t>(bytes[i]) << 16;
-        if (i + 1 < size) chunk |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < size) chunk |= static_cast<uint8_t>(bytes[i + 2]);
-        out += digits[(chunk >> 18) & 63];
-        out += digits[(chunk >> 12) & 63];
-        out += i + 1 < size ? digits[(chunk >> 6) & 63] : '=';
-        out += i + 2 < size ? digits[chunk & 63] : '=';
-    }
-    return out;
-}
 
 std::string isoDate(plist_t node) {
     int32_t seconds = 0, micros = 0;
@@ -104,7 +89,7 @@ bool toValue(plist_t node, Value& out, int depth) {
         char* bytes = nullptr;
         uint64_t size = 0;
         plist_get_data_val(node, &bytes, &size);
-        out = Value(base64(bytes, size));
+        out = Value(encodeBase64(bytes, static_cast<size_t>(size)));
         std::free(bytes);
         return true;
     }

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/Base64.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostMail.h"
 #include "support/TestSupport.h"
@@ -62,7 +63,7 @@ TEST(HostMail, HeadersCannotBeInjectedAndNonAsciiSubjectsAreEncodedWords) {
     std::string text = mail.compose(0, 1, "");
     EXPECT_EQ(text.find("\r\nBcc:"), std::string::npos);
     EXPECT_NE(text.find("To: a@example.org  Bcc: x@example.org\r\n"), std::string::npos);
-    EXPECT_NE(text.find("Subject: =?UTF-8?B?" + ve::mailBase64("Krone \xF0\x9F\x91\x91") + "?=\r\n"),
+    EXPECT_NE(text.find("Subject: =?UTF-8?B?" + ve::encodeBase64("Krone \xF0\x9F\x91\x91") + "?=\r\n"),
               std::string::npos);
     EXPECT_NE(text.find("Date: Thu, 01 Jan 1970 00:00:00 +0000\r\n"), std::string::npos);
 }

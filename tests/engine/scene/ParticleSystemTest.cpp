@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/Base64.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
 #include "engine/scene/ParticleSystem.h"
@@ -58,17 +59,7 @@ TEST_F(ParticleSystemTest, PictureBesideTheDescriptionOrEmbedded) {
     EXPECT_EQ(beside->getTexture()->getPixelsWide(), 4);
 
     const std::string png = vt::readFile(temp.file("fx/star.png"));
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string b64;
-    for (size_t i = 0; i < png.size(); i += 3) {
-        uint32_t v = uint32_t(uint8_t(png[i])) << 16;
-        if (i + 1 < png.size()) v |= uint32_t(uint8_t(png[i + 1])) << 8;
-        if (i + 2 < png.size()) v |= uint8_t(png[i + 2]);
-        b64 += abc[(v >> 18) & 63];
-        b64 += abc[(v >> 12) & 63];
-        b64 += i + 1 < png.size() ? abc[(v >> 6) & 63] : '=';
-        b64 += i + 2 < png.size() ? abc[v & 63] : '=';
-    }
+    const std::string b64 = ve::encodeBase64(png);
     auto* embedded =
         ve::ParticleSystem::create(writeDescription("<key>textureData</key><data>" + b64 + "</data>", "fx/e.plist"));
     ASSERT_NE(embedded, nullptr);

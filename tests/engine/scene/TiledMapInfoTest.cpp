@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "engine/base/Base64.h"
 #include "engine/scene/TiledMapInfo.h"
 
 namespace {
@@ -26,20 +27,7 @@ std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& raw, bool gzip) {
     return out;
 }
 
-std::string base64(const std::vector<uint8_t>& bytes) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= uint32_t(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= bytes[i + 2];
-        out += abc[(v >> 18) & 63];
-        out += abc[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? abc[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? abc[v & 63] : '=';
-    }
-    return out;
-}
+std::string base64(const std::vector<uint8_t>& bytes) { return ve::encodeBase64(bytes.data(), bytes.size()); }
 
 std::string mapWithLayer(const std::string& dataElement) {
     return R"(<?xml version="1.0"?>
