@@ -79,8 +79,9 @@ bool WJSpriteImageView::loadTextureAfter(const std::string& file) {
 void WJSpriteImageView::loadLazySpriteTexture() {
     if (!m_scale9Sprite) initScale9Sprite();
     m_scale9Sprite->initWithFile(kLazyPicture, m_capInsets);
-    // The placeholder's size is not a size to keep.
-    ve::Node::setContentSize(m_scale9Sprite->getContentSize());
+    // The placeholder's size is not a size to keep, and a size already kept stays.
+    if (!m_keepContentSize || m_keptContentSize.equals(ve::Size::ZERO))
+        ve::Node::setContentSize(m_scale9Sprite->getContentSize());
     refreshScale9Sprite();
     m_spriteLoaded = false;
 }

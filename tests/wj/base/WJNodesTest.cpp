@@ -159,6 +159,12 @@ TEST_F(WJNodesTest, AnImageViewKeepsItsFirstSizeWhenAsked) {
         } else {
             EXPECT_EQ(view->getContentSize(), Size(30, 30));
         }
+        // Unloading shows the placeholder and loading brings the picture back; a kept size
+        // stays through both.
+        view->unloadSpriteTexture();
+        EXPECT_EQ(view->getContentSize(), keep ? Size(40, 30) : Size(2, 2));
+        view->loadSpriteTexture(false);
+        EXPECT_EQ(view->getContentSize(), keep ? Size(40, 30) : Size(30, 30));
         EXPECT_EQ(view->getChildrenCount(), 0u) << "the inner picture is not a child";
     }
     WJSpriteImageView* view = WJSpriteImageView::create("pic/a.png");
