@@ -69,6 +69,14 @@ void setUpHost(const Options& options, const std::string& outDir, ve::View* view
     if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
 }
 
+std::string defaultResources() {
+#ifdef VELMORA_CONTENT_DIR
+    return VELMORA_CONTENT_DIR;
+#else
+    return "content/";
+#endif
+}
+
 } // namespace
 
 bool chooseScript(const Options& options, std::string& text, std::string& source, std::string& error) {
@@ -110,7 +118,8 @@ int runShell(const Options& options, ve::Application* app) {
 
     if (options.fixedStep) ve::Clock::useManual();
     ve::FileUtils* files = ve::FileUtils::getInstance();
-    if (!options.resources.empty()) files->setResourceRoot(absoluteFolder(options.resources));
+    // Without --resources the game plays the content pack generated into the build tree.
+    files->setResourceRoot(absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
     const std::string outDir = absoluteFolder(options.outDir);
     files->createDirectory(outDir);
