@@ -468,6 +468,7 @@ void WJBase::touchMoved(ve::Touch* touch, ve::Event*) {
         if (m_isClick)
             m_isClick = !m_multiTouched && std::fabs(world.x - m_startTouch.x) < kClickSlop &&
                         std::fabs(world.y - m_startTouch.y) < kClickSlop;
+        bool vetoed = false;
         if (m_moveAble) {
             WJTouchEvent event;
             fillEvent(event, touch);
@@ -504,10 +505,12 @@ void WJBase::touchMoved(ve::Touch* touch, ve::Event*) {
                 event.y = target.y;
                 moves = doEventWillMoveTo(m_node, &event) && m_moveAble && !m_touchClosed;
                 if (moves) m_node->setPosition(event.x, event.y);
+                vetoed = !moves;
             }
             if (moves) doEventMoving(m_node, &event);
         }
-        if (m_clickAble && !m_isClick && !m_moveAble && (m_clickEffect || m_hasSelectedSuffix))
+        // A vetoed move ends the event there, press look included.
+        if (!vetoed && m_clickAble && !m_isClick && !m_moveAble && (m_clickEffect || m_hasSelectedSuffix))
             setEffect(m_isSelected);
     }
     m_lastTouchInParent = inParent;

@@ -169,6 +169,21 @@ TEST_F(WJTouchTest, WillMoveToVetoesOrRetargetsTheMove) {
     EXPECT_EQ(joined(log), "will 230 moving");
     EXPECT_EQ(sprite->getPosition(), Vec2(230, 500)) << "the callback changed the target";
     up(260, 200);
+
+    // A callback that switches moving off ends that event there: the slid-away tap keeps
+    // its press look until the next move.
+    WJSprite* tapped = node(Vec2(600, 200));
+    listenClicks(tapped, false);
+    tapped->setOnWillMoveTo([&](ve::Node*, WJTouchEvent*) {
+        tapped->setMoveAble(false);
+        return true;
+    });
+    down(600, 200);
+    move(640, 200);
+    EXPECT_EQ(tapped->getColor(), ve::Color3B(166, 166, 166));
+    move(650, 200);
+    EXPECT_EQ(tapped->getColor(), ve::Color3B::WHITE);
+    up(650, 200);
 }
 
 TEST_F(WJTouchTest, MoveLimitsClampOnlyWithASize) {
