@@ -9,6 +9,7 @@ namespace ve {
 namespace {
 
 constexpr int kMaxParticles = 10000;
+constexpr float kMaxBlendFactor = 0xFFFF;
 
 struct Reader {
     const ValueDict& dict;
@@ -118,8 +119,17 @@ bool readParticleDescription(const ValueDict& dict, ParticleDescription& d, std:
     d.rotatePerSecond = r.number("rotatePerSecond", 0);
     d.rotatePerSecondVariance = r.number("rotatePerSecondVariance", 0);
 
-    d.blendSource = static_cast<uint32_t>(r.number("blendSource", 1));
-    d.blendDestination = static_cast<uint32_t>(r.number("blendDestination", 771));
+    // GL factor numbers fit in 16 bits; anything else (negative, huge) has no meaning and
+    // would not even convert to an unsigned number.
+    const float blendSource = r.number("blendSource", 1);
+    const float blendDestination = r.number("blendDestination", 771);
+    if (blendSource < 0 || blendSource > kMaxBlendFactor || blendDestination < 0 ||
+        blendDestination > kMaxBlendFactor) {
+        error = "blendSource and blendDestination must be blend factor numbers";
+        return false;
+    }
+    d.blendSource = static_cast<uint32_t>(blendSource);
+    d.blendDestination = static_cast<uint32_t>(blendDestination);
     d.textureFile = r.text("texture");
     // Property lists carry data as base64 text already; a plain string is base64 too.
     const std::string embedded = r.text("textureData");

@@ -73,6 +73,8 @@ TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndALogLine) {
         {writeDescription("<key>mode</key><string>spiral</string>", "m.plist"), "unknown mode"},
         {writeDescription("<key>maxParticles</key><integer>99999999</integer>", "n.plist"), "maxParticles"},
         {writeDescription("<key>positionType</key><string>sideways</string>", "p.plist"), "positionType"},
+        {writeDescription("<key>blendSource</key><integer>-60</integer>", "b.plist"), "blend factor"},
+        {writeDescription("<key>blendDestination</key><real>5e9</real>", "d.plist"), "blend factor"},
     };
     for (const auto& [file, reason] : cases) {
         logs.clear();
