@@ -94,10 +94,12 @@ void TimelineAction::setCurrentFrame(int frameIndex) {
 }
 
 void TimelineAction::step(float dt) {
-    if (!m_playing || m_timeSpeed <= 0) return;
+    if (!m_playing || !(m_timeSpeed > 0)) return;
     m_framePosition += static_cast<double>(dt) * 60.0 * m_timeSpeed;
-    int frame = static_cast<int>(std::floor(m_framePosition + kFrameEpsilon));
-    if (frame < m_endFrame) {
+    // Compared before it becomes a frame number: a huge speed or a far end frame takes the
+    // position past what an int holds.
+    if (m_framePosition + kFrameEpsilon < m_endFrame) {
+        int frame = static_cast<int>(std::floor(m_framePosition + kFrameEpsilon));
         m_currentFrame = frame;
         for (Timeline* timeline : m_timelines) timeline->stepToFrame(frame);
         return;
@@ -119,12 +121,12 @@ void TimelineAction::step(float dt) {
         callback();
     }
     if (!wasLooping || !m_playing || m_jumps != jumps) return;
-    int range = end - start;
-    double carried = range > 0 ? std::fmod(std::max(0.0, over), static_cast<double>(range)) : 0.0;
+    const double range = static_cast<double>(end) - start; // in doubles: far ends overflow an int
+    double carried = range > 0 && std::isfinite(over) ? std::fmod(std::max(0.0, over), range) : 0.0;
     m_framePosition = start + carried;
     m_currentFrame = start;
     jumpTo(start);
-    frame = static_cast<int>(std::floor(m_framePosition + kFrameEpsilon));
+    int frame = static_cast<int>(std::floor(m_framePosition + kFrameEpsilon));
     if (frame > start) {
         m_currentFrame = frame;
         for (Timeline* timeline : m_timelines) timeline->stepToFrame(frame);

@@ -2,6 +2,7 @@
 // last-frame and frame-event callbacks, binding and clones.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,21 @@ TEST_F(TimelineActionTest, TimeSpeedAndDuration) {
     frames(5);
     EXPECT_EQ(target->getPosition(), Vec2(100, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"at 10", "last"}));
+}
+
+TEST_F(TimelineActionTest, HugeSpeedsLandOnTheEndOrTheStartFrame) {
+    root->runAction(action);
+    action->setTimeSpeed(1e30f);
+    action->gotoFrameAndPlay(0, false);
+    frames(1);
+    EXPECT_EQ(action->getCurrentFrame(), 60);
+    EXPECT_FALSE(action->isPlaying());
+    EXPECT_EQ(log.back(), "last");
+    action->setTimeSpeed(std::numeric_limits<float>::infinity());
+    action->gotoFrameAndPlay(0, true);
+    frames(1);
+    EXPECT_EQ(action->getCurrentFrame(), 0);
+    EXPECT_TRUE(action->isPlaying());
 }
 
 TEST_F(TimelineActionTest, CloneIsDeepAndBindsAgain) {
