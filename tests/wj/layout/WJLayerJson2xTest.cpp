@@ -225,9 +225,9 @@ TEST_F(WJLayerJson2xTest, FilesThatCannotBeLoadedDropTheirNodes) {
     WJLayerJson2x* layout = load("skeletons.json");
     ASSERT_NE(layout, nullptr);
     // Only the first ".json" names the atlas; a path without one is used as it is.
-    EXPECT_TRUE(logs.contains("spine/a.atlas.json")) << "atlas of spine/a.json.json";
-    EXPECT_TRUE(logs.contains("spine/noext, spine/noext"));
-    EXPECT_FALSE(logs.contains("spine/x"));
+    EXPECT_TRUE(logs.contains("figures/a.atlas.json")) << "atlas of figures/a.json.json";
+    EXPECT_TRUE(logs.contains("figures/noext, figures/noext"));
+    EXPECT_FALSE(logs.contains("figures/x"));
     EXPECT_EQ(layout->getSubNode("twice"), nullptr);
     EXPECT_EQ(layout->getSubNode("plain"), nullptr);
     EXPECT_EQ(layout->getSubNode("hidden"), nullptr);
