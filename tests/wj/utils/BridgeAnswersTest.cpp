@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,26 @@ TEST_F(BridgeAnswersTest, AnswersOfOneTickAllArriveInOrder) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], Answer(1, "first"));
     EXPECT_EQ(answers[1], Answer(2, "second"));
+}
+
+// A host answering from a thread of its own: the answers are posted to the main thread and
+// reach the callback there, in order (run this one under the thread sanitizer too).
+TEST_F(BridgeAnswersTest, AnswersFromTheHostsThreadReachTheCallbackOnTheMainThread) {
+    std::vector<Answer> answers;
+    std::vector<std::thread::id> threads;
+    WJUtils::showMessageYesNo("Leave?", 1, [&](int result, const char* data) {
+        answers.emplace_back(result, data);
+        threads.push_back(std::this_thread::get_id());
+    });
+    std::thread worker([this] {
+        host->deliverAnswer(1, "first", 3);
+        host->deliverAnswer(2, "second", 3);
+    });
+    worker.join();
+    EXPECT_EQ(WJUtils::s_callbackData, nullptr); // nothing handled on the host's thread
+    for (int i = 0; i < 3 && answers.size() < 2; ++i) frame();
+    EXPECT_EQ(answers, (std::vector<Answer>{{1, "first"}, {2, "second"}}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(2, std::this_thread::get_id()));
 }
 
 TEST_F(BridgeAnswersTest, ACallbackMayAskAgain) {
