@@ -10,6 +10,7 @@
 #include "wj/base/WJButton.h"
 #include "wj/base/WJSprite.h"
 #include "wj/base/WJSpriteImageView.h"
+#include "wj/layout/WJLayerJson1x.h"
 #include "wj/layout/WJLayerJson2x.h"
 #include "wj/scroll/WJHScrollLayer.h"
 #include "wj/scroll/WJVScrollLayer.h"
@@ -33,12 +34,8 @@ WJLayerJson* WJLayerJson::create(const std::string& path) {
     bool cached = false;
     std::unique_ptr<ve::json::Document> document = readJsonFromFile(path, cached);
     if (!document) return nullptr;
-    if (isJson1x(document.get())) {
-        VE_LOGW(kTag, "%s: version-1 layouts cannot be read yet", path.c_str());
-        disposeJson(document, cached);
-        return nullptr;
-    }
-    WJLayerJson* layout = new WJLayerJson2x();
+    WJLayerJson* layout = isJson1x(document.get()) ? static_cast<WJLayerJson*>(new WJLayerJson1x())
+                                                   : static_cast<WJLayerJson*>(new WJLayerJson2x());
     bool ok = layout->initFromJson(document.get(), path);
     disposeJson(document, cached);
     if (!ok) {
