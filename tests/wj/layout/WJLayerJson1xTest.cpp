@@ -6,11 +6,14 @@
 #include "LayoutTestSupport.h"
 #include "engine/renderer/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/Skin.h"
 #include "wj/base/WJButton.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson1x.h"
 #include "wj/scroll/WJScrollLayer.h"
 #include "wj/scroll/WJVScrollLayer.h"
+#include "wj/skeleton/WJSkeletonAnimation.h"
 
 namespace {
 
@@ -168,6 +171,28 @@ TEST_F(WJLayerJson1xTest, SpriteSheetButtonUsesItsFrame) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), ve::Size(8, 4));
     EXPECT_EQ(button->getNormalFileName(), "button.png");
+}
+
+TEST_F(WJLayerJson1xTest, SkeletonsTakeTheirFilesFromTheCustomProperty) {
+    ve::FileUtils::getInstance()->addSearchPath(vt::fixturePath("wj/skeleton"));
+    WJLayerJson1x* layout = load("v1/skeleton.json");
+    ASSERT_NE(layout, nullptr);
+    WJSkeletonAnimation* doll = layout->getSubSkeleton("doll");
+    ASSERT_NE(doll, nullptr);
+    ASSERT_NE(doll->getSkeleton()->getSkin(), nullptr);
+    EXPECT_EQ(doll->getSkeleton()->getSkin()->getName(), "default");
+    EXPECT_EQ(doll->getAnimationName(0), "aniBlink");
+    EXPECT_TRUE(doll->isAnimationLoop(0));
+    EXPECT_EQ(doll->getPosition(), ve::Vec2(30, 40));
+    // Size not ignored: a 50 x 80 touch area around the anchor.
+    EXPECT_TRUE(doll->isCustomizeTouchRectEnabled());
+    EXPECT_EQ(doll->getCustomizeTouchRect(), ve::Rect(-25, -40, 50, 80));
+
+    WJSkeletonAnimation* still = layout->getSubSkeleton("still");
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->getAnimationName(0), "aniWalk");
+    EXPECT_FALSE(still->isAnimationLoop(0)); // "AniLoop" defaults to false
+    EXPECT_FALSE(still->isCustomizeTouchRectEnabled());
 }
 
 TEST_F(WJLayerJson1xTest, MalformedDocumentsBuildWhatTheyCan) {
