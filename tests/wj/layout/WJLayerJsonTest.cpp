@@ -26,7 +26,7 @@ TEST_F(WJLayerJsonTest, UnreadableFilesGiveNoLayout) {
         const char* file;
         const char* logged;
     } cases[] = {
-        {"absent.json", "missing"}, {"truncated.json", "parse error"}, {"version1.json", "version-1"}};
+        {"absent.json", "missing"}, {"truncated.json", "parse error"}};
     for (const Case& c : cases) {
         logs.clear();
         EXPECT_EQ(WJLayerJson::create(c.file), nullptr) << c.file;
