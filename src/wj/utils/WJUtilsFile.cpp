@@ -109,6 +109,14 @@ bool WJUtils::copyFile(const std::string& source, const std::string& destination
         VE_LOGE(kTag, "%s: cannot read %s", "copyFile", source.c_str());
         return false;
     }
+    // Opening the destination truncates it: a copy onto the source itself (under any spelling
+    // of its path) would empty it, so that copy is already done.
+    struct stat from, to;
+    if (::fstat(::fileno(in), &from) == 0 && ::stat(destination.c_str(), &to) == 0 &&
+        from.st_dev == to.st_dev && from.st_ino == to.st_ino) {
+        std::fclose(in);
+        return true;
+    }
     FILE* out = std::fopen(destination.c_str(), "wb");
     if (!out) {
         std::fclose(in);

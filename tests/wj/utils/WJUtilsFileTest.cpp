@@ -103,6 +103,11 @@ TEST_F(WJUtilsFileTest, CopiesAndDeletesFiles) {
     EXPECT_FALSE(WJUtils::copyFile(temp.file("missing"), temp.file("never")));
     EXPECT_FALSE(WJUtils::fileExists(temp.file("never")));
     EXPECT_FALSE(WJUtils::copyFile(source, temp.file("no/such/folder/x")));
+    // Onto itself, by the same or another path: the file keeps its bytes.
+    for (const std::string& self : {source, temp.file("./source.bin")}) {
+        EXPECT_TRUE(WJUtils::copyFile(source, self)) << self;
+        EXPECT_EQ(vt::readFile(source), bytes) << self;
+    }
 
     EXPECT_TRUE(WJUtils::fileExists(destination));
     EXPECT_EQ(WJUtils::deleteFile(destination), 0);
