@@ -15,6 +15,12 @@ target_link_libraries(velmora_content_gen PRIVATE PkgConfig::VELMORA_CAIRO PkgCo
                       ${VELMORA_LAME} m)
 target_compile_definitions(velmora_content_gen PRIVATE
   VELMORA_CONTENT_FONT="${VELMORA_SYSTEM_FONT}")
+# A build tool, not part of the game: sanitized builds leave it plain, because fontconfig's
+# process-wide caches (never freed) would fail the build under the leak checker.
+if(VELMORA_SANITIZE OR VELMORA_FUZZ)
+  target_compile_options(velmora_content_gen PRIVATE -fno-sanitize=all)
+  target_link_options(velmora_content_gen PRIVATE -fno-sanitize=all)
+endif()
 
 set(VELMORA_CONTENT_DIR ${CMAKE_BINARY_DIR}/content)
 # The generator writes this marker last, so a pack that was removed or cut short is made again.
