@@ -1,4 +1,4 @@
-// The pack through the game's own readers: every layout builds with the version-2 reader and
+// The pack through the game's own readers: every layout builds with its schema's reader and
 // gives each node its scene asks for, of the framework kind the scene needs; the timelines'
 // named animations have a length.
 #include "ContentPackTest.h"
@@ -7,7 +7,9 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/scene/Scene.h"
+#include "wj/base/WJButton.h"
 #include "wj/layout/WJLayerJson.h"
+#include "wj/layout/WJLayerJson1x.h"
 
 namespace vt {
 namespace {
@@ -55,6 +57,30 @@ TEST_F(LayoutLoadingTest, EveryLayoutBuildsWithTheNodesItsSceneLooksUp) {
         for (const auto& e : nodes) EXPECT_TRUE(hasKind(layout, e)) << e.name;
     }
     // nothing the layouts name is missing or unreadable
+    for (const auto& line : logs.lines())
+        EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(ve::LogPriority::Warn))
+            << line.tag << ": " << line.text;
+}
+
+TEST_F(LayoutLoadingTest, SurveyLayoutsBuildWithTheOlderReader) {
+    std::vector<std::string> age = {"btnOK", "btnCancel"};
+    for (int d = 0; d <= 9; ++d) age.push_back("num" + std::to_string(d));
+    const std::vector<std::pair<std::string, std::vector<std::string>>> surveys = {
+        {"playerSurvey/gender/gender.json", {"btnGirl", "btnBoy"}},
+        {"playerSurvey/age_pink/age_pink.json", age},   // pictures from a sprite sheet
+        {"playerSurvey/age_green/age_green.json", age},
+    };
+    for (const auto& [path, buttons] : surveys) {
+        SCOPED_TRACE(path);
+        WJLayerJson* layout = load(path);
+        ASSERT_TRUE(layout);
+        EXPECT_TRUE(dynamic_cast<WJLayerJson1x*>(layout));
+        for (const auto& name : buttons) {
+            WJButton* button = layout->getSubButton(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_GT(button->getContentSize().width, 2) << name << " shows its picture, not the placeholder";
+        }
+    }
     for (const auto& line : logs.lines())
         EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(ve::LogPriority::Warn))
             << line.tag << ": " << line.text;
