@@ -229,6 +229,19 @@ WJSkeletonAnimation* WJLayerJson::getSubSkeleton(const std::string& name) const 
     return dynamic_cast<WJSkeletonAnimation*>(getSubNode(name));
 }
 
+void WJLayerJson::alignVerticalList(ve::Node* list) {
+    auto* scroll = dynamic_cast<WJScrollLayer*>(list);
+    if (!scroll || scroll->isHScrollbox() || list->getChildren().empty()) return;
+    ve::Node* first = list->getChildren().front();
+    float top = first->getPositionY() + first->getContentSize().height * (1 - first->getAnchorPoint().y);
+    float excess = top - list->getContentSize().height;
+    if (excess <= 0) return;
+    for (ve::Node* child : list->getChildren()) {
+        child->setPositionY(child->getPositionY() - excess);
+        if (WJBase* base = WJBase::convertToWJBase(child)) base->saveCurrentPosition();
+    }
+}
+
 WJScrollLayer* WJLayerJson::getSubScrollLayer(const std::string& name) const {
     return dynamic_cast<WJScrollLayer*>(getSubNode(name));
 }

@@ -126,6 +126,10 @@ protected:
     WJLayerJson() = default;
     void clearSubNodes();
     void eraseSubNode(size_t index);
+    // Both schemas place a vertical list's children from its top: when the first child
+    // reaches above the list, every child moves down by the excess (and keeps that as its
+    // saved position).
+    static void alignVerticalList(ve::Node* list);
 
     std::string m_jsonFileName;
     std::vector<std::string> m_subKeys;

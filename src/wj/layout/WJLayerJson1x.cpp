@@ -174,19 +174,6 @@ ve::Node* WJLayerJson1x::readJsonNode(const WJJsonValue* widget, ve::Node* node)
     return node;
 }
 
-void WJLayerJson1x::alignVerticalList(ve::Node* list) {
-    auto* scroll = dynamic_cast<WJScrollLayer*>(list);
-    if (!scroll || scroll->isHScrollbox() || list->getChildren().empty()) return;
-    ve::Node* first = list->getChildren().front();
-    float top = first->getPositionY() + first->getContentSize().height * (1 - first->getAnchorPoint().y);
-    float excess = top - list->getContentSize().height;
-    if (excess <= 0) return;
-    for (ve::Node* child : list->getChildren()) {
-        child->setPositionY(child->getPositionY() - excess);
-        if (WJBase* base = WJBase::convertToWJBase(child)) base->saveCurrentPosition();
-    }
-}
-
 ve::Node* WJLayerJson1x::readJsonNodeOptions(const WJJsonValue* options, ve::Node* node, int& kindOut) {
     // kindOut comes in as the widget's kind when the options do not name one.
     int kind = getJsonNodeType(options);

@@ -74,7 +74,6 @@ private:
     ve::Node* readSkeleton(const WJJsonValue* options, const std::string& name);
     void readBMFont(const WJJsonValue* options, ve::Node* node);
     void readGeneral(const WJJsonValue* options, ve::Node* node, int kind);
-    void alignVerticalList(ve::Node* list);
 
     bool m_spriteSheetMode = false;
     std::map<std::string, std::unique_ptr<WJJsonAnimation>> m_animations; // in name order

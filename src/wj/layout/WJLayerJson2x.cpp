@@ -189,19 +189,6 @@ ve::Node* WJLayerJson2x::readJsonNode(const WJJsonValue* nodeObject, ve::Node* n
     return node;
 }
 
-void WJLayerJson2x::alignVerticalList(ve::Node* list) {
-    auto* scroll = dynamic_cast<WJScrollLayer*>(list);
-    if (!scroll || scroll->isHScrollbox() || list->getChildren().empty()) return;
-    ve::Node* first = list->getChildren().front();
-    float top = first->getPositionY() + first->getContentSize().height * (1 - first->getAnchorPoint().y);
-    float excess = top - list->getContentSize().height;
-    if (excess <= 0) return;
-    for (ve::Node* child : list->getChildren()) {
-        child->setPositionY(child->getPositionY() - excess);
-        if (WJBase* base = WJBase::convertToWJBase(child)) base->saveCurrentPosition();
-    }
-}
-
 ve::Node* WJLayerJson2x::readJsonNodeOptions(const WJJsonValue* object, ve::Node* node, int& kindOut) {
     int kind = getJsonNodeType(object);
     kindOut = kind;

@@ -79,7 +79,6 @@ private:
     // Stops what a play with stopOthers stops, and makes the tagged clone.
     WJActionTimeline* startClone(bool stopOthers);
     void runClone(WJActionTimeline* clone, ve::Node* target, const WJAnimationCallback& callback);
-    void alignVerticalList(ve::Node* list);
     void setActionTimeline(WJActionTimeline* timeline);
     void readActionTimeline(const WJJsonValue* contentObject);
 
