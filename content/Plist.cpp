@@ -5,22 +5,24 @@
 
 namespace content {
 
-namespace {
-
-std::string escape(const std::string& s) {
+std::string xmlEscape(const std::string& text) {
     std::string out;
-    for (char c : s) {
+    for (char c : text) {
         if (c == '&')
             out += "&amp;";
         else if (c == '<')
             out += "&lt;";
         else if (c == '>')
             out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
         else
             out += c;
     }
     return out;
 }
+
+namespace {
 
 // J keeps its members private; its compact JSON text is enough to walk it again.
 struct Reader {
@@ -62,7 +64,7 @@ struct Reader {
                 std::string key = str();
                 ws();
                 ++i; // ':'
-                out += pad + "    <key>" + escape(key) + "</key>\n";
+                out += pad + "    <key>" + xmlEscape(key) + "</key>\n";
                 value(out, depth + 1);
                 ws();
                 if (s[i] == ',') ++i;
@@ -83,7 +85,7 @@ struct Reader {
             ++i;
             out += pad + "</array>\n";
         } else if (c == '"') {
-            out += pad + "<string>" + escape(str()) + "</string>\n";
+            out += pad + "<string>" + xmlEscape(str()) + "</string>\n";
         } else if (s.compare(i, 4, "true") == 0) {
             i += 4;
             out += pad + "<true/>\n";

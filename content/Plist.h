@@ -10,4 +10,7 @@ namespace content {
 
 std::string plistText(const J& root);
 
+// Text safe inside XML elements and double-quoted attributes.
+std::string xmlEscape(const std::string& text);
+
 } // namespace content

@@ -3,27 +3,13 @@
 #include <string>
 
 #include "Pack.h"
+#include "Plist.h"
 #include "Princess.h"
 #include "Tree.h"
 
 namespace content {
 
 namespace {
-
-std::string escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
 
 const char* kParts[15] = {"eyeBrow",  "eye",       "eyeShadow",  "mascara", "lip",
                           "hair",     "tiara",     "veil",       "earings", "necklace",
@@ -34,7 +20,7 @@ void messages(const std::string& path, const char* share, const char* email, con
     const std::pair<const char*, const char*> rows[] = {
         {"snapshot:email", email}, {"snapshot:photos", photos}, {"snapshot:share", share}};
     for (const auto& [key, text] : rows)
-        xml += "  <MessageTemplate Key=\"" + std::string(key) + "\" Text=\"" + escape(text) + "\"/>\n";
+        xml += "  <MessageTemplate Key=\"" + std::string(key) + "\" Text=\"" + xmlEscape(text) + "\"/>\n";
     xml += "</XML_TABLE>\n";
     tree().write(path, xml);
 }
