@@ -1,9 +1,9 @@
 // Skeleton runtime benchmarks on a princess-sized character written here (the content pack's
 // body has about this many bones, slots, skins and keys): reading the file, and one frame of
 // three animated skeletons (body, front hair, back hair) — advance, pose, world transforms and
-// world vertices of every attachment, as the node does before drawing. With
-// VELMORA_BENCH_SKELETON_DIR set to a resource tree, the largest skeleton file in it that has an
-// atlas beside it is read too (pictures included).
+// world vertices of every attachment, as the node does before drawing. The largest skeleton
+// file of the content pack (or of the tree VELMORA_BENCH_SKELETON_DIR names) that has an atlas
+// beside it is read too (pictures included).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -193,9 +193,12 @@ std::string largestSkeletonFile(const char* folder) {
 
 void BM_SkeletonReadLargestContentFile(benchmark::State& state) {
     const char* folder = std::getenv("VELMORA_BENCH_SKELETON_DIR");
+#ifdef VELMORA_CONTENT_DIR
+    if (!folder) folder = VELMORA_CONTENT_DIR;
+#endif
     std::string json = folder ? largestSkeletonFile(folder) : "";
     if (json.empty()) {
-        state.SkipWithError("set VELMORA_BENCH_SKELETON_DIR to a resource tree with skeletons");
+        state.SkipWithError("no skeletons found: set VELMORA_BENCH_SKELETON_DIR to a resource tree");
         return;
     }
     std::string atlasPath = json.substr(0, json.size() - 5) + ".atlas";
