@@ -34,6 +34,10 @@ ProgramState* ProgramState::create(ShaderProgram* program) {
     return state;
 }
 
+ProgramState* ProgramState::forProgram(ShaderProgram* program) {
+    return program ? create(program) : getOrCreateShared("PositionTextureColor_noMVP");
+}
+
 ProgramState* ProgramState::getOrCreateShared(const std::string& programName) {
     if (!g_shared) {
         g_shared = new std::unordered_map<std::string, ProgramState*>();

@@ -23,6 +23,9 @@ public:
     static ProgramState* create(ShaderProgram* program);
     // The state without values that every node using a standard program shares.
     static ProgramState* getOrCreateShared(const std::string& programName);
+    // A state of its own for a custom program; for null, the shared state of the standard
+    // world-space textured program that sprites, labels, particles and tiles draw with.
+    static ProgramState* forProgram(ShaderProgram* program);
     // Forgets the shared states (their programs belong to a context that is gone).
     static void dropShared();
 

@@ -17,8 +17,6 @@ namespace ve {
 
 namespace {
 
-const char* kProgram = "PositionTextureColor_noMVP";
-
 bool isFontFileName(const std::string& name) {
     auto endsWith = [&](const char* suffix) {
         const size_t n = std::char_traits<char>::length(suffix);
@@ -434,7 +432,7 @@ Texture* Label::pageTexture(int page) {
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (m_runs.empty() || !renderer) return;
-    if (!m_programState) setRetained(m_programState, ProgramState::getOrCreateShared(kProgram));
+    if (!m_programState) setRetained(m_programState, ProgramState::forProgram(nullptr));
     if (!m_programState) return;
     if (m_commands.size() < m_runs.size()) m_commands.resize(m_runs.size());
     const BlendFunc blend = getBlendFunc();

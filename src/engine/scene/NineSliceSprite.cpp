@@ -295,8 +295,7 @@ void NineSliceSprite::setProgramState(ProgramState* state) {
 }
 
 void NineSliceSprite::setProgram(ShaderProgram* program) {
-    ProgramState* state = program ? ProgramState::create(program)
-                                  : ProgramState::getOrCreateShared("PositionTextureColor_noMVP");
+    ProgramState* state = ProgramState::forProgram(program);
     if (!state) {
         releaseAndClear(m_programState);
         return;

@@ -193,7 +193,7 @@ void ParticleSystem::buildQuads() {
 
 void ParticleSystem::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || m_emitter.particleCount() == 0) return;
-    ProgramState* state = ProgramState::getOrCreateShared("PositionTextureColor_noMVP");
+    ProgramState* state = ProgramState::forProgram(nullptr);
     if (!state) return;
     buildQuads();
     const size_t count = std::min(m_quads.size(), QuadCommand::kMaxQuads);

@@ -306,8 +306,7 @@ void Sprite::setProgramState(ProgramState* state) {
 }
 
 void Sprite::setProgram(ShaderProgram* program) {
-    ProgramState* state = program ? ProgramState::create(program)
-                                  : ProgramState::getOrCreateShared("PositionTextureColor_noMVP");
+    ProgramState* state = ProgramState::forProgram(program);
     // Without a GL context there is no program; the sprite simply draws nothing.
     if (!state) {
         releaseAndClear(m_programState);

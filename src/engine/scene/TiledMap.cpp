@@ -140,7 +140,7 @@ void TiledMapLayer::updateQuadColors() {
 
 void TiledMapLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer) return;
-    ProgramState* state = ProgramState::getOrCreateShared("PositionTextureColor_noMVP");
+    ProgramState* state = ProgramState::forProgram(nullptr);
     if (!state) return;
     for (auto& b : m_batches) {
         if (b.quads.empty()) continue;
