@@ -263,7 +263,15 @@ void ModelLayer::initModelMakeAndDressUpThing() {
         ModelStateEyeBrow,  ModelStateEye,        ModelStateEyeShadow, ModelStateMascara, ModelStateLip,
         ModelStateEarings,  ModelStateNecklace,   ModelStateHair,      ModelStateTiara,   ModelStateVeil,
         ModelStateBracelet, ModelStateDressShort, ModelStateDressLong, ModelStateShoe,    ModelStateBouquet};
-    for (int sequence : kOrder) changeModelPart(sequence, m_look[sequence], false);
+    for (int sequence : kOrder) {
+        int item = m_look[sequence];
+        // A stored item that cannot be shown (no table row, no picture) is not kept as worn.
+        if (!changeModelPart(sequence, item, false) && item != -1 && m_look[sequence] == item) {
+            VE_LOGD(kTag, "%s: %s %d cannot be shown, nothing worn", "initModelMakeAndDressUpThing",
+                    g_modelCategoryNames[sequence], item);
+            m_look[sequence] = -1;
+        }
+    }
 }
 
 void ModelLayer::initModelAllThing() {

@@ -12,9 +12,14 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/Slot.h"
 #include "model/ModelLayer.h"
+#include "model/ModelText.h"
 #include "support/TestSupport.h"
 #include "wj/layout/WJLayerJson.h"
+#include "wj/skeleton/WJSkeletonAnimation.h"
 
 namespace mt {
 
@@ -37,6 +42,15 @@ inline int packItemCount(const PackPrincess& p, int sequence) {
     if (sequence == ModelStateHair) return p.hairItems;
     if (sequence == ModelStateDressLong || sequence == ModelStateDressShort) return 15;
     return 10;
+}
+
+// The picture a slot shows: the file of its slot texture or the atlas page of its own
+// attachment; "" when the slot is empty or unknown.
+inline std::string shownPicture(WJSkeletonAnimation* skeleton, const char* slot) {
+    ve::Slot* s = skeleton ? skeleton->findSlot(slot) : nullptr;
+    const ve::Attachment* attachment = s ? s->getAttachment() : nullptr;
+    const ve::AtlasRegion* region = attachment ? attachment->getRegion() : nullptr;
+    return region && region->page ? region->page->name : "";
 }
 
 class ModelTest : public vt::EngineTest {
