@@ -327,6 +327,7 @@ WJBase* WJLayerJson::setSubNodeOnClick(const std::string& name, const WJTouchCal
         base->defaultClickMoveEffect();
     }
     base->setTouchSwallowsTouches(swallow);
-    base->setTouchPriority(priority);
+    // A node already on stage has its listener: it takes the priority too.
+    base->forceTouchPriority(priority);
     return base;
 }
