@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kTag = "WJLayerJson";
 
-template <typename T> T* autoreleasedOrNull(T* object) {
-    if (object) object->autorelease();
-    return object;
-}
-
 } // namespace
 
 // --- creation ---
@@ -43,8 +38,7 @@ WJLayerJson* WJLayerJson::create(const std::string& path) {
         layout->release();
         return nullptr;
     }
-    layout->autorelease();
-    return layout;
+    return ve::created(layout);
 }
 
 WJLayerJson::~WJLayerJson() {
