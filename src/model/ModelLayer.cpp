@@ -73,12 +73,7 @@ int* ModelLayer::savedLookOf(int princess) {
 
 ModelLayer* ModelLayer::create(WJLayerJson* layout, bool movable, int princess) {
     auto* layer = new ModelLayer();
-    if (!layer->initWithLayout(layout, movable, princess)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ve::created(layer, layer->initWithLayout(layout, movable, princess));
 }
 
 ModelLayer::~ModelLayer() {
@@ -119,8 +114,9 @@ bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess)
         return true;
     }
     if (!useLayoutModel()) {
-        m_saveOnDestroy = true;
+        // A model that could not be made has no look of its own to save.
         if (!createNewModelWithJson(movable, princess)) return false;
+        m_saveOnDestroy = true;
     }
     listenToBody();
     purgeCachedData();
