@@ -17,7 +17,7 @@
 #include "engine/skeleton/Slot.h"
 #include "model/ModelLayer.h"
 #include "model/ModelText.h"
-#include "support/TestSupport.h"
+#include "wj/base/WJTestStage.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 
@@ -53,20 +53,11 @@ inline std::string shownPicture(WJSkeletonAnimation* skeleton, const char* slot)
     return region && region->page ? region->page->name : "";
 }
 
-class ModelTest : public vt::EngineTest {
+// The running scene of the framework's stage tests, with the pack behind the test's own
+// folder on the search paths.
+class ModelTest : public wjt::WJStageTest {
 protected:
-    ModelTest() {
-        ve::FileUtils::getInstance()->setSearchPaths({VELMORA_CONTENT_DIR});
-        ve::Director* director = ve::Director::getInstance();
-        director->setFrameSize(1363, 768);
-        director->setDesignResolutionSize(1363, 768, ve::ResolutionPolicy::NoBorder);
-        scene = ve::Scene::create();
-        director->runWithScene(scene);
-        frame();
-    }
-
-    // One frame that takes no time: actions and skeletons move only when a test says so.
-    void frame() { driver.step(0.0f); }
+    ModelTest() { ve::FileUtils::getInstance()->addSearchPath(VELMORA_CONTENT_DIR); }
 
     WJLayerJson* layout(const char* path) {
         WJLayerJson* json = WJLayerJson::create(path);
@@ -90,9 +81,6 @@ protected:
             if (line.tag != "TextureCache") out.push_back(line.tag + ": " + line.text);
         return out;
     }
-
-    ve::FrameDriver driver;
-    ve::Scene* scene = nullptr;
 };
 
 } // namespace mt

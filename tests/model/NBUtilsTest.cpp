@@ -17,8 +17,6 @@ namespace {
 
 class NBUtilsTest : public ModelTest {
 protected:
-    NBUtilsTest() { ve::FileUtils::getInstance()->addSearchPath(temp.path(), true); }
-
     // 10 × 8: the left half transparent, the right half of alpha 200; the bottom row opaque.
     std::string halfPicture() {
         std::vector<uint8_t> rgba(10 * 8 * 4, 0);
