@@ -58,6 +58,7 @@ TEST_F(NBUtilsTest, ThePixelHitTestReadsThePictureRowsFromTheTop) {
         {107, 50, 0, false, "checkPos No in ckeckSprite!"}, // bottom edge
         {99.5f, 55, 0, false, "checkPos No in ckeckSprite!"},
         {107, 58.2f, 0, false, "checkPos No in ckeckSprite!"},
+        {1e30f, 55, 0, false, "checkPos No in ckeckSprite!"},
     };
     for (const Case& c : cases) {
         logs.clear();
