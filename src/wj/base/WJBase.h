@@ -57,6 +57,7 @@ public:
     // --- callbacks (setting one replaces it; an empty one clears it) ---
     void setOnTouchAble(const WJTouchCheck& fn) { m_onTouchAble = fn; }
     void setOnClick(const WJTouchCallback& fn);
+    const WJTouchCallback& getOnClick() const { return m_onClick; }
     void setOnDoubleClick(const WJTouchCallback& fn);
     void setOnWillMoveTo(const WJTouchCheck& fn);
     void setOnMoving(const WJTouchCallback& fn);
