@@ -21,12 +21,7 @@ ve::Rect windowRect() {
 
 KZModalDialog* KZModalDialog::create(WJBase* content, bool removeOnClose) {
     auto* dialog = new KZModalDialog();
-    if (!dialog->init(content, removeOnClose)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ve::created(dialog, dialog->init(content, removeOnClose));
 }
 
 bool KZModalDialog::init(WJBase* content, bool removeOnClose) {

@@ -19,12 +19,7 @@ void eraseTag(std::vector<int>& list, int tag) {
 
 KZPopupMenu* KZPopupMenu::create(const WJTouchCallback& callback) {
     auto* menu = new KZPopupMenu();
-    if (!menu->init(callback)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return ve::created(menu, menu->init(callback));
 }
 
 bool KZPopupMenu::init(const WJTouchCallback& callback) {

@@ -48,12 +48,7 @@ void KZToolbar::setBackKeyEnabled(bool enabled) {
 
 KZToolbar* KZToolbar::create(const WJTouchCallback& callback) {
     auto* toolbar = new KZToolbar();
-    if (!toolbar->init(callback)) {
-        delete toolbar;
-        return nullptr;
-    }
-    toolbar->autorelease();
-    return toolbar;
+    return ve::created(toolbar, toolbar->init(callback));
 }
 
 KZToolbar* KZToolbar::createBackKey(const std::function<void()>& fn) {

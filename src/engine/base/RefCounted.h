@@ -43,8 +43,18 @@ template <typename T> T* created(T* object, bool initialised = true) {
     return object;
 }
 
-// For a plain slot that holds a reference (a process-wide instance): empties the slot first,
-// then lets the object go.
+// For plain pointer slots that hold a reference (process-wide instances); a member that keeps
+// an object alive is a ve::Retained instead.
+// Retains the new object before releasing the old one, so assigning an object to itself
+// is safe.
+template <typename T> void setRetained(T*& slot, T* object) {
+    if (slot == object) return;
+    if (object) object->retain();
+    if (slot) slot->release();
+    slot = object;
+}
+
+// Empties the slot first, then lets the object go.
 template <typename T> void releaseAndClear(T*& slot) {
     if (!slot) return;
     T* old = slot;
