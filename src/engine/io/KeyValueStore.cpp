@@ -26,8 +26,13 @@ const char* const kTag = "KeyValueStore";
 std::mutex s_instanceMutex;
 std::unique_ptr<KeyValueStore> s_instance;
 
+// How long opening waits for another program's lock on the file to go.
+constexpr int kOpenWaitMs = 2000;
+
 // Runs one statement without parameters and hands back the first column of its first row.
-bool execute(sqlite3* db, const char* sql, std::string* firstColumn = nullptr, std::string* error = nullptr) {
+// `code` receives SQLite's result (SQLITE_BUSY, SQLITE_NOTADB, ...) on failure.
+bool execute(sqlite3* db, const char* sql, std::string* firstColumn = nullptr, std::string* error = nullptr,
+             int* code = nullptr) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
@@ -39,9 +44,14 @@ bool execute(sqlite3* db, const char* sql, std::string* firstColumn = nullptr, s
     }
     bool ok = rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE;
     if (!ok && error) *error = sqlite3_errmsg(db);
+    if (!ok && code) *code = rc & 0xff;
     sqlite3_finalize(statement);
     return ok;
 }
+
+// Only these mean the file itself is damaged; anything else (a lock, a full disk, a folder
+// that cannot be written) leaves the player's file as it is.
+bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
 bool parseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -102,34 +112,44 @@ KeyValueStore::~KeyValueStore() {
 
 bool KeyValueStore::open() {
     if (openFile(m_path)) return true;
-    moveAside(m_lastError);
+    if (isDamage(m_lastCode)) {
+        moveAside(m_lastError);
+        if (openFile(m_path)) return true;
+    }
     closeDatabase();
-    if (openFile(m_path)) return true;
-    closeDatabase();
-    VE_LOGE(kTag, "cannot create a store at %s; values of this run will not be kept", m_path.c_str());
+    if (m_lastCode == SQLITE_BUSY)
+        VE_LOGE(kTag, "store %s is in use by another program; it is left as it is and values of this run will "
+                      "not be kept",
+                m_path.c_str());
+    else
+        VE_LOGE(kTag, "cannot open a store at %s (%s); values of this run will not be kept", m_path.c_str(),
+                m_lastError.c_str());
     m_path.clear();
     return openFile(":memory:");
 }
 
 bool KeyValueStore::openFile(const std::string& path) {
     closeDatabase();
+    m_lastCode = SQLITE_OK;
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        m_lastCode = rc & 0xff;
         return false;
     }
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_timeout(m_db, kOpenWaitMs);
     std::string mode, check;
-    bool ok = execute(m_db, "PRAGMA journal_mode=WAL", &mode, &m_lastError) &&
-              execute(m_db, "PRAGMA synchronous=FULL", nullptr, &m_lastError) &&
-              execute(m_db, "PRAGMA quick_check", &check, &m_lastError);
+    bool ok = execute(m_db, "PRAGMA journal_mode=WAL", &mode, &m_lastError, &m_lastCode) &&
+              execute(m_db, "PRAGMA synchronous=FULL", nullptr, &m_lastError, &m_lastCode) &&
+              execute(m_db, "PRAGMA quick_check", &check, &m_lastError, &m_lastCode);
     if (ok && check != "ok") {
         m_lastError = "integrity check: " + check;
+        m_lastCode = SQLITE_CORRUPT;
         ok = false;
     }
     ok = ok && execute(m_db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
-                       &m_lastError);
+                       &m_lastError, &m_lastCode);
     return ok && prepareStatements();
 }
 
@@ -140,7 +160,10 @@ bool KeyValueStore::prepareStatements() {
     bool ok = sqlite3_prepare_v2(m_db, select, -1, &m_select, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(m_db, upsert, -1, &m_upsert, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(m_db, remove, -1, &m_delete, nullptr) == SQLITE_OK;
-    if (!ok) m_lastError = sqlite3_errmsg(m_db);
+    if (!ok) {
+        m_lastError = sqlite3_errmsg(m_db);
+        m_lastCode = sqlite3_errcode(m_db) & 0xff;
+    }
     return ok;
 }
 

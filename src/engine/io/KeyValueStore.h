@@ -3,8 +3,10 @@
 //
 // A set is visible at once to this process; flush() commits it durably (WAL journal,
 // synchronous FULL), so a value set and flushed survives the process being killed at any
-// moment after flush returns. A store file that cannot be opened or is damaged is moved
-// aside with a log line and a new, empty store takes its place: the game keeps running.
+// moment after flush returns. A store file that SQLite finds damaged (not a database, or
+// corrupt) is moved aside with a log line and a new, empty store takes its place. A file
+// that stays locked by another program, or cannot be opened at all, is left untouched and
+// the store runs in memory for this run, with a log line: the game keeps running.
 // Keys and values only ever reach SQLite as bound parameters.
 #pragma once
 
@@ -70,6 +72,7 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     bool m_inTransaction = false;
     std::string m_lastError;
+    int m_lastCode = 0; // SQLite's primary result code of the last failure
 };
 
 } // namespace ve
