@@ -26,8 +26,11 @@ const char* const kTag = "KeyValueStore";
 std::mutex s_instanceMutex;
 std::unique_ptr<KeyValueStore> s_instance;
 
-// How long opening waits for another program's lock on the file to go.
+// How long opening waits for another program's lock on the file to go, and how long a
+// write waits for another connection's write transaction. Writes run on the main thread,
+// so their wait is short, and once a write could not start the next ones do not wait.
 constexpr int kOpenWaitMs = 2000;
+constexpr int kWriteWaitMs = 200;
 
 // Runs one statement without parameters and hands back the first column of its first row.
 // `code` receives SQLite's result (SQLITE_BUSY, SQLITE_NOTADB, ...) on failure.
@@ -150,7 +153,9 @@ bool KeyValueStore::openFile(const std::string& path) {
     }
     ok = ok && execute(m_db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
                        &m_lastError, &m_lastCode);
-    return ok && prepareStatements();
+    if (!ok || !prepareStatements()) return false;
+    sqlite3_busy_timeout(m_db, kWriteWaitMs);
+    return true;
 }
 
 bool KeyValueStore::prepareStatements() {
@@ -195,10 +200,17 @@ void KeyValueStore::moveAside(const std::string& reason) {
 bool KeyValueStore::beginIfNeeded() {
     if (m_inTransaction) return true;
     std::string error;
-    if (!execute(m_db, "BEGIN IMMEDIATE", nullptr, &error)) {
-        VE_LOGE(kTag, "cannot start writing: %s", error.c_str());
+    // After a write that could not start, the next ones only try: a lock held elsewhere must
+    // not cost the main thread a wait on every set.
+    if (m_writeBlocked) sqlite3_busy_timeout(m_db, 0);
+    bool begun = execute(m_db, "BEGIN IMMEDIATE", nullptr, &error);
+    if (m_writeBlocked) sqlite3_busy_timeout(m_db, kWriteWaitMs);
+    if (!begun) {
+        if (!m_writeBlocked) VE_LOGE(kTag, "cannot start writing: %s", error.c_str());
+        m_writeBlocked = true;
         return false;
     }
+    m_writeBlocked = false;
     m_inTransaction = true;
     return true;
 }
@@ -223,7 +235,10 @@ KeyValueStore::Kind KeyValueStore::find(const std::string& key) {
 
 void KeyValueStore::setValue(const std::string& key, int kind, int64_t integer, double real, const std::string* text) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_upsert || !beginIfNeeded()) return;
+    if (!m_upsert || !beginIfNeeded()) {
+        m_unsaved = true;
+        return;
+    }
     sqlite3_reset(m_upsert);
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (kind == BindInteger)
@@ -232,7 +247,10 @@ void KeyValueStore::setValue(const std::string& key, int kind, int64_t integer, 
         sqlite3_bind_double(m_upsert, 2, real);
     else
         sqlite3_bind_text(m_upsert, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(m_upsert) != SQLITE_DONE) VE_LOGE(kTag, "cannot store '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+    if (sqlite3_step(m_upsert) != SQLITE_DONE) {
+        VE_LOGE(kTag, "cannot store '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+        m_unsaved = true;
+    }
     sqlite3_reset(m_upsert);
 }
 
@@ -335,20 +353,32 @@ bool KeyValueStore::hasKey(const std::string& key) {
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_delete || !beginIfNeeded()) return;
+    if (!m_delete || !beginIfNeeded()) {
+        m_unsaved = true;
+        return;
+    }
     sqlite3_reset(m_delete);
     sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(m_delete) != SQLITE_DONE) VE_LOGE(kTag, "cannot delete '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+    if (sqlite3_step(m_delete) != SQLITE_DONE) {
+        VE_LOGE(kTag, "cannot delete '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+        m_unsaved = true;
+    }
     sqlite3_reset(m_delete);
 }
 
 bool KeyValueStore::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_db || !m_inTransaction) return m_db != nullptr;
+    // Changes that never made it into the transaction are gone: say so once, then start
+    // afresh (the next set tries the file again).
+    const bool lost = m_unsaved;
+    m_unsaved = false;
+    m_writeBlocked = false;
+    if (!m_db || m_path.empty()) return false;
+    if (!m_inTransaction) return !lost;
     std::string error;
     if (execute(m_db, "COMMIT", nullptr, &error)) {
         m_inTransaction = false;
-        return true;
+        return !lost;
     }
     // A failed commit may have rolled the transaction back already.
     if (sqlite3_get_autocommit(m_db)) {

@@ -39,7 +39,9 @@ public:
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
 
-    // Commits everything set so far; true when it reached the disk.
+    // Commits everything set so far; true when it reached the disk. False when anything set
+    // or deleted since the last flush could not be written (another connection holding the
+    // file, a read-only file) or when the store runs in memory.
     bool flush();
 
     // Path of the file in use ("" when only an in-memory store could be opened).
@@ -71,6 +73,8 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     bool m_inTransaction = false;
+    bool m_writeBlocked = false; // the last write could not start
+    bool m_unsaved = false;      // something set since the last flush was not written
     std::string m_lastError;
     int m_lastCode = 0; // SQLite's primary result code of the last failure
 };

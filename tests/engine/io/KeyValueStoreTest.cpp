@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -186,6 +187,7 @@ TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsLeftAsItIs) {
             EXPECT_EQ(store->getFilePath(), "");
             store->setIntegerForKey("LanguageType", 3);
             EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), 3);
+            EXPECT_FALSE(store->flush()) << "nothing reached the disk";
             ve::resetProcessState();
             EXPECT_FALSE(anyFileMovedAside(temp.path() + "data"));
             EXPECT_TRUE(vt::readFile(storePath()) == before) << "the file is untouched";
@@ -194,6 +196,29 @@ TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsLeftAsItIs) {
         EXPECT_EQ(reopen()->getStringForKey("princessDressStateKey001"), "00!02!");
         ve::resetProcessState();
     }
+}
+
+// While another connection holds a write transaction, sets cannot be written: flush says
+// so, and the sets do not each wait for the lock. Once it is gone, writing works again.
+TEST_F(KeyValueStoreTest, FlushSaysWhenValuesCouldNotBeWritten) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setIntegerForKey("LanguageType", 1);
+    ASSERT_TRUE(store->flush());
+    {
+        OtherConnection other(storePath());
+        ASSERT_TRUE(other.run("BEGIN IMMEDIATE;"));
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; ++i) store->setIntegerForKey("LanguageType", 2);
+        store->deleteValueForKey("isFirstPlay");
+        // One short wait at most, far from a wait on every set.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(store->flush());
+        other.run("ROLLBACK;");
+    }
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), 1);
+    store->setIntegerForKey("LanguageType", 4);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("LanguageType", -1), 4);
 }
 
 // Child: counts up from what is stored, flushing each step and reporting it afterwards.
