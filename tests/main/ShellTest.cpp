@@ -48,6 +48,20 @@ TEST_F(Shell, BadScriptsStopWithTheLineAndCodeTwo) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.txt"), std::string::npos);
 }
 
+// An output folder that cannot be made (here a plain file is in its place) stops the run
+// before its first frame, with one line and a failure code.
+TEST_F(Shell, AnOutputFolderThatCannotBeWrittenStopsTheRun) {
+    const std::string file = temp.write("taken", "a file, not a folder");
+    auto parsed = vm::parseCommandLine(
+        {"--no-render", "--fixed-step", "--seconds", "0.3", "--data-dir", temp.file("data"), "--out", file});
+    ASSERT_TRUE(parsed.ok);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write to the output folder " + file), std::string::npos) << err;
+    EXPECT_FALSE(logs.contains("shot demo")) << "no frame was played";
+}
+
 TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {
     EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "0.3"})), vm::kExitOk);
     EXPECT_TRUE(logs.contains("shot demo: nothing was drawn")); // the demo script ran, no GL
