@@ -1,5 +1,6 @@
 #include "main/Shell.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -83,13 +84,19 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
     text.clear();
     source.clear();
     if (!options.autoplay.empty()) {
+        // A folder opens as a stream on Linux and reads as nothing: only a file is a script.
+        struct stat info;
         std::ifstream in(options.autoplay, std::ios::binary);
-        if (!in) {
+        if (::stat(options.autoplay.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !in) {
             error = "cannot read the autoplay script " + options.autoplay;
             return false;
         }
         std::ostringstream bytes;
         bytes << in.rdbuf();
+        if (in.bad()) {
+            error = "cannot read the autoplay script " + options.autoplay;
+            return false;
+        }
         text = bytes.str();
         source = options.autoplay;
         return true;

@@ -27,6 +27,9 @@ TEST_F(Shell, ChoosesTheScript) {
     EXPECT_EQ(source, file);
     EXPECT_FALSE(vm::chooseScript(options({"--autoplay", temp.file("none.txt")}), text, source, error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
+    // A folder opens like a file but is no script.
+    EXPECT_FALSE(vm::chooseScript(options({"--autoplay", temp.path()}), text, source, error));
+    EXPECT_NE(error.find("cannot read the autoplay script"), std::string::npos);
     ASSERT_TRUE(vm::chooseScript(options({"--headless"}), text, source, error));
     EXPECT_EQ(text, vm::DemoApplication::builtInScript());
     ASSERT_TRUE(vm::chooseScript(options({"--tour"}), text, source, error));
