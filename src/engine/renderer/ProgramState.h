@@ -67,6 +67,7 @@ private:
     Value& slot(const std::string& name, Kind kind);
 
     ShaderProgram* m_program = nullptr; // retained
+    uint32_t m_lookedUpInBuild = 0;     // the program's build the locations belong to
     std::vector<Value> m_values;
 };
 
