@@ -35,20 +35,10 @@ protected:
 
 template <typename T> T* WJSpriteBlendEquation::makeWithFile(const std::string& file) {
     T* sprite = new T();
-    if (!sprite->initWithFile(file, true)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ve::created(sprite, sprite->initWithFile(file, true));
 }
 
 template <typename T> T* WJSpriteBlendEquation::makeWithTexture(ve::Texture* texture) {
     T* sprite = new T();
-    if (!texture || !sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ve::created(sprite, texture && sprite->initWithTexture(texture));
 }

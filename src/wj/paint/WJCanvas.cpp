@@ -33,12 +33,7 @@ float degreesBetween(const ve::Vec2& a, const ve::Vec2& b) {
 
 WJCanvas* WJCanvas::create(int width, int height) {
     auto* canvas = new WJCanvas();
-    if (!canvas->initWithSize(width, height)) {
-        delete canvas;
-        return nullptr;
-    }
-    canvas->autorelease();
-    return canvas;
+    return ve::created(canvas, canvas->initWithSize(width, height));
 }
 
 WJCanvas::~WJCanvas() {

@@ -27,12 +27,7 @@ ve::Vec2 cubicPoint(const ve::Vec2& p0, const ve::Vec2& c1, const ve::Vec2& c2, 
 
 WJPen* WJPen::create(const std::string& file) {
     auto* pen = new WJPen();
-    if (!pen->initWithFile(file)) {
-        delete pen;
-        return nullptr;
-    }
-    pen->autorelease();
-    return pen;
+    return ve::created(pen, pen->initWithFile(file));
 }
 
 WJPen::~WJPen() {

@@ -4,17 +4,14 @@ WJPenDouble* WJPenDouble::create(const std::string& outerFile, uint8_t outerOpac
                                  const std::string& innerFile) {
     auto* pen = new WJPenDouble();
     WJPen* inner = pen->initWithFile(outerFile) ? WJPen::create(innerFile) : nullptr;
-    if (!inner) {
-        delete pen;
-        return nullptr;
+    if (inner) {
+        pen->setPenOpacity(outerOpacity);
+        pen->m_inner = inner;
+        pen->m_innerFile = innerFile;
+        inner->retain();
+        pen->addChild(inner, 1);
     }
-    pen->setPenOpacity(outerOpacity);
-    pen->m_inner = inner;
-    pen->m_innerFile = innerFile;
-    inner->retain();
-    pen->addChild(inner, 1);
-    pen->autorelease();
-    return pen;
+    return ve::created(pen, inner != nullptr);
 }
 
 WJPenDouble::~WJPenDouble() {

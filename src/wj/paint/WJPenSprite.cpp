@@ -2,20 +2,10 @@
 
 WJPenSprite* WJPenSprite::create(const std::string& file) {
     auto* sprite = new WJPenSprite();
-    if (!sprite->initWithFile(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ve::created(sprite, sprite->initWithFile(file));
 }
 
 WJPenSprite* WJPenSprite::createWithTexture(ve::Texture* texture) {
     auto* sprite = new WJPenSprite();
-    if (!texture || !sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ve::created(sprite, texture && sprite->initWithTexture(texture));
 }
