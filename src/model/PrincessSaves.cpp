@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "model/ModelLayer.h"
 #include "model/PrincessRecords.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
@@ -46,11 +47,11 @@ void PrincessSaves::stopFingerPromptAni(bool) {}
 
 void PrincessSaves::savedShowSceneAllThing(int princess, WJLayerJson* layout,
                                            const ve::RefList<WJSprite>& objects, ve::Node* prince,
-                                           ve::Node* model, ve::Node* modelBody) {
+                                           ModelLayer* model) {
     setShowSceneDecorationState(princess, layout);
     setShowSceneObjectState(princess, objects);
     setShowScenePrinceState(princess, prince);
-    setShowScenePrincessState(princess, model, modelBody);
+    setShowScenePrincessState(princess, model);
 }
 
 void PrincessSaves::setShowSceneDecorationState(int princess, WJLayerJson* layout) {
@@ -68,9 +69,9 @@ void PrincessSaves::setShowScenePrinceState(int princess, ve::Node* prince) {
         savedToPrinceArray(records->prince, prince);
 }
 
-void PrincessSaves::setShowScenePrincessState(int princess, ve::Node* model, ve::Node* modelBody) {
+void PrincessSaves::setShowScenePrincessState(int princess, ModelLayer* model) {
     if (PrincessRecords* records = PrincessRecords::forPrincess(princess))
-        savedToPrincessArray(records->princess, model, modelBody);
+        savedToPrincessArray(records->princess, model);
 }
 
 void PrincessSaves::savedToDecorationArray(bool* flags, WJLayerJson* layout) {
@@ -105,14 +106,14 @@ void PrincessSaves::savedToPrinceArray(ShowSceneFreedomThingStruct& thing, ve::N
     takePlacement(thing, prince);
 }
 
-void PrincessSaves::savedToPrincessArray(ShowSceneFreedomThingStruct& thing, ve::Node* model,
-                                         ve::Node* modelBody) {
-    if (!model || !modelBody) {
+void PrincessSaves::savedToPrincessArray(ShowSceneFreedomThingStruct& thing, ModelLayer* model) {
+    ve::Node* body = model ? model->getModelSkeleton() : nullptr;
+    if (!body) {
         thing.present = false;
         return;
     }
     thing.picture.clear();
-    thing.tag = userTagOf(model);
-    takePlacement(thing, modelBody);
+    thing.tag = model->getUserTag();
+    takePlacement(thing, body);
     thing.zOrder = model->getLocalZOrder();
 }

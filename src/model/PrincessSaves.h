@@ -15,6 +15,7 @@
 namespace ve {
 class Node;
 }
+class ModelLayer;
 class WJLayerJson;
 class WJSkeletonAnimation;
 class WJSprite;
@@ -41,19 +42,18 @@ public:
     virtual void stopFingerPromptAni(bool fade);
 
     // --- capture: live scene -> records ---
-    // Decorations, objects, prince and princess, in this order. The model is the princess's
-    // layer (its user tag and local z-order) with her body node (position and scale x).
+    // Decorations, objects, prince and princess, in this order. The princess is kept as her
+    // model's user tag and local z-order with her body's position and scale x.
     void savedShowSceneAllThing(int princess, WJLayerJson* layout, const ve::RefList<WJSprite>& objects,
-                                ve::Node* prince, ve::Node* model, ve::Node* modelBody);
+                                ve::Node* prince, ModelLayer* model);
     void setShowSceneDecorationState(int princess, WJLayerJson* layout);
     void setShowSceneObjectState(int princess, const ve::RefList<WJSprite>& objects);
     void setShowScenePrinceState(int princess, ve::Node* prince);
-    void setShowScenePrincessState(int princess, ve::Node* model, ve::Node* modelBody);
+    void setShowScenePrincessState(int princess, ModelLayer* model);
     static void savedToDecorationArray(bool* flags, WJLayerJson* layout);
     static void savedToObjectArray(ShowSceneFreedomThingStruct* things, const ve::RefList<WJSprite>& objects);
     static void savedToPrinceArray(ShowSceneFreedomThingStruct& thing, ve::Node* prince);
-    static void savedToPrincessArray(ShowSceneFreedomThingStruct& thing, ve::Node* model,
-                                     ve::Node* modelBody);
+    static void savedToPrincessArray(ShowSceneFreedomThingStruct& thing, ModelLayer* model);
 
     // --- restore: records -> scene ---
     // Decorations, objects and prince, in this order.
@@ -61,9 +61,9 @@ public:
     void showShowSceneDecoration(const bool* flags, int count, WJLayerJson* layout);
     void showShowSceneObject(const ShowSceneFreedomThingStruct* records, WJLayerJson* layout, bool movable);
     void showShowScenePrince(const ShowSceneFreedomThingStruct& record, WJLayerJson* layout, bool movable);
-    void refrushPrincessModelState(int princess, ve::Node* model, ve::Node* modelBody, bool movable);
-    void showShowScenePrincess(const ShowSceneFreedomThingStruct& record, ve::Node* model,
-                               ve::Node* modelBody, bool movable);
+    // Her placement on the model (the look is the model's own).
+    void refrushPrincessModelState(int princess, ModelLayer* model, bool movable);
+    void showShowScenePrincess(const ShowSceneFreedomThingStruct& record, ModelLayer* model, bool movable);
 
     // --- show-scene objects ---
     // Draggable; a click mirrors it; released outside the visible rectangle it is thrown away.
@@ -72,6 +72,7 @@ public:
     void removeObjectFromVector(WJSprite* sprite);
 
     // --- persist: records -> store, each key flushed at once ---
+    // Her look: the model's saved array.
     void savedPrincessMakeAndDressToUserDefault(int princess);
     void savedShowSceneDecorationToUserDefault(int princess);
     // The first k object records, k the number of objects in the scene's list (at most 20).
@@ -82,6 +83,7 @@ public:
     void savedShowSceneAllThingToUserDefault(int princess);
 
     // --- load: store -> records; an absent key leaves its record as it is ---
+    // Look, decorations, objects, prince, princess, in this order.
     static void setAllThingFromUserDefault(int princess);
     static void setPrincessMakeAndDressFromUserDefault(int princess);
     static void setShowSceneDecorationFromUserDefault(int princess);

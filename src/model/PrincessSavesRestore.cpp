@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "model/ModelLayer.h"
 #include "model/PrincessRecords.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
@@ -108,18 +109,18 @@ void PrincessSaves::showShowScenePrince(const ShowSceneFreedomThingStruct& recor
     }
 }
 
-void PrincessSaves::refrushPrincessModelState(int princess, ve::Node* model, ve::Node* modelBody,
-                                              bool movable) {
+void PrincessSaves::refrushPrincessModelState(int princess, ModelLayer* model, bool movable) {
     if (PrincessRecords* records = PrincessRecords::forPrincess(princess))
-        showShowScenePrincess(records->princess, model, modelBody, movable);
+        showShowScenePrincess(records->princess, model, movable);
 }
 
-void PrincessSaves::showShowScenePrincess(const ShowSceneFreedomThingStruct& record, ve::Node* model,
-                                          ve::Node* modelBody, bool) {
-    if (!record.present || !model || !modelBody) return;
-    if (WJBase* base = WJBase::convertToWJBase(model)) base->setUserTag(record.tag);
-    modelBody->setPosition(record.x, record.y);
-    modelBody->setScaleX(record.scaleX);
-    modelBody->setScaleY(std::fabs(record.scaleX));
+void PrincessSaves::showShowScenePrincess(const ShowSceneFreedomThingStruct& record, ModelLayer* model,
+                                          bool) {
+    ve::Node* body = model ? model->getModelSkeleton() : nullptr;
+    if (!record.present || !body) return;
+    model->setUserTag(record.tag);
+    body->setPosition(record.x, record.y);
+    body->setScaleX(record.scaleX);
+    body->setScaleY(std::fabs(record.scaleX));
     model->setLocalZOrder(record.zOrder);
 }

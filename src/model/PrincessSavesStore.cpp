@@ -7,11 +7,13 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/KeyValueStore.h"
+#include "model/ModelLayer.h"
 #include "model/PrincessRecords.h"
 #include "model/SavedText.h"
 
 namespace {
 
+const char* const kLookKey = "princessDressStateKey";
 const char* const kDecorationKey = "showSceneDecorationKey";
 const char* const kObjectKey = "showSceneObjectKey";
 const char* const kPrinceKey = "showScenePrinceKey";
@@ -33,6 +35,11 @@ std::string stored(const std::string& key) {
 }
 
 } // namespace
+
+void PrincessSaves::savedPrincessMakeAndDressToUserDefault(int princess) {
+    if (const int* look = ModelLayer::savedLookOf(princess))
+        store(keyOf(kLookKey, princess), SavedText::writeLook(look));
+}
 
 void PrincessSaves::savedShowSceneDecorationToUserDefault(int princess) {
     if (PrincessRecords* records = PrincessRecords::forPrincess(princess))
@@ -66,10 +73,16 @@ void PrincessSaves::savedShowSceneAllThingToUserDefault(int princess) {
 }
 
 void PrincessSaves::setAllThingFromUserDefault(int princess) {
+    setPrincessMakeAndDressFromUserDefault(princess);
     setShowSceneDecorationFromUserDefault(princess);
     setShowSceneObjectFromUserDefault(princess);
     setShowScenePrinceFromUserDefault(princess);
     setShowScenePrincessFromUserDefault(princess);
+}
+
+void PrincessSaves::setPrincessMakeAndDressFromUserDefault(int princess) {
+    if (int* look = ModelLayer::savedLookOf(princess))
+        SavedText::readLook(stored(keyOf(kLookKey, princess)), look);
 }
 
 void PrincessSaves::setShowSceneDecorationFromUserDefault(int princess) {

@@ -80,9 +80,10 @@ bool readLook(const std::string& text, int* look) {
     int values[kLookSize];
     bool readable = parts.size() >= static_cast<size_t>(kLookSize);
     for (int i = 0; readable && i < kLookSize; ++i)
-        readable = readInt(parts[static_cast<size_t>(i)], values[i]);
+        readable =
+            readInt(parts[static_cast<size_t>(i)], values[i]) && values[i] >= -1 && values[i] <= kLastItem;
     if (!readable) {
-        logRefused("readLook", "not 15 numbers, look kept: " + text.substr(0, 120));
+        logRefused("readLook", "not 15 item numbers, look kept: " + text.substr(0, 120));
         return false;
     }
     for (int i = 0; i < kLookSize; ++i) look[i] = values[i];

@@ -19,9 +19,11 @@ namespace SavedText {
 constexpr int kLookSize = 15;
 constexpr int kDecorationCount = 10;
 constexpr int kObjectCount = 20;
+// Item numbers are written with three digits from 1, so an item index is at most 998.
+constexpr int kLastItem = 998;
 
 std::string writeLook(const int* look);
-// The first 15 pieces must all be whole numbers; otherwise the look is left unchanged and
+// The first 15 pieces must all be item indices (-1 to 998); otherwise the look is left unchanged and
 // false returned. An empty text changes nothing (and is no error).
 bool readLook(const std::string& text, int* look);
 

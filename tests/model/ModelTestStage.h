@@ -1,49 +1,40 @@
-// A running scene at the design size on the content pack, with the store in a temporary
-// folder, a restart that closes everything as a new process would find it, and fingers
-// driven through the director's input queue on the manual clock.
+// The model fixture with the store in a temporary folder, a restart that leaves only the
+// files on disk (as a new process finds them), and fingers driven through the director's
+// input queue on the manual clock.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 
+#include "ModelTestSupport.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/events/Touch.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FrameDriver.h"
-#include "engine/scene/Scene.h"
-#include "support/TestSupport.h"
-#include "wj/layout/WJLayerJson.h"
 
-class ModelStageTest : public vt::EngineTest {
+class ModelStageTest : public mt::ModelTest {
 protected:
-    ModelStageTest() { start(); }
+    ModelStageTest() { useDataFolder(); }
 
-    // What a new process would have: the records, the store connection and the engine all
-    // fresh; only the files on disk remain.
+    // The records, the store connection and the engine all fresh.
     void restart() {
         ve::resetProcessState();
         start();
+        useDataFolder();
     }
 
-    // A show-scene layout of the pack on the stage, its origin at the screen's.
+    // A layout of the pack on the stage, its origin at the screen's.
     WJLayerJson* showLayout(const std::string& file = "game/json/show.json") {
-        WJLayerJson* layout = WJLayerJson::create(file);
-        EXPECT_NE(layout, nullptr) << file;
-        if (layout) scene->addChild(layout);
-        return layout;
+        WJLayerJson* json = layout(file.c_str());
+        EXPECT_NE(json, nullptr) << file;
+        return json;
     }
 
     std::string stored(const std::string& key) {
         return ve::KeyValueStore::getInstance()->getStringForKey(key, "<absent>");
     }
 
-    void frame(float seconds = 0) { driver.step(seconds); }
     void finger(ve::TouchPhase phase, float x, float y) {
         ve::Director::getInstance()->queueTouches(phase, {ve::TouchInput{0, x, y}});
-        frame(ve::FrameDriver::FRAME_TIME);
+        driver.step(ve::FrameDriver::FRAME_TIME);
     }
     void drag(float x0, float y0, float x1, float y1, int steps = 6) {
         finger(ve::TouchPhase::Began, x0, y0);
@@ -56,19 +47,6 @@ protected:
         finger(ve::TouchPhase::Ended, x, y);
     }
 
-    ve::FrameDriver driver;
-    ve::Scene* scene = nullptr;
-
 private:
-    void start() {
-        ve::FileUtils* files = ve::FileUtils::getInstance();
-        files->setSearchPaths({VELMORA_CONTENT_DIR});
-        files->setWritablePath(temp.path() + "data");
-        ve::Director* director = ve::Director::getInstance();
-        director->setFrameSize(1363, 768);
-        director->setDesignResolutionSize(1363, 768, ve::ResolutionPolicy::NoBorder);
-        scene = ve::Scene::create();
-        director->runWithScene(scene);
-        frame();
-    }
+    void useDataFolder() { ve::FileUtils::getInstance()->setWritablePath(temp.path() + "data"); }
 };

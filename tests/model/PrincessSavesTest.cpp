@@ -1,14 +1,16 @@
 // Show scenes captured into the princesses' records, stored, read back by the next process
 // and put back into a scene; the behaviour of free objects; stored scenes that are damaged.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ModelTestStage.h"
 #include "engine/base/ProcessReset.h"
+#include "model/ModelLayer.h"
 #include "model/PrincessRecords.h"
 #include "model/PrincessSaves.h"
-#include "wj/base/WJLayer.h"
 #include "wj/base/WJSprite.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 
@@ -68,6 +70,58 @@ TEST_F(PrincessSavesTest, AFirstRunWithNoKeysLeavesEveryRecordInItsStartState) {
         EXPECT_EQ(saves.getPrinceNode(), nullptr);
     }
     for (int other : {0, 2, 5, -1}) EXPECT_EQ(PrincessRecords::forPrincess(other), nullptr);
+
+    // No look stored: the model shows the first look of the initial-state table.
+    for (int princess : {1, 3, 4}) {
+        const int* look = ModelLayer::savedLookOf(princess);
+        for (int i = 0; i < 15; ++i) EXPECT_EQ(look[i], -1) << princess << " " << i;
+        WJLayerJson* layout = showLayout();
+        ModelLayer* model = ModelLayer::create(layout, false, princess);
+        ASSERT_NE(model, nullptr);
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(model->getModelStateInt(i),
+                      model->getInitModelMakeAndDressUpStateNo(g_modelCategoryNames[i]))
+                << princess << " " << i;
+    }
+}
+
+TEST_F(PrincessSavesTest, ALookComesBackInTheNextProcess) {
+    const int look[15] = {0, 2, 1, 0, 3, 4, -1, 2, -1, -1, -1, 5, -1, 0, -1};
+    std::copy(look, look + 15, ModelLayer::s_stateWithModel004);
+    Saves saves;
+    saves.savedPrincessMakeAndDressToUserDefault(4);
+    EXPECT_EQ(stored("princessDressStateKey004"), "00!02!01!00!03!04!-1!02!-1!-1!-1!05!-1!00!-1!");
+    EXPECT_EQ(stored("princessDressStateKey001"), "<absent>");
+    restart();
+    EXPECT_EQ(ModelLayer::s_stateWithModel004[1], -1);
+    EXPECT_TRUE(PrincessSaves::loadAllPrincessesOnce());
+    EXPECT_EQ(std::vector<int>(ModelLayer::s_stateWithModel004, ModelLayer::s_stateWithModel004 + 15),
+              std::vector<int>(look, look + 15));
+    EXPECT_EQ(ModelLayer::s_stateWithModel001[1], -1); // nothing stored for her
+    ModelLayer* model = ModelLayer::create(showLayout("game/json/show_04.json"), false, 4);
+    ASSERT_NE(model, nullptr);
+    for (int i : {0, 1, 2, 5, 7, 11, 13}) EXPECT_EQ(model->getModelStateInt(i), look[i]) << i;
+}
+
+TEST_F(PrincessSavesTest, AResetLookIsStoredWithTheResetValuesWhenTheSceneIsLeft) {
+    const int worn[15] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, 1, 1};
+    std::copy(worn, worn + 15, ModelLayer::s_stateWithModel001);
+    WJLayerJson* layout = showLayout("game/json/game.json");
+    ModelLayer* model = ModelLayer::create(layout, false, 1);
+    ASSERT_NE(model, nullptr);
+    layout->addChild(model);
+    EXPECT_EQ(model->getModelStateInt(ModelStateTiara), 1);
+    model->resetAllModelState(1, true);
+    // Leaving the dressing scene: the look into her array, the array into the store.
+    model->savedMakeAndDressVariables(ModelLayer::s_stateWithModel001);
+    Saves saves;
+    saves.savedPrincessMakeAndDressToUserDefault(1);
+    int first[15];
+    for (int i = 0; i < 15; ++i) first[i] = model->getInitModelMakeAndDressUpStateNo(g_modelCategoryNames[i]);
+    int storedLook[15];
+    ASSERT_TRUE(SavedText::readLook(stored("princessDressStateKey001"), storedLook));
+    EXPECT_EQ(std::vector<int>(storedLook, storedLook + 15), std::vector<int>(first, first + 15));
+    EXPECT_NE(storedLook[ModelStateTiara], 1);
 }
 
 TEST_F(PrincessSavesTest, AShowSceneComesBackInTheNextProcess) {
@@ -86,15 +140,14 @@ TEST_F(PrincessSavesTest, AShowSceneComesBackInTheNextProcess) {
         prince->setScaleX(-0.85f);
         prince->setUserTag(1);
         layout->addChild(prince, 4);
-        WJLayer* model = WJLayer::create();
+        ModelLayer* model = ModelLayer::create(layout, true, 3);
+        ASSERT_NE(model, nullptr);
         model->setUserTag(3);
         layout->addChild(model, 7);
-        WJSprite* body = WJSprite::create(kObject1);
-        body->setPosition(640, 90);
-        body->setScaleX(-0.55f);
-        model->addChild(body);
+        model->getModelSkeleton()->setPosition(640, 90);
+        model->getModelSkeleton()->setScaleX(-0.55f);
 
-        saves.savedShowSceneAllThing(3, layout, saves.getObjectList(), prince, model, body);
+        saves.savedShowSceneAllThing(3, layout, saves.getObjectList(), prince, model);
         saves.savedShowSceneAllThingToUserDefault(3);
         EXPECT_EQ(stored("showSceneDecorationKey003"), "01!00!00!01!00!00!00!00!00!00!");
         EXPECT_EQ(stored("showSceneObjectKey003"),
@@ -135,11 +188,11 @@ TEST_F(PrincessSavesTest, AShowSceneComesBackInTheNextProcess) {
     EXPECT_EQ(prince->getPosition(), ve::Vec2(300, 200));
     EXPECT_EQ(prince->getLocalZOrder(), 4);
 
-    WJLayer* model = WJLayer::create();
+    ModelLayer* model = ModelLayer::create(layout, true, 3);
+    ASSERT_NE(model, nullptr);
     layout->addChild(model, 10);
-    WJSprite* body = WJSprite::create(kObject1);
-    model->addChild(body);
-    saves.refrushPrincessModelState(3, model, body, true);
+    saves.refrushPrincessModelState(3, model, true);
+    WJSkeletonAnimation* body = model->getModelSkeleton();
     EXPECT_EQ(model->getUserTag(), 3.0f);
     EXPECT_EQ(model->getLocalZOrder(), 7);
     EXPECT_EQ(body->getPosition(), ve::Vec2(640, 90));
@@ -158,7 +211,7 @@ TEST_F(PrincessSavesTest, AnEmptiedObjectListIsStoredAsAnEmptyText) {
         ASSERT_EQ(saves.getObjectList().size(), 1u);
         saves.removeObjectFromVector(saves.getObjectList().at(0));
         EXPECT_TRUE(saves.getObjectList().empty());
-        saves.savedShowSceneAllThing(4, layout, saves.getObjectList(), nullptr, nullptr, nullptr);
+        saves.savedShowSceneAllThing(4, layout, saves.getObjectList(), nullptr, nullptr);
         saves.savedShowSceneAllThingToUserDefault(4);
     }
     EXPECT_EQ(stored("showSceneObjectKey004"), "");
@@ -182,9 +235,33 @@ TEST_F(PrincessSavesTest, AStoredObjectWhosePictureIsGoneIsLeftOutAndNotStoredAg
     EXPECT_EQ(saves.getObjectList().at(0)->getSpriteFileName(), kObject3);
     EXPECT_EQ(logs.count("object picture missing"), 3u);
 
-    saves.savedShowSceneAllThing(1, layout, saves.getObjectList(), nullptr, nullptr, nullptr);
+    saves.savedShowSceneAllThing(1, layout, saves.getObjectList(), nullptr, nullptr);
     saves.savedShowSceneAllThingToUserDefault(1);
     EXPECT_EQ(stored("showSceneObjectKey001"), kept);
+}
+
+TEST_F(PrincessSavesTest, AtMostTwentyObjectsAreKeptHoweverLongTheSceneListIs) {
+    // The selection scene's list collects the objects of all three pages.
+    Saves saves;
+    WJLayerJson* layout = showLayout();
+    for (int i = 0; i < 25; ++i)
+        addObject(saves, layout, kObject1, static_cast<float>(i), 10.0f * i, 20, 1, 5);
+    saves.savedShowSceneAllThing(1, layout, saves.getObjectList(), nullptr, nullptr);
+    saves.savedShowSceneAllThingToUserDefault(1);
+    std::string text = stored("showSceneObjectKey001");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '$'), 20);
+    EXPECT_NE(text.find("!19.000000!1!190.000000!"), std::string::npos);
+    EXPECT_EQ(text.find("!20.000000!1!200.000000!"), std::string::npos);
+
+    // A stored text of 25 records shows the first 20.
+    std::string longer = text;
+    for (int i = 0; i < 5; ++i) longer += std::string(kObject3) + "!2!1!5!5!1!1!$";
+    ve::KeyValueStore::getInstance()->setStringForKey("showSceneObjectKey003", longer);
+    PrincessSaves::setAllThingFromUserDefault(3);
+    Saves next;
+    next.showShowSceneAllThing(3, showLayout(), false);
+    ASSERT_EQ(next.getObjectList().size(), 20u);
+    EXPECT_EQ(next.getObjectList().at(19)->getSpriteFileName(), kObject1);
 }
 
 TEST_F(PrincessSavesTest, APrinceTagThatNamesNoPrinceLeavesNoPrince) {
@@ -217,7 +294,7 @@ TEST_F(PrincessSavesTest, OtherPrincessNumbersDoNothing) {
     WJLayerJson* layout = showLayout();
     layout->getSubNode("decoration001")->setVisible(true);
     for (int other : {0, 2, 5}) {
-        saves.savedShowSceneAllThing(other, layout, saves.getObjectList(), nullptr, nullptr, nullptr);
+        saves.savedShowSceneAllThing(other, layout, saves.getObjectList(), nullptr, nullptr);
         saves.savedShowSceneAllThingToUserDefault(other);
         PrincessSaves::setAllThingFromUserDefault(other);
         saves.showShowSceneAllThing(other, layout, true);

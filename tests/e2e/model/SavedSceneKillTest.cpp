@@ -1,15 +1,16 @@
-// A process stores a princess's show scene and is killed with SIGKILL right after the
-// flush; the next process, reading the same store on disk, shows the scene exactly.
+// A process stores a princess's look and show scene and is killed with SIGKILL right after
+// the flush; the next process, reading the same store on disk, shows both exactly.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "model/ModelLayer.h"
 #include "model/ModelTestStage.h"
 #include "model/PrincessRecords.h"
 #include "model/PrincessSaves.h"
-#include "wj/base/WJLayer.h"
 #include "wj/base/WJSprite.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 const char* const kObject2 = "game/04_show/02_object/object/object002.png";
 const char* const kObject7 = "game/04_show/02_object/object/object007.png";
+// Every part changed from her first look, long and short dress both worn.
+const int kLook[15] = {3, 4, 5, 6, 7, 8, 2, 1, 9, 0, 4, 14, 3, 2, 5};
 
 class SavedSceneKillTest : public ModelStageTest {
 protected:
@@ -44,15 +47,17 @@ protected:
         prince->setScale(-0.85f, 0.85f);
         prince->setUserTag(2);
         layout->addChild(prince, 19);
-        WJLayer* model = WJLayer::create();
+        ModelLayer* model = ModelLayer::create(layout, true, 4);
+        if (!model) ::_exit(5);
         model->setUserTag(4);
         layout->addChild(model, 21);
-        WJSprite* body = WJSprite::create(kObject7);
-        body->setPosition(700.75f, 60);
-        body->setScale(-0.5f, 0.5f);
-        model->addChild(body);
-
-        saves.savedShowSceneAllThing(4, layout, saves.getObjectList(), prince, model, body);
+        model->getModelSkeleton()->setPosition(700.75f, 60);
+        model->getModelSkeleton()->setScale(-0.5f, 0.5f);
+        // The dressing scene leaves her in this look...
+        std::copy(kLook, kLook + 15, ModelLayer::s_stateWithModel004);
+        saves.savedPrincessMakeAndDressToUserDefault(4);
+        // ...and the show scene is left.
+        saves.savedShowSceneAllThing(4, layout, saves.getObjectList(), prince, model);
         saves.savedShowSceneAllThingToUserDefault(4);
         char done = 'k';
         if (::write(reportFd, &done, 1) != 1) ::_exit(4);
@@ -105,11 +110,12 @@ TEST_F(SavedSceneKillTest, AShowSceneFlushedBeforeAKillIsShownByTheNextProcess) 
     EXPECT_FLOAT_EQ(saves.getPrinceNode()->getScaleY(), 0.85f);
     EXPECT_EQ(saves.getPrinceNode()->getLocalZOrder(), 19);
 
-    WJLayer* model = WJLayer::create();
+    ModelLayer* model = ModelLayer::create(layout, true, 4);
+    ASSERT_NE(model, nullptr);
     layout->addChild(model);
-    WJSprite* body = WJSprite::create(kObject7);
-    model->addChild(body);
-    saves.refrushPrincessModelState(4, model, body, true);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(model->getModelStateInt(i), kLook[i]) << i;
+    saves.refrushPrincessModelState(4, model, true);
+    WJSkeletonAnimation* body = model->getModelSkeleton();
     EXPECT_EQ(model->getUserTag(), 4.0f);
     EXPECT_EQ(model->getLocalZOrder(), 21);
     EXPECT_EQ(body->getPosition(), ve::Vec2(700.75f, 60));
