@@ -1,9 +1,8 @@
 // Capturing a live show scene into the princess's records.
 #include "model/PrincessSaves.h"
 
-#include <cstdio>
-
 #include "model/ModelLayer.h"
+#include "model/ModelText.h"
 #include "model/PrincessRecords.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
@@ -12,12 +11,6 @@
 bool g_isFirstCreateShowObject = true;
 
 namespace {
-
-std::string decorationName(int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "decoration%03i", index + 1);
-    return name;
-}
 
 float userTagOf(ve::Node* node) {
     WJBase* base = WJBase::convertToWJBase(node);
@@ -76,7 +69,7 @@ void PrincessSaves::setShowScenePrincessState(int princess, ModelLayer* model) {
 
 void PrincessSaves::savedToDecorationArray(bool* flags, WJLayerJson* layout) {
     for (int i = 0; i < SavedText::kDecorationCount; ++i) {
-        ve::Node* decoration = layout ? layout->getSubNode(decorationName(i)) : nullptr;
+        ve::Node* decoration = layout ? layout->getSubNode(modelText("decoration%03i", i + 1)) : nullptr;
         flags[i] = decoration && decoration->isVisible();
     }
 }

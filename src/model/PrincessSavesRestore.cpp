@@ -4,10 +4,10 @@
 #include "model/PrincessSaves.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "model/ModelLayer.h"
+#include "model/ModelText.h"
 #include "model/PrincessRecords.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
@@ -50,9 +50,8 @@ void PrincessSaves::showShowSceneAllThing(int princess, WJLayerJson* layout, boo
 void PrincessSaves::showShowSceneDecoration(const bool* flags, int count, WJLayerJson* layout) {
     if (!layout) return;
     for (int i = 0; i < count && i < SavedText::kDecorationCount; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "decoration%03i", i + 1);
-        if (ve::Node* decoration = layout->getSubNode(name)) decoration->setVisible(flags[i]);
+        if (ve::Node* decoration = layout->getSubNode(modelText("decoration%03i", i + 1)))
+            decoration->setVisible(flags[i]);
     }
 }
 
@@ -85,13 +84,11 @@ void PrincessSaves::showShowScenePrince(const ShowSceneFreedomThingStruct& recor
         return;
     }
     int index = static_cast<int>(record.tag);
-    char json[96];
-    char atlas[96];
-    std::snprintf(json, sizeof json, "game/skeleton/prince%02i/prince%02i.json", index + 1, index + 1);
-    std::snprintf(atlas, sizeof atlas, "game/skeleton/prince%02i/prince%02i.atlas", index + 1, index + 1);
+    std::string json = modelText("game/skeleton/prince%02i/prince%02i.json", index + 1, index + 1);
+    std::string atlas = modelText("game/skeleton/prince%02i/prince%02i.atlas", index + 1, index + 1);
     WJSkeletonAnimation* prince = WJSkeletonAnimation::createWithFile(json, atlas);
     if (!prince) {
-        logSkipped("showShowScenePrince", std::string("prince skeleton missing: ") + json);
+        logSkipped("showShowScenePrince", "prince skeleton missing: " + json);
         return;
     }
     setCurrentPrince(index);
