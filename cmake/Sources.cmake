@@ -29,8 +29,10 @@ endforeach()
 add_library(velmora_game STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${velmora_game_sources})
 target_link_libraries(velmora_game PUBLIC velmora_engine)
 
+# Whole: each scene registers itself from a static object of its own file that nothing else
+# refers to, so a plain static link would leave the scenes out.
 add_library(velmora_all INTERFACE)
-target_link_libraries(velmora_all INTERFACE velmora_game velmora_engine)
+target_link_libraries(velmora_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,velmora_game>" velmora_engine)
 add_library(velmora::all ALIAS velmora_all)
 
 # The desktop shell is a library too, so tests can drive its command line and autoplay.

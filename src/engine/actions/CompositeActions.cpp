@@ -6,11 +6,6 @@ namespace ve {
 
 namespace {
 
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<FiniteTimeAction*> result;
     for (FiniteTimeAction* action : actions)
@@ -42,7 +37,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     sequence->m_actions = withoutNulls(actions);
     retainAll(sequence->m_actions);
     sequence->computeEnds();
-    return autoreleased(sequence);
+    return created(sequence);
 }
 
 void Sequence::computeEnds() {
@@ -133,7 +128,7 @@ Parallel* Parallel::create(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
     for (FiniteTimeAction* action : parallel->m_actions) longest = std::max(longest, action->getDuration());
     parallel->initWithDuration(longest);
-    return autoreleased(parallel);
+    return created(parallel);
 }
 
 Parallel::~Parallel() { releaseAll(m_actions); }
@@ -206,7 +201,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     action->retain();
     repeat->m_times = times;
     repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
-    return autoreleased(repeat);
+    return created(repeat);
 }
 
 Repeat::~Repeat() { releaseAndClear(m_inner); }
@@ -261,7 +256,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* repeat = new RepeatForever();
     repeat->m_inner = action;
     action->retain();
-    return autoreleased(repeat);
+    return created(repeat);
 }
 
 RepeatForever::~RepeatForever() { releaseAndClear(m_inner); }
@@ -309,7 +304,7 @@ Speed* Speed::create(ActionInterval* action, float speed) {
     result->m_inner = action;
     action->retain();
     result->m_speed = speed;
-    return autoreleased(result);
+    return created(result);
 }
 
 Speed::~Speed() { releaseAndClear(m_inner); }

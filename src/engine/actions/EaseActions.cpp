@@ -69,8 +69,7 @@ EaseBezier* EaseBezier::create(ActionInterval* action) {
     if (!action) return nullptr;
     auto* ease = new EaseBezier();
     ease->initWithAction(action);
-    ease->autorelease();
-    return ease;
+    return created(ease);
 }
 
 void EaseBezier::setBezierParameters(float p0, float p1, float p2, float p3) {

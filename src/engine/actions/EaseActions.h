@@ -49,8 +49,7 @@ public:
         auto* ease = new EaseAction();
         ease->initWithAction(action);
         ease->m_param = param;
-        ease->autorelease();
-        return ease;
+        return created(ease);
     }
     EaseAction* clone() const override {
         ActionInterval* copy = m_inner->clone();

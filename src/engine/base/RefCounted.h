@@ -30,6 +30,19 @@ private:
     std::atomic<unsigned int> m_referenceCount{1};
 };
 
+// The end of every create(): a new object whose initialisation succeeded goes to the
+// autorelease pool and is returned; one that failed gives back its only reference (which
+// frees it) and the caller gets null.
+template <typename T> T* created(T* object, bool initialised = true) {
+    if (!object) return nullptr;
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 // Retains the new object before releasing the old one, so assigning an object to itself
 // is safe.
 template <typename T> void setRetained(T*& slot, T* object) {

@@ -30,8 +30,7 @@ void ProgramState::dropShared() {
 ProgramState* ProgramState::create(ShaderProgram* program) {
     if (!program) return nullptr;
     auto* state = new ProgramState(program);
-    state->autorelease();
-    return state;
+    return created(state);
 }
 
 ProgramState* ProgramState::forProgram(ShaderProgram* program) {

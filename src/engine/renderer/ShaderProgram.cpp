@@ -57,8 +57,7 @@ ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std:
         return nullptr;
     }
     program->updateUniforms();
-    program->autorelease();
-    return program;
+    return created(program);
 }
 
 ShaderProgram::~ShaderProgram() {

@@ -13,12 +13,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
     SpriteFrame* frame = new SpriteFrame();
-    if (!frame->init(texture, rect, rotated, offset, originalSize)) {
-        delete frame;
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return created(frame, frame->init(texture, rect, rotated, offset, originalSize));
 }
 
 SpriteFrame* SpriteFrame::createWithFile(const std::string& file, const Rect& rect) {

@@ -46,12 +46,7 @@ bool Texture::canUploadHere() const {
 
 Texture* Texture::createWithImage(Image* image) {
     Texture* texture = new Texture();
-    if (!texture->initWithImage(image)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return created(texture, texture->initWithImage(image));
 }
 
 Texture::~Texture() {

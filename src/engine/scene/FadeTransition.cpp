@@ -19,10 +19,7 @@ void FadeTransition::setOverlayMaker(OverlayMaker maker) { overlayMaker() = std:
 FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color3B& color) {
     if (!scene) return nullptr;
     auto* transition = new FadeTransition();
-    if (!transition->init()) {
-        delete transition;
-        return nullptr;
-    }
+    if (!transition->init()) return created(transition, false);
     transition->m_duration = duration > 0 ? duration : 0.0f;
     setRetained(transition->m_inScene, scene);
     // The scene on screen when the change was asked for is the one to leave.
@@ -38,8 +35,7 @@ FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color
     overlay->setOpacity(0);
     transition->m_overlay = overlay;
     transition->addChild(overlay);
-    transition->autorelease();
-    return transition;
+    return created(transition);
 }
 
 FadeTransition::~FadeTransition() {

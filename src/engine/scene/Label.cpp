@@ -45,12 +45,7 @@ Label::~Label() {
 
 Label* Label::create() {
     auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return created(label, label->init());
 }
 
 bool Label::init() {

@@ -13,15 +13,6 @@
 namespace ve {
 
 namespace {
-template <typename Init> NineSliceSprite* make(NineSliceSprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 // Splits a stretched length between two fixed caps and the centre; caps shrink together
 // when they do not fit.
 void splitAxis(float length, float lowCap, float highCap, float out[4]) {
@@ -35,27 +26,29 @@ void splitAxis(float length, float lowCap, float highCap, float out[4]) {
 } // namespace
 
 NineSliceSprite* NineSliceSprite::create() {
-    return make(new NineSliceSprite(), [](NineSliceSprite* s) { return s->init(); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->init());
 }
 NineSliceSprite* NineSliceSprite::create(const std::string& file) {
     return create(file, Rect::ZERO);
 }
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& capInsets) {
-    return make(new NineSliceSprite(), [&](NineSliceSprite* s) { return s->initWithFile(file, capInsets); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithFile(file, capInsets));
 }
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return make(new NineSliceSprite(),
-                [&](NineSliceSprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithSpriteFrame(frame, capInsets));
 }
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return make(new NineSliceSprite(),
-                [&](NineSliceSprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithSpriteFrameName(name, capInsets));
 }
 NineSliceSprite* NineSliceSprite::createWithTexture(Texture* texture, const Rect& capInsets) {
-    return make(new NineSliceSprite(), [&](NineSliceSprite* s) {
-        return texture &&
-               s->initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false, capInsets);
-    });
+    if (!texture) return nullptr;
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false,
+                                                   capInsets));
 }
 
 NineSliceSprite::NineSliceSprite() {

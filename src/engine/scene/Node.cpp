@@ -30,12 +30,7 @@ uint8_t multiplyChannel(uint8_t own, uint8_t parent) {
 
 Node* Node::create() {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->init());
 }
 
 Node::Node() = default;

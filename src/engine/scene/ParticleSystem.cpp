@@ -88,22 +88,12 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     }
     auto* system = new ParticleSystem();
     system->m_file = file;
-    if (!system->initWithDescription(description, loadTexture(description, path))) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return created(system, system->initWithDescription(description, loadTexture(description, path)));
 }
 
 ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description, Texture* texture) {
     auto* system = new ParticleSystem();
-    if (!system->initWithDescription(description, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return created(system, system->initWithDescription(description, texture));
 }
 
 ParticleSystem::~ParticleSystem() {

@@ -12,39 +12,35 @@
 
 namespace ve {
 
-namespace {
-template <typename Init> Sprite* make(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-} // namespace
-
 // Creation functions need the protected constructor; a local subclass would not be a
 // Sprite for the caller's dynamic_casts, so they use new directly.
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->init());
 }
 Sprite* Sprite::create(const std::string& file) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithFile(file));
 }
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file, rect); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithFile(file, rect));
 }
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithTexture(texture));
 }
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithSpriteFrame(frame));
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithSpriteFrameName(name));
 }
 
 Sprite::Sprite() {

@@ -41,12 +41,7 @@ std::array<int, 4> flippedCorners(uint32_t gid) {
 TiledMapLayer* TiledMapLayer::create(const TiledMapInfo& map, const TiledLayer& layer,
                                      const std::vector<Texture*>& textures) {
     auto* node = new TiledMapLayer();
-    if (!node->init(map, layer, textures)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->init(map, layer, textures));
 }
 
 TiledMapLayer::~TiledMapLayer() {
@@ -153,12 +148,7 @@ void TiledMapLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
 
 TiledMap* TiledMap::create(const std::string& tmxFile) {
     auto* map = new TiledMap();
-    if (!map->initWithFile(tmxFile)) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return created(map, map->initWithFile(tmxFile));
 }
 
 bool TiledMap::initWithFile(const std::string& tmxFile) {

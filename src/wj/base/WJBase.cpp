@@ -234,6 +234,17 @@ void WJBase::setTouchPriority(int priority) {
     if (m_allAtOnceListener) events->setPriority(m_allAtOnceListener, priority);
 }
 
+void WJBase::forceTouchPriority(int priority) {
+    bool single = m_oneByOneListener != nullptr, multi = m_allAtOnceListener != nullptr;
+    if (priority == 0 || m_touchPriority != 0 || !(single || multi)) {
+        setTouchPriority(priority);
+        return;
+    }
+    removeTouchEventListener();
+    m_touchPriority = priority;
+    addTouchEventListener(single, multi);
+}
+
 void WJBase::setCustomizeTouchRect(const ve::Rect& rect, bool nodeSpace) {
     m_customizeTouchRect = rect;
     m_customizeTouchRectNodeSpace = nodeSpace;

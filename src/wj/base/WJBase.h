@@ -192,6 +192,9 @@ public:
     int getTouchPriority() const { return m_touchPriority; }
     // 0: ordered by the scene graph. A scene-graph listener never becomes a fixed one.
     void setTouchPriority(int priority);
+    // Like setTouchPriority, but listeners that already exist in scene-graph order are
+    // registered again under the fixed priority.
+    void forceTouchPriority(int priority);
     bool isRelativeMove() const { return m_relativeMove; }
     void setRelativeMove(bool on) { m_relativeMove = on; }
     // nodeSpace: the rectangle is in the node's own space; otherwise in world space.

@@ -51,12 +51,7 @@ WJLayer::~WJLayer() {
 
 WJLayer* WJLayer::create() {
     auto* layer = new WJLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ve::created(layer, layer->init());
 }
 
 // --- clipping ---

@@ -315,6 +315,8 @@ void WJScrollLayer::removeItem(ve::Node* node, float duration, bool removeNode,
 // --- decoration ---
 
 void WJScrollLayer::setBackground(WJBase* base, float x, float y) {
+    // The background it already has stays: taking it down first would free it.
+    if (base && base == m_background) return;
     if (m_background) {
         ve::Node* old = m_background->nodeInstance();
         old->removeFromParentAndCleanup(true);

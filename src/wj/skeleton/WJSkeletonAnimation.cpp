@@ -24,24 +24,14 @@ WJSkeletonAnimation::~WJSkeletonAnimation() {
 WJSkeletonAnimation* WJSkeletonAnimation::createWithData(WJSkeletonData* data) {
     if (!data) return nullptr;
     auto* node = new WJSkeletonAnimation();
-    if (!node->initWithShared(data)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ve::created(node, node->initWithShared(data));
 }
 
 WJSkeletonAnimation* WJSkeletonAnimation::createWithData(ve::SkeletonData* data) {
     if (!data) return nullptr;
     auto* node = new WJSkeletonAnimation();
     node->m_ownsSkeletonData = false;
-    if (!node->initWithData(data)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ve::created(node, node->initWithData(data));
 }
 
 WJSkeletonAnimation* WJSkeletonAnimation::createWithFile(const std::string& skeletonFile,
@@ -56,12 +46,7 @@ WJSkeletonAnimation* WJSkeletonAnimation::createWithFile(const std::string& name
 WJSkeletonAnimation* WJSkeletonAnimation::createWithFile(const std::string& skeletonFile, ve::Atlas* atlas,
                                                          float scale) {
     auto* node = new WJSkeletonAnimation();
-    if (!node->initWithFile(skeletonFile, atlas, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ve::created(node, node->initWithFile(skeletonFile, atlas, scale));
 }
 
 bool WJSkeletonAnimation::initWithShared(WJSkeletonData* data) {
