@@ -4,6 +4,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Director.h"
 #include "engine/renderer/Texture.h"
 #include "ui/KZToolbar.h"
@@ -13,12 +14,7 @@
 
 KZSnapshotLayer* KZSnapshotLayer::create(const WJTouchCallback& callback) {
     auto* layer = new KZSnapshotLayer();
-    if (!layer->init(callback)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ve::created(layer, layer->init(callback));
 }
 
 bool KZSnapshotLayer::init(const WJTouchCallback& callback) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Director.h"
 #include "engine/renderer/Texture.h"
 #include "engine/scene/Label.h"
@@ -22,12 +23,7 @@ void failure(const std::string& why) {
 
 KZSnapshotLayerJson* KZSnapshotLayerJson::create(const std::string& layoutFile, ve::Texture* texture) {
     auto* dialog = new KZSnapshotLayerJson();
-    if (!dialog->init(layoutFile, texture)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ve::created(dialog, dialog->init(layoutFile, texture));
 }
 
 KZSnapshotLayerJson* KZSnapshotLayerJson::snapShow(const std::string& layoutFile, ve::Texture* texture,
