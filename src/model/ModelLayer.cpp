@@ -92,10 +92,10 @@ ModelLayer::~ModelLayer() {
         button->setOnClick(nullptr);
         button->release();
     }
-    ve::releaseAndClear(m_body);
-    ve::releaseAndClear(m_hairFront);
-    ve::releaseAndClear(m_hairBack);
-    ve::releaseAndClear(m_smallModel);
+    m_body = nullptr;
+    m_hairFront = nullptr;
+    m_hairBack = nullptr;
+    m_smallModel = nullptr;
 }
 
 bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess) {
@@ -129,8 +129,8 @@ bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess)
 bool ModelLayer::useLayoutModel() {
     WJSkeletonAnimation* big = m_layout ? m_layout->getSubSkeleton("bigModel") : nullptr;
     if (!big) return false;
-    ve::setRetained(m_body, big);
-    ve::setRetained(m_smallModel, m_layout->getSubSkeleton("smallModel"));
+    m_body = big;
+    m_smallModel = m_layout->getSubSkeleton("smallModel");
     if (m_smallModel) {
         m_smallModel->setVisible(false);
         m_smallModel->saveCurrentPosition();
@@ -140,8 +140,8 @@ bool ModelLayer::useLayoutModel() {
     m_body->saveCurrentScale();
     m_body->setVisible(true);
     m_body->setOpacityModifyRGB(true);
-    ve::setRetained(m_hairFront, m_layout->getSubSkeleton("modelHairFront"));
-    ve::setRetained(m_hairBack, m_layout->getSubSkeleton("modelHairBack"));
+    m_hairFront = m_layout->getSubSkeleton("modelHairFront");
+    m_hairBack = m_layout->getSubSkeleton("modelHairBack");
     if (m_hairBack) m_hairBack->setLocalZOrder(-1);
     m_size = ModelSizeBig;
     initModelAllThing();
@@ -162,7 +162,7 @@ bool ModelLayer::createNewModelWithJson(bool movable, int princess) {
         VE_LOGD(kTag, "%s: no body skeleton %s", "createNewModelWithJson", base.c_str());
         return false;
     }
-    ve::setRetained(m_body, body);
+    m_body = body;
     if (placeholder) {
         body->setPosition(placeholder->getPosition());
         body->setScaleX(placeholder->getScaleX());
@@ -173,14 +173,12 @@ bool ModelLayer::createNewModelWithJson(bool movable, int princess) {
     }
     addChild(body, 10);
 
-    ve::setRetained(m_hairFront,
-                    WJSkeletonAnimation::createWithFile(base + "hair.json", base + "hair.atlas"));
+    m_hairFront = WJSkeletonAnimation::createWithFile(base + "hair.json", base + "hair.atlas");
     if (m_hairFront) {
         m_hairFront->setPosition(0, 0);
         body->addChild(m_hairFront);
     }
-    ve::setRetained(m_hairBack,
-                    WJSkeletonAnimation::createWithFile(base + "hairback.json", base + "hairback.atlas"));
+    m_hairBack = WJSkeletonAnimation::createWithFile(base + "hairback.json", base + "hairback.atlas");
     if (m_hairBack) {
         m_hairBack->setPosition(0, 0);
         body->addChild(m_hairBack, -1);

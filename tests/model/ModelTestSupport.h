@@ -17,7 +17,7 @@
 #include "engine/skeleton/Slot.h"
 #include "model/ModelLayer.h"
 #include "model/ModelText.h"
-#include "wj/base/WJTestStage.h"
+#include "support/TestSupport.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 
@@ -53,11 +53,25 @@ inline std::string shownPicture(WJSkeletonAnimation* skeleton, const char* slot)
     return region && region->page ? region->page->name : "";
 }
 
-// The running scene of the framework's stage tests, with the pack behind the test's own
-// folder on the search paths.
-class ModelTest : public wjt::WJStageTest {
+class ModelTest : public vt::EngineTest {
 protected:
-    ModelTest() { ve::FileUtils::getInstance()->addSearchPath(VELMORA_CONTENT_DIR); }
+    ModelTest() { start(); }
+
+    // The pack on the search paths, behind the test's own folder (where a test may shadow a
+    // file of the pack), and a running scene at the design size; also what a test calls again
+    // after resetting the process state, as a new process would start.
+    void start() {
+        ve::FileUtils::getInstance()->setSearchPaths({temp.path(), VELMORA_CONTENT_DIR});
+        ve::Director* director = ve::Director::getInstance();
+        director->setFrameSize(1363, 768);
+        director->setDesignResolutionSize(1363, 768, ve::ResolutionPolicy::NoBorder);
+        scene = ve::Scene::create();
+        director->runWithScene(scene);
+        frame();
+    }
+
+    // One frame that takes no time: actions and skeletons move only when a test says so.
+    void frame() { driver.step(0.0f); }
 
     WJLayerJson* layout(const char* path) {
         WJLayerJson* json = WJLayerJson::create(path);
@@ -81,6 +95,9 @@ protected:
             if (line.tag != "TextureCache") out.push_back(line.tag + ": " + line.text);
         return out;
     }
+
+    ve::FrameDriver driver;
+    ve::Scene* scene = nullptr;
 };
 
 } // namespace mt
