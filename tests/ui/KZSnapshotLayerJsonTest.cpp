@@ -218,6 +218,9 @@ TEST_F(KZSnapshotLayerJsonTest, RefusesLayoutsAndPicturesItCannotShow) {
     noMain.withMainLayer = false;
     EXPECT_EQ(KZSnapshotLayerJson::create(layout(noPic, "nopic.json"), photo), nullptr);
     EXPECT_EQ(KZSnapshotLayerJson::create(layout(noMain, "nomain.json"), photo), nullptr);
+    LayoutShape emptyPic;
+    emptyPic.picHeight = 0;
+    EXPECT_EQ(KZSnapshotLayerJson::create(layout(emptyPic, "emptypic.json"), photo), nullptr);
     EXPECT_EQ(KZSnapshotLayerJson::create("missing.json", photo), nullptr);
     EXPECT_EQ(
         KZSnapshotLayerJson::snapShow(layout(LayoutShape()), static_cast<ve::Texture*>(nullptr), scene, 0),
