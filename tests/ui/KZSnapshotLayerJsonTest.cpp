@@ -160,6 +160,7 @@ TEST_F(KZSnapshotLayerJsonTest, FlashThenShowThenCloseAndEveryCloseIsReportedAsC
         advance(1.0);
         KZSnapshotLayerJson* dialog = showDialog();
         ASSERT_NE(dialog, nullptr);
+        dialog->retain(); // kept past its removal to see it go
         EXPECT_EQ(dialog->getParent(), scene);
         advance(0.1);
         EXPECT_EQ(dialog->getMaskLayer()->getOpacity(), 0) << "the mask waits for the flash";
@@ -182,6 +183,7 @@ TEST_F(KZSnapshotLayerJsonTest, FlashThenShowThenCloseAndEveryCloseIsReportedAsC
         advance(0.15);
         EXPECT_EQ(dialog->getParent(), nullptr);
         EXPECT_EQ(pressed, "close ") << "reported once";
+        dialog->release();
     }
 }
 
@@ -204,11 +206,13 @@ TEST_F(KZSnapshotLayerJsonTest, WithoutTheAnimationsEachStepFollowsAtOnce) {
     shape.withAnimations = false;
     KZSnapshotLayerJson* dialog = showDialog(shape);
     ASSERT_NE(dialog, nullptr);
+    dialog->retain();
     EXPECT_TRUE(dialog->isShown());
     dialog->close(-1);
     EXPECT_EQ(pressed, "close ");
     advance(0.15);
     EXPECT_EQ(dialog->getParent(), nullptr);
+    dialog->release();
 }
 
 TEST_F(KZSnapshotLayerJsonTest, RefusesLayoutsAndPicturesItCannotShow) {
