@@ -35,20 +35,11 @@ protected:
 
 template <typename T> T* WJSpriteBlendEquation::makeWithFile(const std::string& file) {
     T* sprite = new T();
-    if (!sprite->initWithFile(file, true)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ve::created(sprite, sprite->initWithFile(file, true));
 }
 
 template <typename T> T* WJSpriteBlendEquation::makeWithTexture(ve::Texture* texture) {
+    if (!texture) return nullptr;
     T* sprite = new T();
-    if (!texture || !sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ve::created(sprite, sprite->initWithTexture(texture));
 }
