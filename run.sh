@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release, generates the content pack and plays.
-# With no display and no arguments it plays the built-in tour headless into out/.
+# With no display and no arguments it plays the tour headless (deterministic, fixed steps)
+# into out/ and says where the pictures are; with a display it opens the game's window.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -11,6 +12,6 @@ fi
 cmake --build build-release --parallel "$cores" --target velmora
 args=("$@")
 if [ ${#args[@]} -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  args=(--headless --tour --out out/)
+  args=(--headless --fixed-step --tour --out out/)
 fi
 exec ./build-release/velmora "${args[@]}"

@@ -11,12 +11,4 @@ std::string startScript() {
            "shot start\n";
 }
 
-std::string tourScript() {
-    return "# the tour: the splash, then what follows it\n"
-           "wait 1\n"
-           "shot 01-splash\n"
-           "wait 2.5\n"
-           "shot 02-after-splash\n";
-}
-
 } // namespace vm

@@ -8,7 +8,7 @@ namespace vm {
 
 // The game's start: the splash, and what follows it once the splash is over.
 std::string startScript();
-// The tour of the game. For now it plays what exists: the splash and what follows it.
+// The tour of the game: src/main/tour.txt, compiled in by the build.
 std::string tourScript();
 
 } // namespace vm

@@ -15,13 +15,16 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostChannel.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AutoplayScript.h"
+#include "engine/platform/Director.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/NoneView.h"
 #include "engine/platform/WindowView.h"
 #include "main/BuiltInScripts.h"
+#include "main/Tour.h"
 
 namespace vm {
 
@@ -46,6 +49,8 @@ std::unique_ptr<ve::View> makeView(const Options& options, const ve::ContextAttr
     if (!options.noRender && !options.headless) {
         if (auto window = ve::WindowView::create(GameApplication::kWindowTitle, options.width, options.height,
                                                  attributes, &error)) {
+            // A resized window keeps the shape of the design area, so nothing is cut off.
+            window->setKeptAspect(ve::Size(GameApplication::kDesignWidth, GameApplication::kDesignHeight));
             headless = false;
             return window;
         }
@@ -75,6 +80,18 @@ std::string defaultResources() {
 #else
     return "content/";
 #endif
+}
+
+// However the run ends (the window closed, the script or --seconds over, the game ending
+// itself), the scenes leave the stage, which stores what the player made, and the store
+// reaches the disk before the window goes.
+void endCleanly() {
+    if (ve::Director* director = ve::Director::peekInstance(); director && !director->isEnded()) {
+        director->end();
+        director->mainLoop(0);
+    }
+    if (!ve::KeyValueStore::getInstance()->flush())
+        VE_LOGW("Shell", "the store could not be written at the end");
 }
 
 } // namespace
@@ -123,11 +140,14 @@ int runShell(const Options& options, ve::Application* app) {
                      parsed.errorLine, parsed.error.c_str());
         return kExitBadScript;
     }
+    const bool tour = options.tour && options.autoplay.empty();
+    if (tour) numberTourShots(script);
 
     if (options.fixedStep) ve::Clock::useManual();
     ve::FileUtils* files = ve::FileUtils::getInstance();
     // Without --resources the game plays the content pack generated into the build tree.
-    files->setResourceRoot(absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
+    files->setResourceRoot(
+        absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
     const std::string outDir = absoluteFolder(options.outDir);
     // Checked before the first frame, so a run never plays for nothing.
@@ -156,11 +176,13 @@ int runShell(const Options& options, ve::Application* app) {
         ve::FrameLoop loop(view.get(), loopOptions);
         if (!scriptText.empty()) loop.setAutoplay(std::move(script));
         code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
+        endCleanly();
         if (loop.getFailedShotCount() > 0) {
             std::fprintf(stderr, "velmora: %d screenshot(s) could not be written to %s\n",
                          loop.getFailedShotCount(), outDir.c_str());
             code = kExitFailed;
         }
+        if (tour && !loop.getShots().empty() && !finishTour(loop.getShots(), outDir)) code = kExitFailed;
         ve::DesktopHost::getInstance()->setWindow(nullptr);
     }
     // Close the sound device before the window goes, so the last sounds stop cleanly.

@@ -287,14 +287,16 @@ void DesktopHost::runDialog(int action, int value, const std::string& argument) 
 }
 
 int DesktopHost::chooseButton(int action, const HostDialog& dialog) {
-    if (isWindowed()) return showMessageBox(dialog);
     int first = dialog.buttons.front().number;
-    // A plain message asks nothing: it is acknowledged without using the script's answers.
-    if (action == 7) return first;
+    // A plain message asks nothing: it is acknowledged without using the script's answers
+    // (in a window the player still sees it).
+    if (action == 7) return isWindowed() ? showMessageBox(dialog) : first;
     int queued = 0;
     {
+        // A script playing in a window answers its own questions; once its answers are used
+        // up, the player answers in a message box.
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_dialogAnswers.empty()) return first;
+        if (m_dialogAnswers.empty()) return isWindowed() ? showMessageBox(dialog) : first;
         queued = m_dialogAnswers.front();
         m_dialogAnswers.pop_front();
     }

@@ -1,7 +1,7 @@
 // The desktop host: what a desktop does with each request the game sends to the device.
 //
-// Dialogs are real message boxes when a window exists; without one they are answered from a
-// queue that the autoplay script fills, else with the first button. E-mails land as .eml
+// Dialogs are answered from the queue that the autoplay script fills; with nothing queued they
+// are real message boxes when a window exists, else answered with the first button. E-mails land as .eml
 // files in <out>/outbox/, album pictures in <out>/album/<name>/ (the user's pictures folder
 // when playing in a window), shared photos are copied into <out>/shared/. Links are logged and
 // opened only when asked for. The advertising banner is simulated (visible or hidden), and
@@ -60,7 +60,7 @@ public:
     // Windowed album root; default the user's pictures folder.
     void setPicturesFolder(const std::string& folder);
 
-    // A button number (1, 2, 3) for the next headless dialog that asks a question.
+    // A button number (1, 2, 3) for the next dialog that asks a question, in a window too.
     void queueDialogAnswer(int button);
     size_t getQueuedDialogAnswers() const;
 

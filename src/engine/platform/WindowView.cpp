@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/GLContext.h"
@@ -58,7 +61,52 @@ bool WindowView::init(const std::string& title, int width, int height, const Con
     if (SDL_GL_SetSwapInterval(1) != 0) VE_LOGI(kTag, "vsync unavailable: %s", SDL_GetError());
     GLContext::markCreated();
     Renderer::installForContext();
+    m_windowSize = Size(static_cast<float>(width), static_cast<float>(height));
     return true;
+}
+
+void WindowView::setKeptAspect(const Size& aspect) {
+    m_aspect = aspect;
+}
+
+Size WindowView::fitToAspect(const Size& previous, const Size& requested, const Size& aspect) {
+    if (aspect.width <= 0 || aspect.height <= 0 || requested.width <= 0 || requested.height <= 0)
+        return requested;
+    const float ratio = aspect.width / aspect.height;
+    const float widthChange = previous.width > 0 ? std::fabs(requested.width / previous.width - 1) : 1;
+    const float heightChange = previous.height > 0 ? std::fabs(requested.height / previous.height - 1) : 0;
+    if (widthChange >= heightChange)
+        return Size(requested.width, std::max(1.0f, std::round(requested.width / ratio)));
+    return Size(std::max(1.0f, std::round(requested.height * ratio)), requested.height);
+}
+
+bool WindowView::isFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowView::setFullscreen(bool fullscreen) {
+    if (!m_window || fullscreen == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        VE_LOGW(kTag, "full screen cannot be switched %s: %s", fullscreen ? "on" : "off", SDL_GetError());
+}
+
+// Only a window of the player's size follows the kept aspect: full screen and maximised
+// windows have the screen's shape, and the design resolution policy fits the game into it.
+void WindowView::keepAspect(int width, int height) {
+    const Size requested(static_cast<float>(width), static_cast<float>(height));
+    const Size previous = m_windowSize;
+    m_windowSize = requested;
+    if (m_aspect.width <= 0 || m_aspect.height <= 0) return;
+    if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    const Size fitted = fitToAspect(previous, requested, m_aspect);
+    if (std::fabs(fitted.width - requested.width) <= 1 && std::fabs(fitted.height - requested.height) <= 1) {
+        m_refusedSize = Size();
+        return;
+    }
+    // A desktop that insists on its size (a tiling window manager) is not fought.
+    if (requested.equals(m_refusedSize)) return;
+    m_refusedSize = requested;
+    SDL_SetWindowSize(m_window, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
 }
 
 WindowView::~WindowView() {
@@ -84,6 +132,7 @@ void WindowView::swapBuffers() {
 void WindowView::handleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        keepAspect(event.window.data1, event.window.data2);
         Size size = getFrameSize();
         Director::getInstance()->setFrameSize(size.width, size.height);
         break;
@@ -104,6 +153,8 @@ void WindowView::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) m_closeRequested = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+            toggleFullscreen();
         if (event.type == SDL_WINDOWEVENT) handleWindowEvent(event);
         if (m_handler) m_handler(event);
     }

@@ -1,7 +1,10 @@
 // A desktop window: SDL2 with an OpenGL ES 2 context, vsync on, resizable. The frame size
 // is the drawable size in pixels; when the window is resized the director gets the new
-// size. Every SDL event is also handed to the event handler the shell installs (mouse,
-// keys, minimise and restore).
+// size. With a kept aspect, a window resized to another shape is brought back to that
+// aspect (keeping the side that changed most), while full screen and maximised windows take
+// the screen's shape. F11 toggles full screen (the desktop's, without a mode change). Every
+// SDL event is also handed to the event handler the shell installs (mouse, keys, minimise
+// and restore).
 #pragma once
 
 #include <functional>
@@ -33,6 +36,16 @@ public:
     bool shouldClose() const override { return m_closeRequested; }
 
     void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
+
+    // The shape (width : height) the window keeps when it is resized; 0 × 0 lets it take any.
+    void setKeptAspect(const Size& aspect);
+    // The window size (in window units) that has the kept aspect, for a window resized from
+    // `previous` to `requested`: the side that changed more (relatively) is kept.
+    static Size fitToAspect(const Size& previous, const Size& requested, const Size& aspect);
+
+    void setFullscreen(bool fullscreen);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+    bool isFullscreen() const;
     bool isMinimized() const { return m_minimized; }
     SDL_Window* getWindow() const { return m_window; }
 
@@ -41,6 +54,7 @@ private:
     bool init(const std::string& title, int width, int height, const ContextAttributes& attributes,
               std::string* error);
     void handleWindowEvent(const SDL_Event& event);
+    void keepAspect(int width, int height);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -48,6 +62,9 @@ private:
     bool m_minimized = false;
     bool m_ownsVideo = false;
     EventHandler m_handler;
+    Size m_aspect;
+    Size m_windowSize;  // the last size seen, in window units
+    Size m_refusedSize; // a size the desktop kept after we asked for another: left alone
 };
 
 } // namespace ve
