@@ -86,8 +86,17 @@ bool WindowView::isFullscreen() const {
 
 void WindowView::setFullscreen(bool fullscreen) {
     if (!m_window || fullscreen == isFullscreen()) return;
-    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (fullscreen) m_windowedSize = m_windowSize;
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         VE_LOGW(kTag, "full screen cannot be switched %s: %s", fullscreen ? "on" : "off", SDL_GetError());
+        return;
+    }
+    // Back in a window: the size it had before, even on desktops that do not restore it.
+    if (!fullscreen && m_windowedSize.width > 0 && m_windowedSize.height > 0) {
+        m_windowSize = m_windowedSize;
+        SDL_SetWindowSize(m_window, static_cast<int>(m_windowedSize.width),
+                          static_cast<int>(m_windowedSize.height));
+    }
 }
 
 // Only a window of the player's size follows the kept aspect: full screen and maximised

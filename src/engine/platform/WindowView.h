@@ -63,8 +63,9 @@ private:
     bool m_ownsVideo = false;
     EventHandler m_handler;
     Size m_aspect;
-    Size m_windowSize;  // the last size seen, in window units
-    Size m_refusedSize; // a size the desktop kept after we asked for another: left alone
+    Size m_windowSize;   // the last size seen, in window units
+    Size m_windowedSize; // the size before full screen
+    Size m_refusedSize;  // a size the desktop kept after we asked for another: left alone
 };
 
 } // namespace ve
