@@ -1,7 +1,8 @@
 # Tests mirror src/: every folder under tests/ (but support/ and fixtures/) with .cpp files
 # becomes one executable named after its path, e.g. tests/engine/io -> test_engine_io.
 # Label by root folder: tests/engine -> engine, tests/e2e -> e2e, everything else -> game.
-# Files named *GLTest.cpp go into a separate <name>_gl executable labelled gl.
+# Files named *GLTest.cpp go into a separate <name>_gl executable labelled gl (and e2e too
+# under tests/e2e). End-to-end tests may run the velmora executable itself.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -32,7 +33,7 @@ function(velmora_add_test_executable name label sources)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:velmora_sanitizer_defaults>)
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label}
+    PROPERTIES LABELS "${label}"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
@@ -61,6 +62,18 @@ foreach(dir IN LISTS velmora_test_dirs)
     velmora_add_test_executable(${name} ${label} "${plain}")
   endif()
   if(gl)
-    velmora_add_test_executable(${name}_gl gl "${gl}")
+    if(label STREQUAL "e2e")
+      velmora_add_test_executable(${name}_gl "e2e;gl" "${gl}")
+    else()
+      velmora_add_test_executable(${name}_gl gl "${gl}")
+    endif()
+  endif()
+  if(label STREQUAL "e2e")
+    foreach(target ${name} ${name}_gl)
+      if(TARGET ${target})
+        add_dependencies(${target} velmora)
+        target_compile_definitions(${target} PRIVATE VELMORA_EXECUTABLE="$<TARGET_FILE:velmora>")
+      endif()
+    endforeach()
   endif()
 endforeach()
