@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -94,6 +95,15 @@ void endCleanly() {
         VE_LOGW("Shell", "the store could not be written at the end");
 }
 
+// The tour plays the game's first run in a store of its own, so that it is the same every time
+// and never touches the princesses the player keeps.
+std::string freshTourStore(const std::string& outDir) {
+    const std::string folder = outDir + "tour-data/";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return folder;
+}
+
 } // namespace
 
 bool chooseScript(const Options& options, std::string& text, std::string& source, std::string& error) {
@@ -155,6 +165,7 @@ int runShell(const Options& options, ve::Application* app) {
         std::fprintf(stderr, "velmora: cannot write to the output folder %s\n", outDir.c_str());
         return kExitFailed;
     }
+    if (tour && options.dataDir.empty()) files->setWritablePath(freshTourStore(outDir));
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
 
     std::unique_ptr<GameApplication> game;

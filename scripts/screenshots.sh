@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Regenerates the small pictures of docs/screenshots/ from the tour: plays it headless at a
+# third of the design size (the game draws itself small, nothing is scaled afterwards) and
+# keeps one picture of each scene. Run from anywhere; it builds through ./run.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+./run.sh --headless --fixed-step --tour --size 455x256 --out "$tmp/out" --data-dir "$tmp/data" >/dev/null
+# docs/screenshots/<name>.png <- the tour's shot named <shot> (without its number).
+pictures=(
+  "splash:splash"
+)
+mkdir -p docs/screenshots
+for entry in "${pictures[@]}"; do
+  name=${entry%%:*}
+  shot=${entry#*:}
+  found=("$tmp"/out/[0-9][0-9]-"$shot".png)
+  if [ ! -f "${found[0]}" ]; then
+    echo "screenshots: the tour has no shot named $shot" >&2
+    exit 1
+  fi
+  cp "${found[0]}" "docs/screenshots/$name.png"
+done
+echo "docs/screenshots/: ${#pictures[@]} pictures from the tour"
