@@ -20,6 +20,8 @@
 #include "engine/platform/NoneView.h"
 #include "engine/platform/WindowView.h"
 #include "main/DemoApplication.h"
+#include "main/FeatureDemoApplication.h"
+#include "main/FeatureDemos.h"
 
 namespace vm {
 
@@ -94,6 +96,11 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
         source = options.autoplay;
         return true;
     }
+    if (!options.demo.empty() && (options.headless || options.noRender)) {
+        text = featureDemoScript(options.demo);
+        source = "the " + options.demo + " demo script";
+        return true;
+    }
     // Until the game's tour exists, the tour is the demo script.
     if (options.tour || options.headless || options.noRender) {
         text = DemoApplication::builtInScript();
@@ -127,7 +134,8 @@ int runShell(const Options& options, ve::Application* app) {
 
     std::unique_ptr<DemoApplication> demo;
     if (!app) {
-        demo = std::make_unique<DemoApplication>();
+        demo = options.demo.empty() ? std::make_unique<DemoApplication>()
+                                    : std::make_unique<FeatureDemoApplication>(options.demo);
         app = demo.get();
     }
     bool headless = true;
