@@ -73,12 +73,7 @@ int* ModelLayer::savedLookOf(int princess) {
 
 ModelLayer* ModelLayer::create(WJLayerJson* layout, bool movable, int princess) {
     auto* layer = new ModelLayer();
-    if (!layer->initWithLayout(layout, movable, princess)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ve::created(layer, layer->initWithLayout(layout, movable, princess));
 }
 
 ModelLayer::~ModelLayer() {
@@ -94,10 +89,10 @@ ModelLayer::~ModelLayer() {
         button->setOnClick(nullptr);
         button->release();
     }
-    ve::releaseAndClear(m_body);
-    ve::releaseAndClear(m_hairFront);
-    ve::releaseAndClear(m_hairBack);
-    ve::releaseAndClear(m_smallModel);
+    m_body = nullptr;
+    m_hairFront = nullptr;
+    m_hairBack = nullptr;
+    m_smallModel = nullptr;
 }
 
 bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess) {
@@ -119,8 +114,9 @@ bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess)
         return true;
     }
     if (!useLayoutModel()) {
-        m_saveOnDestroy = true;
+        // A model that could not be made has no look of its own to save.
         if (!createNewModelWithJson(movable, princess)) return false;
+        m_saveOnDestroy = true;
     }
     listenToBody();
     purgeCachedData();
@@ -131,8 +127,8 @@ bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess)
 bool ModelLayer::useLayoutModel() {
     WJSkeletonAnimation* big = m_layout ? m_layout->getSubSkeleton("bigModel") : nullptr;
     if (!big) return false;
-    ve::setRetained(m_body, big);
-    ve::setRetained(m_smallModel, m_layout->getSubSkeleton("smallModel"));
+    m_body = big;
+    m_smallModel = m_layout->getSubSkeleton("smallModel");
     if (m_smallModel) {
         m_smallModel->setVisible(false);
         m_smallModel->saveCurrentPosition();
@@ -142,8 +138,8 @@ bool ModelLayer::useLayoutModel() {
     m_body->saveCurrentScale();
     m_body->setVisible(true);
     m_body->setOpacityModifyRGB(true);
-    ve::setRetained(m_hairFront, m_layout->getSubSkeleton("modelHairFront"));
-    ve::setRetained(m_hairBack, m_layout->getSubSkeleton("modelHairBack"));
+    m_hairFront = m_layout->getSubSkeleton("modelHairFront");
+    m_hairBack = m_layout->getSubSkeleton("modelHairBack");
     if (m_hairBack) m_hairBack->setLocalZOrder(-1);
     m_size = ModelSizeBig;
     initModelAllThing();
@@ -164,7 +160,7 @@ bool ModelLayer::createNewModelWithJson(bool movable, int princess) {
         VE_LOGD(kTag, "%s: no body skeleton %s", "createNewModelWithJson", base.c_str());
         return false;
     }
-    ve::setRetained(m_body, body);
+    m_body = body;
     if (placeholder) {
         body->setPosition(placeholder->getPosition());
         body->setScaleX(placeholder->getScaleX());
@@ -175,14 +171,12 @@ bool ModelLayer::createNewModelWithJson(bool movable, int princess) {
     }
     addChild(body, 10);
 
-    ve::setRetained(m_hairFront,
-                    WJSkeletonAnimation::createWithFile(base + "hair.json", base + "hair.atlas"));
+    m_hairFront = WJSkeletonAnimation::createWithFile(base + "hair.json", base + "hair.atlas");
     if (m_hairFront) {
         m_hairFront->setPosition(0, 0);
         body->addChild(m_hairFront);
     }
-    ve::setRetained(m_hairBack,
-                    WJSkeletonAnimation::createWithFile(base + "hairback.json", base + "hairback.atlas"));
+    m_hairBack = WJSkeletonAnimation::createWithFile(base + "hairback.json", base + "hairback.atlas");
     if (m_hairBack) {
         m_hairBack->setPosition(0, 0);
         body->addChild(m_hairBack, -1);

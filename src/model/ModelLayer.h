@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Retained.h"
 #include "model/ModelState.h"
 #include "wj/base/WJLayer.h"
 
@@ -159,10 +160,10 @@ private:
     void applyTestSkin(WJSkeletonAnimation* model, const std::string& skin);
 
     WJLayerJson* m_layout = nullptr;             // not retained: the layer lives in it
-    WJSkeletonAnimation* m_body = nullptr;       // retained
-    WJSkeletonAnimation* m_hairFront = nullptr;  // retained, may be null
-    WJSkeletonAnimation* m_hairBack = nullptr;   // retained, may be null
-    WJSkeletonAnimation* m_smallModel = nullptr; // retained, dressing layouts only
+    ve::Retained<WJSkeletonAnimation> m_body;
+    ve::Retained<WJSkeletonAnimation> m_hairFront;  // may be null
+    ve::Retained<WJSkeletonAnimation> m_hairBack;   // may be null
+    ve::Retained<WJSkeletonAnimation> m_smallModel; // dressing layouts only
     int m_size = ModelSizeBig;
     int m_princess = 1;
     std::string m_folder;

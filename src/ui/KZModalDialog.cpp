@@ -5,6 +5,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Affine.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "ui/KZToolbar.h"
@@ -21,12 +22,7 @@ ve::Rect windowRect() {
 
 KZModalDialog* KZModalDialog::create(WJBase* content, bool removeOnClose) {
     auto* dialog = new KZModalDialog();
-    if (!dialog->init(content, removeOnClose)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return ve::created(dialog, dialog->init(content, removeOnClose));
 }
 
 bool KZModalDialog::init(WJBase* content, bool removeOnClose) {

@@ -6,6 +6,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Director.h"
 #include "wj/base/WJButton.h"
 
@@ -19,12 +20,7 @@ void eraseTag(std::vector<int>& list, int tag) {
 
 KZPopupMenu* KZPopupMenu::create(const WJTouchCallback& callback) {
     auto* menu = new KZPopupMenu();
-    if (!menu->init(callback)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return ve::created(menu, menu->init(callback));
 }
 
 bool KZPopupMenu::init(const WJTouchCallback& callback) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
+#include "engine/base/RefCounted.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Director.h"
@@ -48,12 +49,7 @@ void KZToolbar::setBackKeyEnabled(bool enabled) {
 
 KZToolbar* KZToolbar::create(const WJTouchCallback& callback) {
     auto* toolbar = new KZToolbar();
-    if (!toolbar->init(callback)) {
-        delete toolbar;
-        return nullptr;
-    }
-    toolbar->autorelease();
-    return toolbar;
+    return ve::created(toolbar, toolbar->init(callback));
 }
 
 KZToolbar* KZToolbar::createBackKey(const std::function<void()>& fn) {

@@ -198,13 +198,12 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     if (!action) return nullptr;
     auto* repeat = new Repeat();
     repeat->m_inner = action;
-    action->retain();
     repeat->m_times = times;
     repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
     return created(repeat);
 }
 
-Repeat::~Repeat() { releaseAndClear(m_inner); }
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const {
     FiniteTimeAction* copy = m_inner->clone();
@@ -255,11 +254,10 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) return nullptr;
     auto* repeat = new RepeatForever();
     repeat->m_inner = action;
-    action->retain();
     return created(repeat);
 }
 
-RepeatForever::~RepeatForever() { releaseAndClear(m_inner); }
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
     ActionInterval* copy = m_inner->clone();
@@ -302,12 +300,11 @@ Speed* Speed::create(ActionInterval* action, float speed) {
     if (!action) return nullptr;
     auto* result = new Speed();
     result->m_inner = action;
-    action->retain();
     result->m_speed = speed;
     return created(result);
 }
 
-Speed::~Speed() { releaseAndClear(m_inner); }
+Speed::~Speed() = default;
 
 Speed* Speed::clone() const {
     ActionInterval* copy = m_inner->clone();

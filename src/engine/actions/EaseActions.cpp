@@ -42,11 +42,10 @@ float easeCurveValue(EaseCurve curve, float t, float param) {
     return t;
 }
 
-ActionEase::~ActionEase() { releaseAndClear(m_inner); }
+ActionEase::~ActionEase() = default;
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     m_inner = action;
-    action->retain();
     return initWithDuration(action->getDuration());
 }
 

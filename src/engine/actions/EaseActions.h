@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/Easing.h"
+#include "engine/base/Retained.h"
 
 namespace ve {
 
@@ -38,7 +39,7 @@ protected:
     bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const = 0;
 
-    ActionInterval* m_inner = nullptr;
+    Retained<ActionInterval> m_inner;
 };
 
 template <EaseCurve Curve, EaseCurve Mirror> class EaseAction : public ActionEase {

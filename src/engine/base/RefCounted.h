@@ -43,6 +43,8 @@ template <typename T> T* created(T* object, bool initialised = true) {
     return object;
 }
 
+// For plain pointer slots that hold a reference (process-wide instances); a member that keeps
+// an object alive is a ve::Retained instead.
 // Retains the new object before releasing the old one, so assigning an object to itself
 // is safe.
 template <typename T> void setRetained(T*& slot, T* object) {
@@ -52,6 +54,7 @@ template <typename T> void setRetained(T*& slot, T* object) {
     slot = object;
 }
 
+// Empties the slot first, then lets the object go.
 template <typename T> void releaseAndClear(T*& slot) {
     if (!slot) return;
     T* old = slot;

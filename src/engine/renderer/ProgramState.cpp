@@ -51,13 +51,9 @@ ProgramState* ProgramState::getOrCreateShared(const std::string& programName) {
     return state;
 }
 
-ProgramState::ProgramState(ShaderProgram* program) : m_program(program) {
-    m_program->retain();
-}
+ProgramState::ProgramState(ShaderProgram* program) : m_program(program) {}
 
-ProgramState::~ProgramState() {
-    releaseAndClear(m_program);
-}
+ProgramState::~ProgramState() = default;
 
 ProgramState::Value& ProgramState::slot(const std::string& name, Kind kind) {
     for (auto& value : m_values)

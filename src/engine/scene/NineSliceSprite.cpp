@@ -56,8 +56,6 @@ NineSliceSprite::NineSliceSprite() {
 }
 
 NineSliceSprite::~NineSliceSprite() {
-    releaseAndClear(m_texture);
-    releaseAndClear(m_programState);
 }
 
 bool NineSliceSprite::init() {
@@ -102,7 +100,7 @@ bool NineSliceSprite::initWithTexture(Texture* texture, const Rect& rect, bool r
 
 void NineSliceSprite::setTextureInternal(Texture* texture) {
     if (texture == m_texture) return;
-    setRetained(m_texture, texture);
+    m_texture = texture;
     bool premultiplied = !texture || texture->hasPremultipliedAlpha();
     m_blend = premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     m_opacityModifyRGB = premultiplied;
@@ -284,16 +282,16 @@ void NineSliceSprite::setProgramState(ProgramState* state) {
         setProgram(nullptr);
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 void NineSliceSprite::setProgram(ShaderProgram* program) {
     ProgramState* state = ProgramState::forProgram(program);
     if (!state) {
-        releaseAndClear(m_programState);
+        m_programState = nullptr;
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 void NineSliceSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {

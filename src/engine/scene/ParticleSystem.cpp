@@ -97,7 +97,6 @@ ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription&
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (m_texture) m_texture->release();
 }
 
 bool ParticleSystem::initWithDescription(const ParticleDescription& description, Texture* texture) {
@@ -112,9 +111,6 @@ bool ParticleSystem::initWithDescription(const ParticleDescription& description,
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
-    if (texture == m_texture) return;
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
 }
 

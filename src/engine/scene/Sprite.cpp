@@ -47,10 +47,7 @@ Sprite::Sprite() {
     m_anchorPoint = Vec2(0.5f, 0.5f);
 }
 
-Sprite::~Sprite() {
-    releaseAndClear(m_texture);
-    releaseAndClear(m_programState);
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::init() {
     if (!Node::init()) return false;
@@ -123,7 +120,7 @@ void Sprite::applyTextureAlphaKind() {
 
 void Sprite::setTexture(Texture* texture) {
     if (texture == m_texture) return;
-    setRetained(m_texture, texture);
+    m_texture = texture;
     applyTextureAlphaKind();
     if (!m_hasRect && texture) {
         setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
@@ -298,17 +295,17 @@ void Sprite::setProgramState(ProgramState* state) {
         setProgram(nullptr);
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 void Sprite::setProgram(ShaderProgram* program) {
     ProgramState* state = ProgramState::forProgram(program);
     // Without a GL context there is no program; the sprite simply draws nothing.
     if (!state) {
-        releaseAndClear(m_programState);
+        m_programState = nullptr;
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 ShaderProgram* Sprite::getProgram() const {

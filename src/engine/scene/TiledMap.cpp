@@ -44,10 +44,7 @@ TiledMapLayer* TiledMapLayer::create(const TiledMapInfo& map, const TiledLayer& 
     return created(node, node->init(map, layer, textures));
 }
 
-TiledMapLayer::~TiledMapLayer() {
-    for (auto& b : m_batches)
-        if (b.texture) b.texture->release();
-}
+TiledMapLayer::~TiledMapLayer() = default;
 
 bool TiledMapLayer::init(const TiledMapInfo& map, const TiledLayer& layer, const std::vector<Texture*>& textures) {
     if (!Node::init()) return false;
@@ -64,7 +61,6 @@ bool TiledMapLayer::init(const TiledMapInfo& map, const TiledLayer& layer, const
     m_batches.resize(map.tilesets.size());
     for (size_t i = 0; i < map.tilesets.size(); ++i) {
         m_batches[i].texture = textures[i];
-        if (textures[i]) textures[i]->retain();
     }
     for (int row = 0; row < layer.height; ++row) {
         for (int column = 0; column < layer.width; ++column) {

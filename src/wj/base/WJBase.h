@@ -16,6 +16,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/Touch.h"
@@ -382,7 +383,7 @@ protected:
     bool m_autoRegisterTouchEventListener = true;
     float m_userTag = -1.0f;
     std::string m_userString;
-    ve::RefCounted* m_userRef = nullptr;
+    ve::Retained<ve::RefCounted> m_userRef;
 
     bool m_isSelected = false;
     bool m_isClick = false;
@@ -409,8 +410,8 @@ protected:
     double m_lastPinchDistance = 0;
     double m_lastPinchAngle = 0;
 
-    ve::TouchListener* m_oneByOneListener = nullptr;       // retained
-    ve::MultiTouchListener* m_allAtOnceListener = nullptr; // retained
+    ve::Retained<ve::TouchListener> m_oneByOneListener;
+    ve::Retained<ve::MultiTouchListener> m_allAtOnceListener;
 
     ve::Vec2 m_savedPosition;
     float m_savedScaleX = 1.0f;
@@ -422,7 +423,7 @@ protected:
     bool m_savedVisible = true;
     uint8_t m_savedOpacity = 255;
 
-    ve::Node* m_followNode = nullptr;
+    ve::Retained<ve::Node> m_followNode;
     ve::Vec2 m_followOffset;
     bool m_followScale = false;
     bool m_followRotation = false;

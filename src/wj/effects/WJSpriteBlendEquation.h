@@ -39,6 +39,7 @@ template <typename T> T* WJSpriteBlendEquation::makeWithFile(const std::string& 
 }
 
 template <typename T> T* WJSpriteBlendEquation::makeWithTexture(ve::Texture* texture) {
+    if (!texture) return nullptr;
     T* sprite = new T();
-    return ve::created(sprite, texture && sprite->initWithTexture(texture));
+    return ve::created(sprite, sprite->initWithTexture(texture));
 }

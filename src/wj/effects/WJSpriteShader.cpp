@@ -86,9 +86,7 @@ ve::ShaderProgram* WJSpriteShader::addShader(const std::string& name, const std:
     return program;
 }
 
-WJSpriteShader::~WJSpriteShader() {
-    releaseAndClear(m_maskTexture);
-}
+WJSpriteShader::~WJSpriteShader() = default;
 
 bool WJSpriteShader::initWithTexture(ve::Texture* texture, const ve::Rect& rect, bool rotated) {
     if (!WJSpriteBlendEquation::initWithTexture(texture, rect, rotated)) return false;
@@ -106,7 +104,7 @@ bool WJSpriteShader::initWithTexture(ve::Texture* texture, const ve::Rect& rect,
 }
 
 void WJSpriteShader::setMaskTexture(ve::Texture* texture) {
-    setRetained(m_maskTexture, texture);
+    m_maskTexture = texture;
 }
 
 void WJSpriteShader::bindResolution(ve::ProgramState* state) {

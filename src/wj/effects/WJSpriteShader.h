@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/Retained.h"
+#include "engine/renderer/Texture.h"
 #include "wj/effects/WJSpriteBlendEquation.h"
 
 namespace ve {
@@ -59,7 +61,7 @@ protected:
     // (1 / texture width, 1 / texture height) in pixels: one texel in texture coordinates.
     void bindResolution(ve::ProgramState* state);
 
-    ve::Texture* m_maskTexture = nullptr; // retained
+    ve::Retained<ve::Texture> m_maskTexture;
     int m_maskLocation = -1;
     ve::ShaderProgram* m_shader = nullptr; // kept alive by the cache and the program state
 };

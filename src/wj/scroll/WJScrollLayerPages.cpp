@@ -354,8 +354,6 @@ void WJScrollLayer::update(float dt) {
 }
 
 void WJScrollLayer::setPageChangedTrackbar(WJTrackBar* bar) {
-    if (bar) bar->retain();
-    if (m_trackBar) m_trackBar->release();
     m_trackBar = bar;
     if (!bar) return;
     bar->setCount(static_cast<int>(m_pageCount));

@@ -217,9 +217,9 @@ private:
     std::string m_skeletonDataFile;
     std::string m_atlasFile;
     bool m_ownsSkeletonData = true;
-    WJSkeletonData* m_sharedData = nullptr;
+    ve::Retained<WJSkeletonData> m_sharedData;
     // What keeps borrowed raw data alive: the cache entry or the node that owns the data.
-    ve::RefCounted* m_dataKeeper = nullptr;
+    ve::Retained<ve::RefCounted> m_dataKeeper;
     std::vector<ReplacementAttachment> m_replacements;
     std::vector<BoneBinding> m_bindings;
     std::vector<SlotFade> m_fades;
