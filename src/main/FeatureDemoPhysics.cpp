@@ -10,7 +10,6 @@
 #include "engine/events/EventListener.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Director.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "main/FeatureDemos.h"
 #include "wj/physics/GLESDebugDraw.h"
@@ -107,15 +106,15 @@ private:
 } // namespace
 
 ve::Scene* createPhysicsDemo() {
-    ve::Scene* scene = demo::makeScene("Physics shapes from a shape file: tap to drop a ball or a crate");
+    // Dark, so the additive particles glow.
+    ve::Scene* scene =
+        demo::makeScene("Physics shapes from a shape file: tap to drop a ball or a crate", true);
     ve::FileUtils* files = ve::FileUtils::getInstance();
     std::string folder = files->getWritablePath() + "demo/";
     files->createDirectory(folder);
     files->writeStringToFile(kShapes, folder + "shapes.plist");
     PhysicsLoader::getInstance()->addShapesWithFile(folder + "shapes.plist");
 
-    // Dark, so the additive particles glow.
-    scene->addChild(ve::ColorLayer::create(ve::Color4B(30, 26, 48, 255)), 1);
     PhysicsDemoNode* world = PhysicsDemoNode::create();
     scene->addChild(world, 2);
     world->drop("ball", ve::Vec2(200, 600));

@@ -102,7 +102,7 @@ ve::Scene* createShaderDemo() {
     ve::ColorLayer* panel = ve::ColorLayer::create(ve::Color4B(255, 255, 255, 255), 260, 170);
     panel->setPosition(centre + ve::Vec2(-130, -70));
     scene->addChild(panel, 1);
-    WJSpriteShaderHue* subtract = WJSpriteShaderHue::createWithTexture(texture);
+    WJSpriteBlendEquation* subtract = WJSpriteBlendEquation::createWithTexture(texture);
     if (subtract) {
         subtract->setBlendGlFuncReverseSutract();
         subtract->setBlendFunc(ve::BlendFunc{GL_ONE, GL_ONE});

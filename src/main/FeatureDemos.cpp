@@ -98,11 +98,15 @@ ve::Rect addButton(ve::Node* parent, const std::string& caption, const ve::Rect&
     return rect;
 }
 
-ve::Scene* makeScene(const std::string& title) {
+ve::Scene* makeScene(const std::string& title, bool dark) {
     ve::Scene* scene = ve::Scene::create();
-    scene->addChild(
-        ve::GradientLayer::create(ve::Color4B(250, 235, 245, 255), ve::Color4B(215, 205, 245, 255)));
-    addLabel(scene, title, 34, 681, 735);
+    if (dark)
+        scene->addChild(ve::ColorLayer::create(ve::Color4B(30, 26, 48, 255)));
+    else
+        scene->addChild(
+            ve::GradientLayer::create(ve::Color4B(250, 235, 245, 255), ve::Color4B(215, 205, 245, 255)));
+    addLabel(scene, title, 34, 681, 735,
+             dark ? ve::Color4B(235, 225, 250, 255) : ve::Color4B(60, 30, 80, 255));
     // The back key ends the demo, as it ends the game.
     auto* keys = ve::KeyListener::create();
     keys->onKeyReleased = [](ve::KeyCode key, ve::Event*) {

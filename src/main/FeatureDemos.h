@@ -42,8 +42,9 @@ ve::Label* addLabel(ve::Node* parent, const std::string& text, float size, float
 // A button-like colour block with a centred caption; returns its rectangle.
 ve::Rect addButton(ve::Node* parent, const std::string& caption, const ve::Rect& rect,
                    const ve::Color4B& color);
-// The design-size background every demo starts with, and its title.
-ve::Scene* makeScene(const std::string& title);
+// The design-size background every demo starts with (light, or dark for additive drawing),
+// and its title.
+ve::Scene* makeScene(const std::string& title, bool dark = false);
 } // namespace demo
 
 } // namespace vm
