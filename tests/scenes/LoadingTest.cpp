@@ -3,6 +3,7 @@
 // scenes that cannot be built, and the calls it refuses.
 #include <gtest/gtest.h>
 
+#include "app/Common.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/renderer/TextureCache.h"
@@ -55,6 +56,19 @@ TEST_F(LoadingTest, WithoutJobsTheLoadingScreenStaysHalfASecond) {
     EXPECT_FALSE(Loading::isInTransition());
 }
 
+TEST_F(LoadingTest, TheChangeCancelsWaitingSoundsAndUnloadsTheOldScenesEffects) {
+    registerStandIn(kStandIn, "stand/plain.json", {}, false);
+    Common::sound.play("Common:popup", 0.0f, 0.5f, false, nullptr, 1.0f); // waits half a second
+    Common::sound.preloadOne("Game:004_3");
+    ASSERT_EQ(Common::sound.getFreeConParam("Common:popup")->state, ConParam::StateWaiting);
+    Loading::gotoScene(kStandIn, nullptr);
+    EXPECT_EQ(Common::sound.getFreeConParam("Common:popup")->state, ConParam::StateStarted);
+    EXPECT_TRUE(Common::sound.hasConParam("Game:004_3"));
+    driver.advance(Loading::kFadeSeconds + 0.15); // faded in, and released
+    EXPECT_FALSE(Common::sound.hasConParam("Game:004_3"));
+    EXPECT_TRUE(Common::sound.hasConParam("Common:button")); // the interface sounds come back
+}
+
 TEST_F(LoadingTest, QuickJobsStillShowHalfASecondAndSlowOnesAsLongAsTheyTake) {
     registerStandIn(kStandIn, "stand/plain.json", {"stand/plain.json"});
     Loading* loading = fadeToLoadingScreen(kStandIn);
@@ -94,9 +108,12 @@ TEST_F(LoadingTest, APreloadThatNeverCompletesTimesOutAfterTenTicksAndACompletio
     ASSERT_NE(loading, nullptr);
     driver.advance(0.1);
     ASSERT_TRUE(settle([&] { return loading->getPendingJobCount() == 2; }));
-    // The first picture arrives at 8 s: the ten ticks count again from there.
+    // The first picture (whichever the preloader asked for first) arrives at 8 s: the ten
+    // ticks count again from there.
+    ASSERT_TRUE(settle([&] { return !files.heldReader().empty(); }));
     driver.advance(7.9);
-    files.letThrough("slow1.png");
+    const std::string first = files.letTheWaitingOneThrough();
+    ASSERT_FALSE(first.empty());
     ASSERT_TRUE(settle([&] { return loading->getPendingJobCount() == 1; }));
     EXPECT_EQ(loading->getTickCount(), 0);
     // The ticks keep their second-long rhythm, so the tenth one after the completion comes
@@ -110,7 +127,7 @@ TEST_F(LoadingTest, APreloadThatNeverCompletesTimesOutAfterTenTicksAndACompletio
     EXPECT_EQ(built[kStandIn], 1);
 
     // The late picture completes its job after all: the scene is not built a second time.
-    files.letThrough("slow2.png");
+    files.letAllThrough();
     ASSERT_TRUE(settle([&] {
         return WJLayerJsonPreload::getInstance()->getTaskCount() == 0 &&
                ve::TextureCache::getInstance()->getPendingAsyncCount() == 0;

@@ -53,12 +53,40 @@ public:
     }
     ve::Data getDataFromFile(const std::string& name) const override {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_waiting[name];
+        m_changed.notify_all();
         m_changed.wait(lock, [&] { return !isHeld(name); });
+        if (--m_waiting[name] == 0) m_waiting.erase(name);
         lock.unlock();
         return ve::FileUtils::getDataFromFile(name);
     }
+    // The file a reader is held back on, or "".
+    std::string heldReader() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return heldName();
+    }
+    // Lets the file a reader is held back on through; its name, or "" when nobody waits.
+    std::string letTheWaitingOneThrough() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const std::string name = heldName();
+        if (name.empty()) return "";
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            const std::string& suffix = *it;
+            bool matches = name.size() >= suffix.size() &&
+                           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+            it = matches ? m_held.erase(it) : std::next(it);
+        }
+        lock.unlock();
+        m_changed.notify_all();
+        return name;
+    }
 
 private:
+    std::string heldName() const {
+        for (const auto& entry : m_waiting)
+            if (isHeld(entry.first)) return entry.first;
+        return "";
+    }
     bool isHeld(const std::string& name) const {
         for (const std::string& suffix : m_held)
             if (name.size() >= suffix.size() &&
@@ -70,6 +98,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::set<std::string> m_held;
+    mutable std::map<std::string, int> m_waiting; // readers held back, by file
 };
 
 class SceneTest : public vt::EngineTest {
