@@ -1,5 +1,6 @@
 #include "main/Shell.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -99,13 +100,19 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
     text.clear();
     source.clear();
     if (!options.autoplay.empty()) {
+        // A folder opens as a stream on Linux and reads as nothing: only a file is a script.
+        struct stat info;
         std::ifstream in(options.autoplay, std::ios::binary);
-        if (!in) {
+        if (::stat(options.autoplay.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !in) {
             error = "cannot read the autoplay script " + options.autoplay;
             return false;
         }
         std::ostringstream bytes;
         bytes << in.rdbuf();
+        if (in.bad()) {
+            error = "cannot read the autoplay script " + options.autoplay;
+            return false;
+        }
         text = bytes.str();
         source = options.autoplay;
         return true;
@@ -140,7 +147,11 @@ int runShell(const Options& options, ve::Application* app) {
     files->setResourceRoot(absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
     const std::string outDir = absoluteFolder(options.outDir);
-    files->createDirectory(outDir);
+    // Checked before the first frame, so a run never plays for nothing.
+    if (!files->createDirectory(outDir) || ::access(outDir.c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "velmora: cannot write to the output folder %s\n", outDir.c_str());
+        return kExitFailed;
+    }
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
     // Last: the deciphering file utilities take over the configuration made above.
     if (!options.passphraseFile.empty()) {
@@ -171,6 +182,11 @@ int runShell(const Options& options, ve::Application* app) {
         ve::FrameLoop loop(view.get(), loopOptions);
         if (!scriptText.empty()) loop.setAutoplay(std::move(script));
         code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
+        if (loop.getFailedShotCount() > 0) {
+            std::fprintf(stderr, "velmora: %d screenshot(s) could not be written to %s\n",
+                         loop.getFailedShotCount(), outDir.c_str());
+            code = kExitFailed;
+        }
         ve::DesktopHost::getInstance()->setWindow(nullptr);
     }
     // Close the sound device before the window goes, so the last sounds stop cleanly.

@@ -105,12 +105,7 @@ void Loading::gotoScene(int number, void* param) {
 
 Loading* Loading::create(int number, void* param) {
     auto* loading = new Loading();
-    if (!loading->initLoading(number, param)) {
-        delete loading;
-        return nullptr;
-    }
-    loading->autorelease();
-    return loading;
+    return ve::created(loading, loading->initLoading(number, param));
 }
 
 bool Loading::initLoading(int number, void* param) {

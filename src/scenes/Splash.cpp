@@ -22,12 +22,7 @@ ve::Scene* Splash::createScene() {
 
 Splash* Splash::create() {
     auto* splash = new Splash();
-    if (!splash->init()) {
-        delete splash;
-        return nullptr;
-    }
-    splash->autorelease();
-    return splash;
+    return ve::created(splash, splash->init());
 }
 
 bool Splash::init() {
@@ -36,9 +31,7 @@ bool Splash::init() {
     return true;
 }
 
-Splash::~Splash() {
-    ve::releaseAndClear(m_welcome);
-}
+Splash::~Splash() = default;
 
 void Splash::onEnterTransitionFinished() {
     ve::Layer::onEnterTransitionFinished();
@@ -52,7 +45,7 @@ void Splash::buildWelcomeScene() {
         VE_LOGD("WJUtils", "%s: %s", "Splash", "no welcome scene to show; the splash stays");
         return;
     }
-    ve::setRetained(m_welcome, welcome);
+    m_welcome = welcome;
     const int64_t remaining = m_createdAt + kMinimumShowMs - WJUtils::millisecond();
     if (remaining > 0)
         scheduleOnce([this](float) { showWelcomeScene(); }, static_cast<float>(remaining) / 1000.0f,
@@ -65,5 +58,5 @@ void Splash::showWelcomeScene() {
     if (!m_welcome) return;
     ve::Director::getInstance()->replaceScene(m_welcome);
     WJUtils::callaction_void(kSplashFinishedAction, "");
-    ve::releaseAndClear(m_welcome);
+    m_welcome = nullptr;
 }

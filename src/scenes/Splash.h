@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/base/Retained.h"
 #include "engine/scene/Layer.h"
 
 namespace ve {
@@ -36,5 +37,5 @@ private:
     void showWelcomeScene();
 
     int64_t m_createdAt = 0;
-    ve::Scene* m_welcome = nullptr; // retained until shown
+    ve::Retained<ve::Scene> m_welcome; // until shown
 };

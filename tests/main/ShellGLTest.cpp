@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/platform/HeadlessView.h"
 #include "main/CommandLine.h"
@@ -68,6 +69,22 @@ TEST_F(ShellGL, HeadlessRunWritesShotsAndDeliversTaps) {
         EXPECT_TRUE(vt::colorNear(at(after, x, 768 - 300), vt::MarkingApplication::kMark, 6)) << x;
     }
     EXPECT_EQ(app.getTouchCount(), 2);
+}
+
+// A screenshot that cannot be saved (a folder holds its name) fails the run at its end.
+TEST_F(ShellGL, AShotThatCannotBeWrittenFailsTheRun) {
+    std::string error;
+    if (!ve::HeadlessView::create(16, 16, &error))
+        GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
+    ASSERT_TRUE(ve::FileUtils::getInstance()->createDirectory(temp.file("out/demo.png")));
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--out",
+                                        temp.file("out"), "--data-dir", temp.file("data")});
+    ASSERT_TRUE(parsed.ok);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("1 screenshot(s) could not be written"), std::string::npos) << err;
+    EXPECT_TRUE(ve::FileUtils::getInstance()->isFileExist(temp.file("out/demo-touched.png")));
 }
 
 // The same binary in a window (under xvfb-run when there is no desktop).

@@ -30,6 +30,9 @@ TEST_F(Shell, ChoosesTheScript) {
     EXPECT_EQ(source, file);
     EXPECT_FALSE(vm::chooseScript(options({"--autoplay", temp.file("none.txt")}), text, source, error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
+    // A folder opens like a file but is no script.
+    EXPECT_FALSE(vm::chooseScript(options({"--autoplay", temp.path()}), text, source, error));
+    EXPECT_NE(error.find("cannot read the autoplay script"), std::string::npos);
     ASSERT_TRUE(vm::chooseScript(options({"--headless"}), text, source, error));
     EXPECT_EQ(text, vm::startScript());
     ASSERT_TRUE(vm::chooseScript(options({"--no-render"}), text, source, error));
@@ -52,6 +55,20 @@ TEST_F(Shell, BadScriptsStopWithTheLineAndCodeTwo) {
     EXPECT_EQ(vm::runShell(options({"--no-render", "--autoplay", temp.file("missing.txt")})),
               vm::kExitBadScript);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.txt"), std::string::npos);
+}
+
+// An output folder that cannot be made (here a plain file is in its place) stops the run
+// before its first frame, with one line and a failure code.
+TEST_F(Shell, AnOutputFolderThatCannotBeWrittenStopsTheRun) {
+    const std::string file = temp.write("taken", "a file, not a folder");
+    auto parsed = vm::parseCommandLine(
+        {"--no-render", "--fixed-step", "--seconds", "0.3", "--data-dir", temp.file("data"), "--out", file});
+    ASSERT_TRUE(parsed.ok);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write to the output folder " + file), std::string::npos) << err;
+    EXPECT_FALSE(logs.contains("shot demo")) << "no frame was played";
 }
 
 TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {

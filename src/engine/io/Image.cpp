@@ -77,18 +77,12 @@ using TurboHandle = std::unique_ptr<void, TurboDeleter>;
 
 Image* Image::create() {
     Image* image = new Image();
-    image->autorelease();
-    return image;
+    return created(image);
 }
 
 Image* Image::createWithImageFile(const std::string& path) {
     Image* image = new Image();
-    if (!image->initWithImageFile(path)) {
-        delete image;
-        return nullptr;
-    }
-    image->autorelease();
-    return image;
+    return created(image, image->initWithImageFile(path));
 }
 
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) {
