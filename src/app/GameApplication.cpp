@@ -33,17 +33,13 @@ std::string commonValue(const std::string& name) {
 
 } // namespace
 
-GameApplication::GameApplication() {
-    m_sessionTimer = SessionTimer::create();
-    m_sessionTimer->retain();
-}
+GameApplication::GameApplication() : m_sessionTimer(SessionTimer::create()) {}
 
 GameApplication::~GameApplication() {
     if (ve::Director* director = ve::Director::peekInstance()) {
         if (m_moreGameListener) director->getEventDispatcher()->removeEventListener(m_moreGameListener);
         if (m_ownView && director->getView() == m_ownView.get()) director->setView(nullptr);
     }
-    ve::releaseAndClear(m_sessionTimer);
 }
 
 ve::ContextAttributes GameApplication::requestContextAttributes() {

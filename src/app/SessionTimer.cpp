@@ -17,9 +17,7 @@ std::string commonValue(const std::string& name) {
 } // namespace
 
 SessionTimer* SessionTimer::create() {
-    auto* timer = new SessionTimer();
-    timer->autorelease();
-    return timer;
+    return ve::created(new SessionTimer());
 }
 
 SessionTimer::~SessionTimer() {

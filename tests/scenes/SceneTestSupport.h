@@ -22,7 +22,9 @@
 #include "engine/scene/Scene.h"
 #include "scenes/Loading.h"
 #include "scenes/PLoader.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/TestSupport.h"
+#include "ui/KZToolbar.h"
 #include "wj/layout/LayoutTestSupport.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/layout/WJLayerJsonPreload.h"
@@ -118,11 +120,20 @@ protected:
         director->setFrameSize(1363, 768);
         director->setDesignResolutionSize(1363, 768, ve::ResolutionPolicy::NoBorder);
         director->runWithScene(ve::Scene::create());
-        Loading::setBackKeyEnabledHandler([this](bool on) { backKey.emplace_back(on, clock.nowMs()); });
+        // Each switch of the back key, seen at the end of the frame's timers (so up to a frame
+        // late).
+        director->getScheduler()->schedule(
+            [this](float) {
+                if (KZToolbar::s_backKeyEnabled == m_backKeyOn) return;
+                m_backKeyOn = KZToolbar::s_backKeyEnabled;
+                backKey.emplace_back(m_backKeyOn, clock.nowMs());
+            },
+            this, 0.0f, ve::Scheduler::REPEAT_FOREVER, 0.0f, false, "watchBackKey");
         driver.step(1 / 60.0f);
     }
 
     ~SceneTest() override {
+        ve::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
         files.letAllThrough();
         for (int number : m_registered) PLoader::removeLoader(number);
         for (auto& saved : m_saved)
@@ -208,10 +219,11 @@ protected:
 
     GatedFiles files;
     ve::FrameDriver driver;
-    std::vector<std::pair<bool, int64_t>> backKey; // each switch of the back key, with its time
+    std::vector<std::pair<bool, int64_t>> backKey; // each switch of the back key, when it was seen
     std::map<int, int> built;                      // creations per stand-in number
 
 private:
+    bool m_backKeyOn = true;
     std::vector<int> m_registered;
     std::map<int, PLoader> m_saved;
 };
