@@ -88,9 +88,9 @@ void GameApplication::chooseLanguage() {
         language->setCurLanguage(static_cast<int>(ve::LanguageType::English));
     const std::string folder = ConfigLanguageSetting::calcResourceFolder(language->getCurLanguage());
     if (!folder.empty()) ve::FileUtils::getInstance()->addSearchPath(folder, true);
-    // The system font has no Hangul.
+    // DejaVu, the pack's and the system's font, has no Hangul.
     if (language->getCurLanguage() == static_cast<int>(ve::LanguageType::Korean))
-        ve::FontAtlasCache::getInstance()->setSystemFontFile(VELMORA_KOREAN_FONT);
+        ve::FontAtlasCache::getInstance()->setFallbackFontFile(VELMORA_KOREAN_FONT);
 }
 
 void GameApplication::listenToMoreGameEvents() {
