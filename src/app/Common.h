@@ -36,4 +36,11 @@ public:
 
     // Filled on the first use of either function.
     static std::map<int, std::string> s_gameNamesMap;
+
+    // ---------------------------------------------------------------------------------------
+    // Settings (app/CommonSetting.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // The value of the CommonTemplate row "Google:<name>" ("THIS_APP_ID", ...), "" without one.
+    static std::string getGoogleSetting(const std::string& name);
 };

@@ -7,7 +7,6 @@
 #include "app/Common.h"
 #include "app/ConfigLanguageSetting.h"
 #include "app/SessionTimer.h"
-#include "config/CommonTemplate.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -25,11 +24,6 @@ float TO_SCALE_HEIGHT = 1.0f;
 namespace {
 
 constexpr const char* kTag = "WJUtils";
-
-std::string commonValue(const std::string& name) {
-    CommonTemplate* row = CommonTemplate::Tem("Google:" + name);
-    return row ? row->value : "";
-}
 
 } // namespace
 
@@ -72,7 +66,7 @@ bool GameApplication::didFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(Splash::createScene());
     // The game's identifier doubles as the package identifier the bridge starts with.
-    WJUtils::start(commonValue("THIS_APP_ID"));
+    WJUtils::start(Common::getGoogleSetting("THIS_APP_ID"));
     WJUtils::randomize();
     m_sessionTimer->sessionStart();
     Common::loadCommonEffect();

@@ -154,13 +154,7 @@ void Loading::loadNextSceneResources() {
         m_startListener = events->addCustomEventListener(WJLayerJsonPreload::START_NOTIFICATION,
                                                          [this](ve::EventCustom*) { ++m_pendingJobs; });
         m_completeListener = events->addCustomEventListener(WJLayerJsonPreload::COMPLETE_NOTIFICATION,
-                                                            [this](ve::EventCustom*) {
-                                                                m_ticks = 0;
-                                                                // A completion of a job an earlier transition
-                                                                // left behind can push the count below zero;
-                                                                // the scene is built once either way.
-                                                                if (--m_pendingJobs <= 0) createAndShow();
-                                                            });
+                                                            [this](ve::EventCustom*) { onJobCompleted(); });
         loader->getAsyncLoadSceneSelector()();
         if (!m_nextSceneCreated && WJLayerJsonPreload::getInstance()->getTaskCount() > 0) {
             m_ticks = 0;
@@ -170,6 +164,13 @@ void Loading::loadNextSceneResources() {
         }
     }
     createAndShow();
+}
+
+void Loading::onJobCompleted() {
+    m_ticks = 0;
+    // A completion of a job an earlier transition left behind can push the count below zero;
+    // the scene is built once either way.
+    if (--m_pendingJobs <= 0) createAndShow();
 }
 
 void Loading::onTimeoutTick() {

@@ -61,6 +61,7 @@ private:
 
     void releaseResources();
     void loadNextSceneResources();
+    void onJobCompleted();
     void onTimeoutTick();
     void createAndShow();
     void showNextScene(ve::Layer* layer);
