@@ -76,15 +76,16 @@ TEST_F(ShellGL, AShotThatCannotBeWrittenFailsTheRun) {
     std::string error;
     if (!ve::HeadlessView::create(16, 16, &error))
         GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
-    ASSERT_TRUE(ve::FileUtils::getInstance()->createDirectory(temp.file("out/demo.png")));
-    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--out",
+    // The start script's first shot meets a folder of its name; its second one is written.
+    ASSERT_TRUE(ve::FileUtils::getInstance()->createDirectory(temp.file("out/splash.png")));
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "4", "--out",
                                         temp.file("out"), "--data-dir", temp.file("data")});
     ASSERT_TRUE(parsed.ok);
     testing::internal::CaptureStderr();
     EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("1 screenshot(s) could not be written"), std::string::npos) << err;
-    EXPECT_TRUE(ve::FileUtils::getInstance()->isFileExist(temp.file("out/demo-touched.png")));
+    EXPECT_TRUE(ve::FileUtils::getInstance()->isFileExist(temp.file("out/start.png")));
 }
 
 // The same binary in a window (under xvfb-run when there is no desktop).
