@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -20,13 +21,11 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/NoneView.h"
 #include "engine/platform/WindowView.h"
-#include "main/DemoApplication.h"
+#include "main/BuiltInScripts.h"
 
 namespace vm {
 
 namespace {
-
-const char* kWindowTitle = "Orvix Game";
 
 // Folders given on the command line count from the working folder, not from the engine's
 // writable folder.
@@ -45,8 +44,8 @@ std::unique_ptr<ve::View> makeView(const Options& options, const ve::ContextAttr
     const ve::Size size(static_cast<float>(options.width), static_cast<float>(options.height));
     std::string error;
     if (!options.noRender && !options.headless) {
-        if (auto window =
-                ve::WindowView::create(kWindowTitle, options.width, options.height, attributes, &error)) {
+        if (auto window = ve::WindowView::create(GameApplication::kWindowTitle, options.width, options.height,
+                                                 attributes, &error)) {
             headless = false;
             return window;
         }
@@ -101,10 +100,12 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
         source = options.autoplay;
         return true;
     }
-    // Until the game's tour exists, the tour is the demo script.
-    if (options.tour || options.headless || options.noRender) {
-        text = DemoApplication::builtInScript();
-        source = options.tour ? "the tour" : "the demo script";
+    if (options.tour) {
+        text = tourScript();
+        source = "the tour";
+    } else if (options.headless || options.noRender) {
+        text = startScript();
+        source = "the start script";
     }
     return true;
 }
@@ -136,10 +137,10 @@ int runShell(const Options& options, ve::Application* app) {
     }
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
 
-    std::unique_ptr<DemoApplication> demo;
+    std::unique_ptr<GameApplication> game;
     if (!app) {
-        demo = std::make_unique<DemoApplication>();
-        app = demo.get();
+        game = std::make_unique<GameApplication>();
+        app = game.get();
     }
     bool headless = true;
     std::unique_ptr<ve::View> view = makeView(options, app->requestContextAttributes(), headless);

@@ -88,26 +88,15 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     }
     auto* system = new ParticleSystem();
     system->m_file = file;
-    if (!system->initWithDescription(description, loadTexture(description, path))) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return created(system, system->initWithDescription(description, loadTexture(description, path)));
 }
 
 ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description, Texture* texture) {
     auto* system = new ParticleSystem();
-    if (!system->initWithDescription(description, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return created(system, system->initWithDescription(description, texture));
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (m_texture) m_texture->release();
 }
 
 bool ParticleSystem::initWithDescription(const ParticleDescription& description, Texture* texture) {
@@ -122,9 +111,6 @@ bool ParticleSystem::initWithDescription(const ParticleDescription& description,
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
-    if (texture == m_texture) return;
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
 }
 

@@ -62,12 +62,7 @@ std::string folderOf(const std::string& path) {
 
 WJLayerJson1x* WJLayerJson1x::create(const std::string& path) {
     auto* layout = new WJLayerJson1x();
-    if (!layout->initFromJsonFile(path)) {
-        layout->release();
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return ve::created(layout, layout->initFromJsonFile(path));
 }
 
 WJLayerJson1x::~WJLayerJson1x() = default;

@@ -89,22 +89,12 @@ std::vector<std::string>& nestedFilesInProgress() {
 
 WJLayerJson2x* WJLayerJson2x::create() {
     auto* layout = new WJLayerJson2x();
-    if (!layout->init()) {
-        layout->release();
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return ve::created(layout, layout->init());
 }
 
 WJLayerJson2x* WJLayerJson2x::create(const std::string& path) {
     auto* layout = new WJLayerJson2x();
-    if (!layout->initFromJsonFile(path)) {
-        layout->release();
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return ve::created(layout, layout->initFromJsonFile(path));
 }
 
 bool WJLayerJson2x::initFromJsonFile(const std::string& path) {
