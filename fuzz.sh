@@ -65,6 +65,7 @@ layouts_of() { # layouts_of 1|2: the pack's and fixtures' layout files of one sc
 
 seed_target() {
   local target=$1
+  mkdir -p "fuzz/corpus/$target"
   case $target in
     atlas_text) seed "$target" $(find $fixtures "$pack" -name '*.atlas' | head -20) ;;
     image_decode)
@@ -80,6 +81,12 @@ seed_target() {
     tiled_map) seed "$target" $(find $fixtures "$pack" -name '*.tmx') ;; # and the kept seeds
     xml_table) seed "$target" $(find $fixtures "$pack" -name '*.xml' | head -20) ;;
     autoplay_script) ;; # the kept seeds of fuzz/corpus/autoplay_script
+    physics_shapes) seed "$target" $(find $fixtures/wj/physics -name '*.plist') ;;
+    saved_look) printf '00!02!01!00!03!04!-1!02!-1!-1!-1!05!-1!00!-1!' >"fuzz/corpus/$target/seed-look" ;;
+    saved_thing) printf '!1.000000!1!300.000000!200.000000!0.850000!4!' >"fuzz/corpus/$target/seed-thing" ;;
+    saved_objects)
+      printf 'game/04_show/02_object/object/object003.png!2.000000!1!512.500000!300.000000!-1.000000!5!$' \
+        >"fuzz/corpus/$target/seed-objects" ;;
     key_value_store)
       mkdir -p "fuzz/corpus/$target"
       VELMORA_FUZZ_SEED_DIR="$PWD/fuzz/corpus/$target" ./build-fuzz/fuzz_key_value_store -runs=0 \
@@ -118,11 +125,11 @@ for target in "${targets[@]}"; do
   run_target "$target" &
   running=$((running + 1))
   if [ "$running" -ge "$jobs" ]; then
-    wait -n
+    wait -n || true
     running=$((running - 1))
   fi
 done
-wait
+wait || true
 
 status=0
 printf '\n%-22s %12s %8s %8s %8s %8s\n' target runs cov ft corpus crashes
