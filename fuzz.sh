@@ -17,6 +17,7 @@ if ! [[ "$minutes" =~ ^[0-9]+([.][0-9]+)?$ ]]; then
 fi
 shift
 jobs=${FUZZ_JOBS:-4}
+build_jobs=$((jobs < 8 ? jobs : 8))
 seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
 
 ./scripts/install-deps.sh --fuzz
@@ -25,12 +26,12 @@ seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build --target velmora_content_pack --parallel "$jobs" >/dev/null
+cmake --build build --target velmora_content_pack --parallel "$build_jobs" >/dev/null
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
     -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build build-fuzz --parallel "$jobs" >/dev/null
+cmake --build build-fuzz --parallel "$build_jobs" >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
