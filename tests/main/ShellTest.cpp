@@ -68,7 +68,7 @@ TEST_F(Shell, AnOutputFolderThatCannotBeWrittenStopsTheRun) {
     EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot write to the output folder " + file), std::string::npos) << err;
-    EXPECT_FALSE(logs.contains("-- APP TARGET Google --")) << "the game was not even started";
+    EXPECT_FALSE(logs.contains("didFinishLaunching")) << "the game was not even started";
 }
 
 TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {
