@@ -5,12 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
-#include "engine/io/PropertyList.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/scene/ParticleDescriptionReader.h"
+#include "engine/scene/ParticleDescriptionCache.h"
 
 namespace ve {
 
@@ -40,27 +39,18 @@ Texture* softDotTexture() {
     return cache->addImage(image, kDotKey);
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The description's picture: its file beside the description, else its embedded PNG.
-Texture* loadTexture(const ParticleDescription& d, const std::string& descriptionPath) {
+// The description's picture: its file, else its embedded PNG (decoded once, kept in the
+// texture cache under the description's path).
+Texture* loadTexture(const ParticleDescriptionCache::Entry& entry, const std::string& descriptionPath) {
     TextureCache* cache = TextureCache::getInstance();
-    if (!d.textureFile.empty()) {
-        const std::string beside = folderOf(descriptionPath) + d.textureFile;
-        FileUtils* files = FileUtils::getInstance();
-        const std::string path = files->isFileExist(beside) ? beside : d.textureFile;
-        if (files->isFileExist(path))
-            if (Texture* t = cache->addImage(path)) return t;
-    }
-    if (!d.textureData.empty()) {
+    if (!entry.texturePath.empty())
+        if (Texture* t = cache->addImage(entry.texturePath)) return t;
+    if (!entry.textureData.empty()) {
         const std::string key = descriptionPath + "#textureData";
         if (Texture* cached = cache->getTextureForKey(key)) return cached;
         Image* image = Image::create();
-        if (image && image->initWithImageData(reinterpret_cast<const uint8_t*>(d.textureData.data()),
-                                              d.textureData.size()))
+        if (image && image->initWithImageData(reinterpret_cast<const uint8_t*>(entry.textureData.data()),
+                                              entry.textureData.size()))
             return cache->addImage(image, key);
         VE_LOGW(kTag, "%s: embedded picture cannot be decoded", descriptionPath.c_str());
     }
@@ -75,20 +65,12 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
         VE_LOGW(kTag, "%s: no such particle file", file.c_str());
         return nullptr;
     }
-    ValueDict dict = readPropertyList(path);
-    if (dict.empty()) {
-        VE_LOGW(kTag, "%s: not a particle description", file.c_str());
-        return nullptr;
-    }
-    ParticleDescription description;
-    std::string error;
-    if (!readParticleDescription(dict, description, error)) {
-        VE_LOGW(kTag, "%s: %s", file.c_str(), error.c_str());
-        return nullptr;
-    }
+    std::shared_ptr<const ParticleDescriptionCache::Entry> entry =
+        ParticleDescriptionCache::getInstance()->get(path, file);
+    if (!entry) return nullptr;
     auto* system = new ParticleSystem();
     system->m_file = file;
-    if (!system->initWithDescription(description, loadTexture(description, path))) {
+    if (!system->initWithDescription(entry->description, loadTexture(*entry, path))) {
         delete system;
         return nullptr;
     }

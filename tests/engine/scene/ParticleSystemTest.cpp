@@ -4,7 +4,11 @@
 
 #include "engine/base/Base64.h"
 #include "engine/io/Image.h"
+#include "engine/io/PropertyList.h"
+#include "engine/platform/Director.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/ParticleDescriptionCache.h"
+#include "engine/scene/ParticleDescriptionReader.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
@@ -133,6 +137,58 @@ TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhenTheNodeMoves) {
         const auto& q = system->getQuads()[0];
         EXPECT_NEAR((q.tl.position.x + q.tr.position.x) / 2, c.expectedX, 1e-3) << c.type;
     }
+}
+
+// Systems of one file share its parsed description: each is what a fresh read would give, a
+// change to one stays its own, and a purge of cached data reads the file again.
+TEST_F(ParticleSystemTest, SystemsOfOneFileShareItsParsedDescription) {
+    ve::Director::getInstance();
+    const std::string file = writeDescription(kFountain);
+    auto* first = ve::ParticleSystem::create(file);
+    ASSERT_NE(first, nullptr);
+    first->setDuration(0.1f);
+    first->setPositionType(ve::ParticlePositionType::Grouped);
+
+    // A different file under the same path: the cached reading still answers.
+    writeDescription("<key>maxParticles</key><integer>7</integer>");
+    auto* second = ve::ParticleSystem::create(file);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(ve::ParticleDescriptionCache::getInstance()->size(), 1u);
+    EXPECT_EQ(second->getTotalParticles(), 40);
+    EXPECT_FLOAT_EQ(second->getDuration(), -1);
+    EXPECT_EQ(second->getPositionType(), ve::ParticlePositionType::Free);
+    EXPECT_EQ(second->getBlendFunc().src, 770u);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+
+    // Same seed, same simulation as a system made from a description read afresh.
+    ve::ParticleDescription fresh;
+    std::string error;
+    const std::string original = std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") +
+                                 kFountain + "</dict></plist>";
+    ASSERT_TRUE(ve::readParticleDescription(
+        ve::readPropertyListFromData(reinterpret_cast<const uint8_t*>(original.data()), original.size()), fresh,
+        error));
+    auto* reference = ve::ParticleSystem::createWithDescription(fresh, second->getTexture());
+    ASSERT_NE(reference, nullptr);
+    second->setRandomSeed(9);
+    reference->setRandomSeed(9);
+    run(second, 0.5f);
+    run(reference, 0.5f);
+    second->buildQuads();
+    reference->buildQuads();
+    ASSERT_EQ(second->getQuads().size(), reference->getQuads().size());
+    ASSERT_FALSE(second->getQuads().empty());
+    for (size_t i = 0; i < second->getQuads().size(); ++i) {
+        EXPECT_FLOAT_EQ(second->getQuads()[i].tl.position.x, reference->getQuads()[i].tl.position.x);
+        EXPECT_FLOAT_EQ(second->getQuads()[i].br.position.y, reference->getQuads()[i].br.position.y);
+        EXPECT_EQ(second->getQuads()[i].tl.color.r, reference->getQuads()[i].tl.color.r);
+    }
+
+    ve::Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(ve::ParticleDescriptionCache::getInstance()->size(), 0u);
+    auto* afterPurge = ve::ParticleSystem::create(file);
+    ASSERT_NE(afterPurge, nullptr);
+    EXPECT_EQ(afterPurge->getTotalParticles(), 7);
 }
 
 } // namespace
