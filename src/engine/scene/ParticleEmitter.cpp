@@ -12,13 +12,13 @@ float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 } // namespace
 
 ParticleEmitter::ParticleEmitter(const ParticleDescription& description, uint32_t seed)
-    : m_desc(description), m_random(seed) {
+    : m_desc(description), m_seed(seed) {
     m_desc.maxParticles = std::max(0, m_desc.maxParticles);
-    m_particles.reserve(static_cast<size_t>(m_desc.maxParticles));
 }
 
 float ParticleEmitter::randomMinus1To1() {
-    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(m_random);
+    if (!m_random) m_random.emplace(m_seed);
+    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(*m_random);
 }
 
 void ParticleEmitter::reset() {
@@ -81,6 +81,7 @@ void ParticleEmitter::emit(float originX, float originY) {
         p.angle = a;
         p.degreesPerSecond = (d.rotatePerSecond + d.rotatePerSecondVariance * randomMinus1To1()) * kDegToRad;
     }
+    if (m_particles.capacity() == 0) m_particles.reserve(static_cast<size_t>(d.maxParticles));
     m_particles.push_back(p);
 }
 

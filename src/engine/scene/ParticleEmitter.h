@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,7 +70,10 @@ public:
 
     const ParticleDescription& description() const { return m_desc; }
     ParticleDescription& description() { return m_desc; }
-    void seed(uint32_t value) { m_random.seed(value); }
+    void seed(uint32_t value) {
+        m_seed = value;
+        m_random.reset();
+    }
 
     // Restarts from the beginning: live particles vanish, emission starts again.
     void reset();
@@ -93,7 +97,10 @@ private:
 
     ParticleDescription m_desc;
     std::vector<Particle> m_particles;
-    std::mt19937 m_random;
+    // Seeded on first use: most systems of a layout are built long before (or without ever)
+    // emitting, and seeding the generator costs more than the rest of the emitter.
+    std::optional<std::mt19937> m_random;
+    uint32_t m_seed;
     float m_emitCounter = 0;
     float m_elapsed = 0;
     bool m_active = true;

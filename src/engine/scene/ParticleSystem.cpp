@@ -43,8 +43,11 @@ Texture* softDotTexture() {
 // texture cache under the description's path).
 Texture* loadTexture(const ParticleDescriptionCache::Entry& entry, const std::string& descriptionPath) {
     TextureCache* cache = TextureCache::getInstance();
-    if (!entry.texturePath.empty())
+    if (!entry.texturePath.empty()) {
+        // The cached texture is found by its key without asking the disk again.
+        if (Texture* t = cache->getTextureForKey(entry.texturePath)) return t;
         if (Texture* t = cache->addImage(entry.texturePath)) return t;
+    }
     if (!entry.textureData.empty()) {
         const std::string key = descriptionPath + "#textureData";
         if (Texture* cached = cache->getTextureForKey(key)) return cached;
