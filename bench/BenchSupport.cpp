@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/io/FileUtils.h"
@@ -22,6 +23,15 @@ bool useContentPack() {
     if (folder.empty() || !files->isDirectoryExist(folder)) return false;
     files->setResourceRoot(folder);
     return true;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + long(middle), values.end());
+    const double upper = values[middle];
+    if (values.size() % 2) return upper;
+    return (*std::max_element(values.begin(), values.begin() + long(middle)) + upper) / 2;
 }
 
 } // namespace vb

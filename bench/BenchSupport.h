@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace vb {
 
@@ -15,5 +16,8 @@ std::string contentFolder();
 inline double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
+
+// The middle value (the mean of the two middle ones for an even count); 0 when empty.
+double median(std::vector<double> values);
 
 } // namespace vb

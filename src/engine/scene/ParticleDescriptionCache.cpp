@@ -44,8 +44,8 @@ ParticleDescriptionCache* ParticleDescriptionCache::getInstance() {
     return g_instance;
 }
 
-std::shared_ptr<const ParticleDescriptionCache::Entry> ParticleDescriptionCache::get(const std::string& fullPath,
-                                                                                    const std::string& name) {
+std::shared_ptr<const ParticleDescriptionCache::Entry>
+ParticleDescriptionCache::get(const std::string& fullPath, const std::string& name) {
     auto found = m_entries.find(fullPath);
     if (found != m_entries.end()) return found->second;
 

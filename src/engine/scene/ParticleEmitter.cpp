@@ -8,7 +8,9 @@ namespace ve {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v) {
+    return std::min(1.0f, std::max(0.0f, v));
+}
 } // namespace
 
 ParticleEmitter::ParticleEmitter(const ParticleDescription& description, uint32_t seed)
@@ -89,8 +91,9 @@ void ParticleEmitter::update(float dt, float originX, float originY) {
     if (dt < 0) dt = 0;
     const ParticleDescription& d = m_desc;
     if (m_active) {
-        const float rate = d.emissionRate > 0 ? 1.0f / d.emissionRate
-                                              : (d.maxParticles > 0 && d.life > 0 ? d.life / d.maxParticles : 0);
+        const float rate = d.emissionRate > 0
+                               ? 1.0f / d.emissionRate
+                               : (d.maxParticles > 0 && d.life > 0 ? d.life / d.maxParticles : 0);
         if (rate > 0) {
             m_emitCounter += dt;
             while (static_cast<int>(m_particles.size()) < d.maxParticles && m_emitCounter > rate) {

@@ -81,7 +81,8 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     return system;
 }
 
-ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description, Texture* texture) {
+ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description,
+                                                      Texture* texture) {
     auto* system = new ParticleSystem();
     if (!system->initWithDescription(description, texture)) {
         delete system;
@@ -113,17 +114,24 @@ void ParticleSystem::setTexture(Texture* texture) {
     m_texture = texture;
 }
 
-void ParticleSystem::resetSystem() { m_emitter.reset(); }
+void ParticleSystem::resetSystem() {
+    m_emitter.reset();
+}
 
-void ParticleSystem::stopSystem() { m_emitter.stop(); }
+void ParticleSystem::stopSystem() {
+    m_emitter.stop();
+}
 
 Vec2 ParticleSystem::emissionOrigin() const {
     const auto& d = m_emitter.description();
     const Vec2 source(d.sourceX, d.sourceY);
     switch (d.positionType) {
-    case ParticlePositionType::Free: return convertToWorldSpace(source);
-    case ParticlePositionType::Relative: return getNodeToParentTransform().transformPoint(source);
-    case ParticlePositionType::Grouped: return source;
+    case ParticlePositionType::Free:
+        return convertToWorldSpace(source);
+    case ParticlePositionType::Relative:
+        return getNodeToParentTransform().transformPoint(source);
+    case ParticlePositionType::Grouped:
+        return source;
     }
     return source;
 }
@@ -132,9 +140,12 @@ Vec2 ParticleSystem::particleCentre(const Particle& p) const {
     const auto& d = m_emitter.description();
     const Vec2 born(p.startX + p.x, p.startY + p.y);
     switch (d.positionType) {
-    case ParticlePositionType::Free: return convertToNodeSpace(born);
-    case ParticlePositionType::Relative: return getParentToNodeTransform().transformPoint(born);
-    case ParticlePositionType::Grouped: return born;
+    case ParticlePositionType::Free:
+        return convertToNodeSpace(born);
+    case ParticlePositionType::Relative:
+        return getParentToNodeTransform().transformPoint(born);
+    case ParticlePositionType::Grouped:
+        return born;
     }
     return born;
 }
@@ -163,10 +174,13 @@ void ParticleSystem::buildQuads() {
         auto corner = [&](float x, float y) {
             return Vertex3F{c.x + x * cr - y * sr, c.y + x * sr + y * cr, 0};
         };
-        auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255)); };
+        auto channel = [](float v) {
+            return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255));
+        };
         const float a = std::min(1.0f, std::max(0.0f, p.color.a)) * opacity;
         const float k = premultiply ? a : 1.0f;
-        const Color4B color(channel(p.color.r * k * tint.r / 255.0f), channel(p.color.g * k * tint.g / 255.0f),
+        const Color4B color(channel(p.color.r * k * tint.r / 255.0f),
+                            channel(p.color.g * k * tint.g / 255.0f),
                             channel(p.color.b * k * tint.b / 255.0f), channel(a));
         V3F_C4B_T2F_Quad& q = m_quads[i];
         q.tl = {corner(-half, half), color, {0, 0}};
