@@ -7,6 +7,7 @@ add_library(velmora_engine STATIC ${velmora_engine_sources})
 target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(velmora_engine PUBLIC
   VELMORA_SYSTEM_FONT="${VELMORA_SYSTEM_FONT}"
+  VELMORA_KOREAN_FONT="${VELMORA_KOREAN_FONT}"
   VELMORA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(velmora_engine PUBLIC
   Threads::Threads ${CMAKE_DL_LIBS}
@@ -29,8 +30,10 @@ endforeach()
 add_library(velmora_game STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${velmora_game_sources})
 target_link_libraries(velmora_game PUBLIC velmora_engine)
 
+# Whole: each scene registers itself from a static object of its own file that nothing else
+# refers to, so a plain static link would leave the scenes out.
 add_library(velmora_all INTERFACE)
-target_link_libraries(velmora_all INTERFACE velmora_game velmora_engine)
+target_link_libraries(velmora_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,velmora_game>" velmora_engine)
 add_library(velmora::all ALIAS velmora_all)
 
 # The desktop shell is a library too, so tests can drive its command line and autoplay.

@@ -142,6 +142,11 @@ Samples speak(const std::string& text, const char* voice, int pitch, int rate) {
     espeak_ng_SetParameter(espeakPITCH, pitch, 0);
     espeak_ng_SetParameter(espeakRANGE, 80, 0);
     s_voice = &out;
+    // espeak-ng draws the breath noise of its +f variants from the C library's rand(), whose
+    // sequence other libraries in the process may already have advanced (the audio client it
+    // links sets itself up with a few calls on the first run on a machine). Seeding here makes
+    // every voice independent of what ran before it.
+    std::srand(1);
     espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                          nullptr);
     espeak_ng_Synchronize();

@@ -4,6 +4,9 @@
 // the banner) join in sections of their own, each implemented in its own file.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "config/SoundTemplate.h"
 #include "sound/KZAudioControllerT.h"
 
@@ -18,4 +21,19 @@ public:
 
     // Preloads every key of the group "Common".
     static void loadCommonEffect();
+
+    // ---------------------------------------------------------------------------------------
+    // Scene names (scenes/CommonGameName.cpp): the scene base names its scene after them and
+    // the saved-state keys carry them.
+    // ---------------------------------------------------------------------------------------
+
+    // "P001Welcome" ... "P004Show", "TestModelAni01" ... "TestModelAni04" for 5 to 8, else
+    // "P" and the number with at least three digits ("P009").
+    static std::string getGameName(int number);
+    // The number whose name is exactly `name`, else the integer after its first character
+    // ("P012" gives 12): 0 when there is none, saturated when the digits run too long.
+    static int getGameNumber(const std::string& name);
+
+    // Filled on the first use of either function.
+    static std::map<int, std::string> s_gameNamesMap;
 };

@@ -18,6 +18,7 @@
 
 #include "engine/base/ProcessReset.h"
 #include "engine/base/RefCounted.h"
+#include "engine/base/Split.h"
 #include "engine/platform/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "sound/ConParam.h"
@@ -173,18 +174,7 @@ public:
     // Appends the pieces of `text` between occurrences of `separator`, empty ones too; an
     // empty text gives one empty piece.
     static void split(const std::string& text, const std::string& separator, std::vector<std::string>& out) {
-        if (separator.empty()) {
-            out.push_back(text);
-            return;
-        }
-        size_t begin = 0;
-        while (true) {
-            size_t found = text.find(separator, begin);
-            if (found == std::string::npos) break;
-            out.push_back(text.substr(begin, found - begin));
-            begin = found + separator.size();
-        }
-        out.push_back(text.substr(begin));
+        ve::split(text, separator, out);
     }
 
     // Every 0.1 s: delayed keys start when their delay is used up, timed keys stop when their

@@ -6,11 +6,6 @@ namespace ve {
 
 namespace {
 
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<FiniteTimeAction*> result;
     for (FiniteTimeAction* action : actions)
@@ -42,7 +37,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     sequence->m_actions = withoutNulls(actions);
     retainAll(sequence->m_actions);
     sequence->computeEnds();
-    return autoreleased(sequence);
+    return created(sequence);
 }
 
 void Sequence::computeEnds() {
@@ -133,7 +128,7 @@ Parallel* Parallel::create(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
     for (FiniteTimeAction* action : parallel->m_actions) longest = std::max(longest, action->getDuration());
     parallel->initWithDuration(longest);
-    return autoreleased(parallel);
+    return created(parallel);
 }
 
 Parallel::~Parallel() { releaseAll(m_actions); }
@@ -203,13 +198,12 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     if (!action) return nullptr;
     auto* repeat = new Repeat();
     repeat->m_inner = action;
-    action->retain();
     repeat->m_times = times;
     repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
-    return autoreleased(repeat);
+    return created(repeat);
 }
 
-Repeat::~Repeat() { releaseAndClear(m_inner); }
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const {
     FiniteTimeAction* copy = m_inner->clone();
@@ -260,11 +254,10 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) return nullptr;
     auto* repeat = new RepeatForever();
     repeat->m_inner = action;
-    action->retain();
-    return autoreleased(repeat);
+    return created(repeat);
 }
 
-RepeatForever::~RepeatForever() { releaseAndClear(m_inner); }
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
     ActionInterval* copy = m_inner->clone();
@@ -307,12 +300,11 @@ Speed* Speed::create(ActionInterval* action, float speed) {
     if (!action) return nullptr;
     auto* result = new Speed();
     result->m_inner = action;
-    action->retain();
     result->m_speed = speed;
-    return autoreleased(result);
+    return created(result);
 }
 
-Speed::~Speed() { releaseAndClear(m_inner); }
+Speed::~Speed() = default;
 
 Speed* Speed::clone() const {
     ActionInterval* copy = m_inner->clone();

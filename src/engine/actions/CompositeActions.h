@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Retained.h"
 
 namespace ve {
 
@@ -72,7 +73,7 @@ public:
     FiniteTimeAction* getInnerAction() const { return m_inner; }
 
 private:
-    FiniteTimeAction* m_inner = nullptr;
+    Retained<FiniteTimeAction> m_inner;
     unsigned int m_times = 1;
     unsigned int m_completed = 0;
     bool m_innerRunning = false;
@@ -92,7 +93,7 @@ public:
     ActionInterval* getInnerAction() const { return m_inner; }
 
 private:
-    ActionInterval* m_inner = nullptr;
+    Retained<ActionInterval> m_inner;
 };
 
 // Runs the inner action with its frame times multiplied by the speed.
@@ -112,7 +113,7 @@ public:
     ActionInterval* getInnerAction() const { return m_inner; }
 
 private:
-    ActionInterval* m_inner = nullptr;
+    Retained<ActionInterval> m_inner;
     float m_speed = 1.0f;
 };
 

@@ -42,11 +42,10 @@ float easeCurveValue(EaseCurve curve, float t, float param) {
     return t;
 }
 
-ActionEase::~ActionEase() { releaseAndClear(m_inner); }
+ActionEase::~ActionEase() = default;
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     m_inner = action;
-    action->retain();
     return initWithDuration(action->getDuration());
 }
 
@@ -69,8 +68,7 @@ EaseBezier* EaseBezier::create(ActionInterval* action) {
     if (!action) return nullptr;
     auto* ease = new EaseBezier();
     ease->initWithAction(action);
-    ease->autorelease();
-    return ease;
+    return created(ease);
 }
 
 void EaseBezier::setBezierParameters(float p0, float p1, float p2, float p3) {

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/Easing.h"
+#include "engine/base/Retained.h"
 
 namespace ve {
 
@@ -38,7 +39,7 @@ protected:
     bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const = 0;
 
-    ActionInterval* m_inner = nullptr;
+    Retained<ActionInterval> m_inner;
 };
 
 template <EaseCurve Curve, EaseCurve Mirror> class EaseAction : public ActionEase {
@@ -49,8 +50,7 @@ public:
         auto* ease = new EaseAction();
         ease->initWithAction(action);
         ease->m_param = param;
-        ease->autorelease();
-        return ease;
+        return created(ease);
     }
     EaseAction* clone() const override {
         ActionInterval* copy = m_inner->clone();

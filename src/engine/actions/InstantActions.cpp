@@ -4,21 +4,14 @@
 
 namespace ve {
 
-namespace {
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-} // namespace
-
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() { return created(new Show()); }
 Show* Show::clone() const { return create(); }
 ActionInstant* Show::reverse() const { return Hide::create(); }
 void Show::perform() {
     if (m_target) m_target->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() { return created(new Hide()); }
 Hide* Hide::clone() const { return create(); }
 ActionInstant* Hide::reverse() const { return Show::create(); }
 void Hide::perform() {
@@ -28,7 +21,7 @@ void Hide::perform() {
 Place* Place::create(const Vec2& position) {
     auto* action = new Place();
     action->m_position = position;
-    return autoreleased(action);
+    return created(action);
 }
 Place* Place::clone() const { return create(m_position); }
 void Place::perform() {
@@ -38,18 +31,18 @@ void Place::perform() {
 Call* Call::create(std::function<void()> fn) {
     auto* action = new Call();
     action->m_fn = std::move(fn);
-    return autoreleased(action);
+    return created(action);
 }
 Call* Call::create(std::function<void(Node*)> fn) {
     auto* action = new Call();
     action->m_fnWithNode = std::move(fn);
-    return autoreleased(action);
+    return created(action);
 }
 Call* Call::clone() const {
     auto* action = new Call();
     action->m_fn = m_fn;
     action->m_fnWithNode = m_fnWithNode;
-    return autoreleased(action);
+    return created(action);
 }
 void Call::perform() {
     if (m_fn) m_fn();
@@ -59,7 +52,7 @@ void Call::perform() {
 RemoveSelf* RemoveSelf::create(bool cleanup) {
     auto* action = new RemoveSelf();
     action->m_cleanup = cleanup;
-    return autoreleased(action);
+    return created(action);
 }
 RemoveSelf* RemoveSelf::clone() const { return create(m_cleanup); }
 void RemoveSelf::perform() {
@@ -69,7 +62,7 @@ void RemoveSelf::perform() {
 FlipX* FlipX::create(bool flipped) {
     auto* action = new FlipX();
     action->m_flipped = flipped;
-    return autoreleased(action);
+    return created(action);
 }
 FlipX* FlipX::clone() const { return create(m_flipped); }
 ActionInstant* FlipX::reverse() const { return create(!m_flipped); }
@@ -80,7 +73,7 @@ void FlipX::perform() {
 FlipY* FlipY::create(bool flipped) {
     auto* action = new FlipY();
     action->m_flipped = flipped;
-    return autoreleased(action);
+    return created(action);
 }
 FlipY* FlipY::clone() const { return create(m_flipped); }
 ActionInstant* FlipY::reverse() const { return create(!m_flipped); }

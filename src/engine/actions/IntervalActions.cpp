@@ -8,11 +8,6 @@ namespace ve {
 
 namespace {
 
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     float v = from + (to - from) * t;
     if (v <= 0) return 0;
@@ -51,7 +46,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* action = new MoveBy();
     action->initWithDuration(duration);
     action->m_delta = delta;
-    return autoreleased(action);
+    return created(action);
 }
 
 MoveBy* MoveBy::clone() const { return create(m_duration, m_delta); }
@@ -71,7 +66,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* action = new MoveTo();
     action->initWithDuration(duration);
     action->m_endPosition = position;
-    return autoreleased(action);
+    return created(action);
 }
 
 MoveTo* MoveTo::clone() const { return create(m_duration, m_endPosition); }
@@ -90,7 +85,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     action->initWithDuration(duration);
     action->m_endX = scaleX;
     action->m_endY = scaleY;
-    return autoreleased(action);
+    return created(action);
 }
 
 ScaleTo* ScaleTo::clone() const { return create(m_duration, m_endX, m_endY); }
@@ -115,7 +110,7 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     action->initWithDuration(duration);
     action->m_endX = scaleX;
     action->m_endY = scaleY;
-    return autoreleased(action);
+    return created(action);
 }
 
 ScaleBy* ScaleBy::clone() const { return create(m_duration, m_endX, m_endY); }
@@ -136,7 +131,7 @@ RotateTo* RotateTo::create(float duration, float angleX, float angleY) {
     action->initWithDuration(duration);
     action->m_endX = angleX;
     action->m_endY = angleY;
-    return autoreleased(action);
+    return created(action);
 }
 
 RotateTo* RotateTo::clone() const { return create(m_duration, m_endX, m_endY); }
@@ -162,7 +157,7 @@ RotateBy* RotateBy::create(float duration, float deltaX, float deltaY) {
     action->initWithDuration(duration);
     action->m_deltaX = deltaX;
     action->m_deltaY = deltaY;
-    return autoreleased(action);
+    return created(action);
 }
 
 RotateBy* RotateBy::clone() const { return create(m_duration, m_deltaX, m_deltaY); }
@@ -186,7 +181,7 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     auto* action = new FadeTo();
     action->initWithDuration(duration);
     action->m_toOpacity = opacity;
-    return autoreleased(action);
+    return created(action);
 }
 
 FadeTo* FadeTo::clone() const { return create(m_duration, m_toOpacity); }
@@ -205,7 +200,7 @@ FadeIn* FadeIn::create(float duration) {
     auto* action = new FadeIn();
     action->initWithDuration(duration);
     action->m_toOpacity = 255;
-    return autoreleased(action);
+    return created(action);
 }
 
 FadeIn* FadeIn::clone() const { return create(m_duration); }
@@ -215,7 +210,7 @@ FadeOut* FadeOut::create(float duration) {
     auto* action = new FadeOut();
     action->initWithDuration(duration);
     action->m_toOpacity = 0;
-    return autoreleased(action);
+    return created(action);
 }
 
 FadeOut* FadeOut::clone() const { return create(m_duration); }
@@ -229,7 +224,7 @@ TintTo* TintTo::create(float duration, const Color3B& color) {
     auto* action = new TintTo();
     action->initWithDuration(duration);
     action->m_to = color;
-    return autoreleased(action);
+    return created(action);
 }
 
 TintTo* TintTo::clone() const { return create(m_duration, m_to); }
@@ -253,7 +248,7 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
     action->m_delta = delta;
     action->m_height = height;
     action->m_jumps = jumps > 0 ? jumps : 1;
-    return autoreleased(action);
+    return created(action);
 }
 
 JumpBy* JumpBy::clone() const { return create(m_duration, m_delta, m_height, m_jumps); }
@@ -278,7 +273,7 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
     action->m_endPosition = position;
     action->m_height = height;
     action->m_jumps = jumps > 0 ? jumps : 1;
-    return autoreleased(action);
+    return created(action);
 }
 
 JumpTo* JumpTo::clone() const { return create(m_duration, m_endPosition, m_height, m_jumps); }
@@ -294,7 +289,7 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     auto* action = new BezierBy();
     action->initWithDuration(duration);
     action->m_config = config;
-    return autoreleased(action);
+    return created(action);
 }
 
 BezierBy* BezierBy::clone() const { return create(m_duration, m_config); }
@@ -325,7 +320,7 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     auto* action = new BezierTo();
     action->initWithDuration(duration);
     action->m_toConfig = config;
-    return autoreleased(action);
+    return created(action);
 }
 
 BezierTo* BezierTo::clone() const { return create(m_duration, m_toConfig); }
@@ -343,7 +338,7 @@ void BezierTo::startWithTarget(Node* target) {
 Delay* Delay::create(float duration) {
     auto* action = new Delay();
     action->initWithDuration(duration);
-    return autoreleased(action);
+    return created(action);
 }
 
 Delay* Delay::clone() const { return create(m_duration); }

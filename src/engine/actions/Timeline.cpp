@@ -4,8 +4,7 @@ namespace ve {
 
 Timeline* Timeline::create() {
     auto* timeline = new Timeline();
-    timeline->autorelease();
-    return timeline;
+    return created(timeline);
 }
 
 void Timeline::addFrame(TimelineFrame* frame) {

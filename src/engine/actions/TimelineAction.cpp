@@ -21,8 +21,7 @@ void collectDepthFirst(Node* node, std::vector<Node*>& out) {
 
 TimelineAction* TimelineAction::create() {
     auto* action = new TimelineAction();
-    action->autorelease();
-    return action;
+    return created(action);
 }
 
 TimelineAction::~TimelineAction() {

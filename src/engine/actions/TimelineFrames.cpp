@@ -9,11 +9,6 @@ namespace ve {
 
 namespace {
 
-template <typename T> T* autoreleased(T* frame) {
-    frame->autorelease();
-    return frame;
-}
-
 float lerp(float from, float to, float t) { return from + (to - from) * t; }
 
 uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
@@ -46,7 +41,7 @@ void TimelineFrame::copyCommonFrom(const TimelineFrame& other) {
 
 // --- visibility ---
 
-VisibleFrame* VisibleFrame::create() { return autoreleased(new VisibleFrame()); }
+VisibleFrame* VisibleFrame::create() { return created(new VisibleFrame()); }
 
 void VisibleFrame::onEnter(TimelineFrame*, int) {
     if (Node* node = getNode()) node->setVisible(m_visible);
@@ -61,7 +56,7 @@ TimelineFrame* VisibleFrame::clone() const {
 
 // --- position ---
 
-PositionFrame* PositionFrame::create() { return autoreleased(new PositionFrame()); }
+PositionFrame* PositionFrame::create() { return created(new PositionFrame()); }
 
 void PositionFrame::onEnter(TimelineFrame*, int) {
     if (Node* node = getNode()) node->setPosition(m_position);
@@ -84,7 +79,7 @@ TimelineFrame* PositionFrame::clone() const {
 
 // --- scale ---
 
-ScaleFrame* ScaleFrame::create() { return autoreleased(new ScaleFrame()); }
+ScaleFrame* ScaleFrame::create() { return created(new ScaleFrame()); }
 
 void ScaleFrame::onEnter(TimelineFrame*, int) {
     if (Node* node = getNode()) node->setScale(m_scaleX, m_scaleY);
@@ -108,7 +103,7 @@ TimelineFrame* ScaleFrame::clone() const {
 
 // --- skew rotations ---
 
-RotationSkewFrame* RotationSkewFrame::create() { return autoreleased(new RotationSkewFrame()); }
+RotationSkewFrame* RotationSkewFrame::create() { return created(new RotationSkewFrame()); }
 
 void RotationSkewFrame::onEnter(TimelineFrame*, int) {
     Node* node = getNode();
@@ -136,7 +131,7 @@ TimelineFrame* RotationSkewFrame::clone() const {
 
 // --- colour ---
 
-ColorFrame* ColorFrame::create() { return autoreleased(new ColorFrame()); }
+ColorFrame* ColorFrame::create() { return created(new ColorFrame()); }
 
 void ColorFrame::onEnter(TimelineFrame*, int) {
     if (Node* node = getNode()) node->setColor(m_color);
@@ -160,7 +155,7 @@ TimelineFrame* ColorFrame::clone() const {
 
 // --- opacity ---
 
-AlphaFrame* AlphaFrame::create() { return autoreleased(new AlphaFrame()); }
+AlphaFrame* AlphaFrame::create() { return created(new AlphaFrame()); }
 
 void AlphaFrame::onEnter(TimelineFrame*, int) {
     if (Node* node = getNode()) node->setOpacity(m_alpha);
@@ -182,7 +177,7 @@ TimelineFrame* AlphaFrame::clone() const {
 
 // --- event ---
 
-EventFrame* EventFrame::create() { return autoreleased(new EventFrame()); }
+EventFrame* EventFrame::create() { return created(new EventFrame()); }
 
 void EventFrame::onEnter(TimelineFrame*, int currentFrameIndex) {
     // Only when the playhead is on the frame itself, not when a jump lands past it.
@@ -199,7 +194,7 @@ TimelineFrame* EventFrame::clone() const {
 
 // --- picture ---
 
-TextureFrame* TextureFrame::create() { return autoreleased(new TextureFrame()); }
+TextureFrame* TextureFrame::create() { return created(new TextureFrame()); }
 
 void TextureFrame::onEnter(TimelineFrame*, int) {
     Node* node = getNode();
@@ -216,7 +211,7 @@ TimelineFrame* TextureFrame::clone() const {
 
 // --- anchor ---
 
-AnchorPointFrame* AnchorPointFrame::create() { return autoreleased(new AnchorPointFrame()); }
+AnchorPointFrame* AnchorPointFrame::create() { return created(new AnchorPointFrame()); }
 
 void AnchorPointFrame::onEnter(TimelineFrame*, int) {
     if (Node* node = getNode()) node->setAnchorPoint(m_anchor);
@@ -231,7 +226,7 @@ TimelineFrame* AnchorPointFrame::clone() const {
 
 // --- z-order ---
 
-ZOrderFrame* ZOrderFrame::create() { return autoreleased(new ZOrderFrame()); }
+ZOrderFrame* ZOrderFrame::create() { return created(new ZOrderFrame()); }
 
 void ZOrderFrame::onEnter(TimelineFrame*, int) {
     if (Node* node = getNode()) node->setLocalZOrder(m_zOrder);
@@ -246,7 +241,7 @@ TimelineFrame* ZOrderFrame::clone() const {
 
 // --- nested animation ---
 
-InnerActionFrame* InnerActionFrame::create() { return autoreleased(new InnerActionFrame()); }
+InnerActionFrame* InnerActionFrame::create() { return created(new InnerActionFrame()); }
 
 void InnerActionFrame::onEnter(TimelineFrame*, int) {}
 

@@ -30,6 +30,21 @@ private:
     std::atomic<unsigned int> m_referenceCount{1};
 };
 
+// The end of every create(): a new object whose initialisation succeeded goes to the
+// autorelease pool and is returned; one that failed gives back its only reference (which
+// frees it) and the caller gets null.
+template <typename T> T* created(T* object, bool initialised = true) {
+    if (!object) return nullptr;
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// For plain pointer slots that hold a reference (process-wide instances); a member that keeps
+// an object alive is a ve::Retained instead.
 // Retains the new object before releasing the old one, so assigning an object to itself
 // is safe.
 template <typename T> void setRetained(T*& slot, T* object) {
@@ -39,6 +54,7 @@ template <typename T> void setRetained(T*& slot, T* object) {
     slot = object;
 }
 
+// Empties the slot first, then lets the object go.
 template <typename T> void releaseAndClear(T*& slot) {
     if (!slot) return;
     T* old = slot;

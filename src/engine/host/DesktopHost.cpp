@@ -18,6 +18,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
+#include "engine/base/Split.h"
 #include "engine/host/HostActions.h"
 #include "engine/host/HostMail.h"
 #include "engine/io/FileUtils.h"
@@ -38,17 +39,9 @@ std::string withSlash(std::string folder) {
     return folder;
 }
 
-// Splits at the first `count` separators; the last field keeps the rest.
+// Exactly `count` fields: the last keeps the rest of the text, missing ones are empty.
 std::vector<std::string> fields(const std::string& text, char separator, size_t count) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (out.size() + 1 < count) {
-        size_t at = text.find(separator, start);
-        if (at == std::string::npos) break;
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    out.push_back(text.substr(start));
+    std::vector<std::string> out = split(text, std::string(1, separator), count);
     out.resize(count);
     return out;
 }

@@ -1,22 +1,10 @@
 #include "engine/host/HostDialog.h"
 
+#include "engine/base/Split.h"
+
 namespace ve {
 
 namespace {
-
-std::vector<std::string> splitFields(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (true) {
-        size_t bar = text.find('|', start);
-        if (bar == std::string::npos) {
-            fields.push_back(text.substr(start));
-            return fields;
-        }
-        fields.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-}
 
 // "title|text" or the text alone (a title is sent only with its bar).
 void readTitleAndText(const std::string& argument, HostDialog& dialog) {
@@ -41,7 +29,7 @@ HostDialog HostDialog::fromRequest(int action, const std::string& argument) {
     }
     if (action == 27) {
         // Title (possibly empty), text, then the buttons that were given.
-        std::vector<std::string> fields = splitFields(argument);
+        std::vector<std::string> fields = split(argument, "|");
         dialog.title = fields[0];
         if (fields.size() > 1) dialog.text = fields[1];
         for (size_t i = 2; i < fields.size() && i < 5; ++i) {

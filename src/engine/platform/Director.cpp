@@ -1,6 +1,7 @@
 #include "engine/platform/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -66,9 +67,8 @@ void Director::releaseScenes() {
         }
         running->cleanup();
         m_runningScene = nullptr;
-        running->release();
     }
-    releaseAndClear(m_nextScene);
+    m_nextScene = nullptr;
     m_sceneStack.clear();
     m_input.clear();
     m_touches.clear();
@@ -92,14 +92,14 @@ void Director::replaceScene(Scene* scene) {
     }
     m_sendCleanupToScene = true;
     m_sceneStack.replace(m_sceneStack.size() - 1, scene);
-    setRetained(m_nextScene, scene);
+    m_nextScene = scene;
 }
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
     m_sendCleanupToScene = false;
     m_sceneStack.pushBack(scene);
-    setRetained(m_nextScene, scene);
+    m_nextScene = scene;
 }
 
 void Director::popScene() {
@@ -110,7 +110,7 @@ void Director::popScene() {
         return;
     }
     m_sendCleanupToScene = true;
-    setRetained(m_nextScene, m_sceneStack.back());
+    m_nextScene = m_sceneStack.back();
 }
 
 bool Director::isInTransition() const {
@@ -118,8 +118,7 @@ bool Director::isInTransition() const {
 }
 
 void Director::switchToNextScene() {
-    Scene* next = m_nextScene;
-    m_nextScene = nullptr; // the reference moves to m_runningScene
+    Retained<Scene> next = std::move(m_nextScene);
     Scene* old = m_runningScene;
     bool oldIsTransition = old && old->isTransition();
     bool nextIsTransition = next->isTransition();
@@ -137,8 +136,7 @@ void Director::switchToNextScene() {
         }
         // A transition takes over the scene it leaves and exits it itself.
     }
-    m_runningScene = next;
-    if (old) old->release();
+    m_runningScene = next; // lets the old scene go
     if (alreadyEntered) return;
     next->onEnter();
     if (!nextIsTransition) next->onEnterTransitionFinished();

@@ -21,6 +21,7 @@
 
 #include "engine/base/Rect.h"
 #include "engine/base/RefList.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/KeyCode.h"
@@ -137,8 +138,8 @@ private:
     ActionManager* m_actionManager = nullptr;
     EventDispatcher* m_eventDispatcher = nullptr;
 
-    Scene* m_runningScene = nullptr; // retained
-    Scene* m_nextScene = nullptr;    // retained
+    Retained<Scene> m_runningScene;
+    Retained<Scene> m_nextScene;
     RefList<Scene> m_sceneStack;
     bool m_sendCleanupToScene = false;
     bool m_endRequested = false;

@@ -30,8 +30,7 @@ void ProgramState::dropShared() {
 ProgramState* ProgramState::create(ShaderProgram* program) {
     if (!program) return nullptr;
     auto* state = new ProgramState(program);
-    state->autorelease();
-    return state;
+    return created(state);
 }
 
 ProgramState* ProgramState::forProgram(ShaderProgram* program) {
@@ -52,13 +51,9 @@ ProgramState* ProgramState::getOrCreateShared(const std::string& programName) {
     return state;
 }
 
-ProgramState::ProgramState(ShaderProgram* program) : m_program(program) {
-    m_program->retain();
-}
+ProgramState::ProgramState(ShaderProgram* program) : m_program(program) {}
 
-ProgramState::~ProgramState() {
-    releaseAndClear(m_program);
-}
+ProgramState::~ProgramState() = default;
 
 ProgramState::Value& ProgramState::slot(const std::string& name, Kind kind) {
     for (auto& value : m_values)
@@ -127,6 +122,10 @@ void ProgramState::apply(const Mat4& projection, const Mat4& modelView) {
 void ProgramState::applyValues() {
     m_program->use();
     GLState& gl = Renderer::getInstance()->getState();
+    if (m_lookedUpInBuild != m_program->getBuildCount()) {
+        m_lookedUpInBuild = m_program->getBuildCount();
+        for (auto& v : m_values) v.location = -2;
+    }
     for (auto& v : m_values) {
         if (v.location == -2) v.location = m_program->getUniformLocation(v.name);
         if (v.location < 0) continue;

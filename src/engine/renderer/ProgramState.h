@@ -12,6 +12,7 @@
 
 #include "engine/base/Mat4.h"
 #include "engine/base/RefCounted.h"
+#include "engine/base/Retained.h"
 
 namespace ve {
 
@@ -66,7 +67,8 @@ private:
     explicit ProgramState(ShaderProgram* program);
     Value& slot(const std::string& name, Kind kind);
 
-    ShaderProgram* m_program = nullptr; // retained
+    Retained<ShaderProgram> m_program;
+    uint32_t m_lookedUpInBuild = 0; // the program's build the locations belong to
     std::vector<Value> m_values;
 };
 

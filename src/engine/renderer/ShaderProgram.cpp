@@ -57,8 +57,7 @@ ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std:
         return nullptr;
     }
     program->updateUniforms();
-    program->autorelease();
-    return program;
+    return created(program);
 }
 
 ShaderProgram::~ShaderProgram() {
@@ -113,6 +112,7 @@ bool ShaderProgram::compile(const std::string& vertexSource, const std::string& 
         return false;
     }
     m_generation = GLContext::generation();
+    ++m_buildCount;
     m_vertex = compileStage(GL_VERTEX_SHADER, vertexSource);
     m_fragment = compileStage(GL_FRAGMENT_SHADER, withPrecision(fragmentSource));
     if (!m_vertex || !m_fragment) {

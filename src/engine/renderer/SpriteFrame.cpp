@@ -13,12 +13,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
     SpriteFrame* frame = new SpriteFrame();
-    if (!frame->init(texture, rect, rotated, offset, originalSize)) {
-        delete frame;
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return created(frame, frame->init(texture, rect, rotated, offset, originalSize));
 }
 
 SpriteFrame* SpriteFrame::createWithFile(const std::string& file, const Rect& rect) {
@@ -26,11 +21,11 @@ SpriteFrame* SpriteFrame::createWithFile(const std::string& file, const Rect& re
     return texture ? create(texture, rect) : nullptr;
 }
 
-SpriteFrame::~SpriteFrame() { releaseAndClear(m_texture); }
+SpriteFrame::~SpriteFrame() = default;
 
 bool SpriteFrame::init(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize) {
     if (!texture) return false;
-    setRetained(m_texture, texture);
+    m_texture = texture;
     m_rect = rect;
     m_rotated = rotated;
     m_offset = offset;
@@ -43,7 +38,7 @@ SpriteFrame* SpriteFrame::clone() const {
 }
 
 void SpriteFrame::setTexture(Texture* texture) {
-    if (texture) setRetained(m_texture, texture);
+    if (texture) m_texture = texture;
 }
 
 } // namespace ve

@@ -9,6 +9,7 @@
 
 #include "engine/base/RefCounted.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Retained.h"
 
 namespace ve {
 
@@ -44,7 +45,7 @@ public:
     void setOriginalSize(const Size& size) { m_originalSize = size; }
 
 private:
-    Texture* m_texture = nullptr;
+    Retained<Texture> m_texture;
     Rect m_rect;
     bool m_rotated = false;
     Vec2 m_offset;

@@ -46,16 +46,13 @@ bool Texture::canUploadHere() const {
 
 Texture* Texture::createWithImage(Image* image) {
     Texture* texture = new Texture();
-    if (!texture->initWithImage(image)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return created(texture, texture->initWithImage(image));
 }
 
+Texture::Texture() = default;
+
 Texture::~Texture() {
-    releaseAndClear(m_image);
+    m_image = nullptr;
     // Names of a GPU side that has gone (a lost context) are not ours to delete any more.
     if (m_name != 0 && m_owner && m_owner == s_gpu.load()) m_owner->release(m_name);
 }
@@ -65,7 +62,7 @@ bool Texture::initWithImage(Image* image) {
         VE_LOGW(kTag, "cannot make a texture of an empty image");
         return false;
     }
-    setRetained(m_image, image);
+    m_image = image;
     m_width = image->getWidth();
     m_height = image->getHeight();
     m_premultiplied = image->hasPremultipliedAlpha();
@@ -81,7 +78,7 @@ bool Texture::initWithData(const uint8_t* rgba, int width, int height, bool prem
 
 bool Texture::initWithGpuName(unsigned int name, int width, int height, bool premultipliedAlpha) {
     if (name == 0 || width <= 0 || height <= 0) return false;
-    releaseAndClear(m_image);
+    m_image = nullptr;
     m_name = name;
     m_owner = s_gpu.load();
     m_width = width;
@@ -102,7 +99,7 @@ bool Texture::upload() {
     m_name = name;
     m_owner = gpu;
     // The GPU holds the pixels now; keeping them twice would only cost memory.
-    releaseAndClear(m_image);
+    m_image = nullptr;
     return true;
 }
 

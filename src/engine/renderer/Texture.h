@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/base/RefCounted.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 
 namespace ve {
@@ -41,7 +42,7 @@ public:
     // Autoreleased; null when the image is null or empty.
     static Texture* createWithImage(Image* image);
 
-    Texture() = default;
+    Texture();
     ~Texture() override;
 
     // Keeps (retains) the image until the upload.
@@ -84,7 +85,7 @@ private:
     PixelFormat m_format = PixelFormat::RGBA8888;
     bool m_premultiplied = true;
     bool m_antiAlias = true;
-    Image* m_image = nullptr;
+    Retained<Image> m_image;
     unsigned int m_name = 0;
     // The GPU side the name belongs to; a name is never handed to another one.
     TextureGpu* m_owner = nullptr;

@@ -6,25 +6,17 @@
 
 namespace ve {
 
-namespace {
-template <typename Init> ColorLayer* make(ColorLayer* layer, Init init) {
-    if (!init(layer)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-} // namespace
-
 ColorLayer* ColorLayer::create() {
-    return make(new ColorLayer(), [](ColorLayer* l) { return l->init(); });
+    auto* layer = new ColorLayer();
+    return created(layer, layer->init());
 }
 ColorLayer* ColorLayer::create(const Color4B& color) {
-    return make(new ColorLayer(), [&](ColorLayer* l) { return l->initWithColor(color); });
+    auto* layer = new ColorLayer();
+    return created(layer, layer->initWithColor(color));
 }
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    return make(new ColorLayer(), [&](ColorLayer* l) { return l->initWithColor(color, width, height); });
+    auto* layer = new ColorLayer();
+    return created(layer, layer->initWithColor(color, width, height));
 }
 
 bool ColorLayer::init() {

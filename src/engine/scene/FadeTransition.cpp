@@ -19,16 +19,12 @@ void FadeTransition::setOverlayMaker(OverlayMaker maker) { overlayMaker() = std:
 FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color3B& color) {
     if (!scene) return nullptr;
     auto* transition = new FadeTransition();
-    if (!transition->init()) {
-        delete transition;
-        return nullptr;
-    }
+    if (!transition->init()) return created(transition, false);
     transition->m_duration = duration > 0 ? duration : 0.0f;
-    setRetained(transition->m_inScene, scene);
+    transition->m_inScene = scene;
     // The scene on screen when the change was asked for is the one to leave.
     Scene* running = Director::getInstance()->getRunningScene();
     if (running && running != scene) transition->m_outScene = running;
-    if (transition->m_outScene) transition->m_outScene->retain();
     Node* overlay = overlayMaker() ? overlayMaker()(color, transition->getContentSize()) : nullptr;
     if (!overlay) {
         overlay = Node::create();
@@ -38,14 +34,10 @@ FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color
     overlay->setOpacity(0);
     transition->m_overlay = overlay;
     transition->addChild(overlay);
-    transition->autorelease();
-    return transition;
+    return created(transition);
 }
 
-FadeTransition::~FadeTransition() {
-    releaseAndClear(m_inScene);
-    releaseAndClear(m_outScene);
-}
+FadeTransition::~FadeTransition() = default;
 
 void FadeTransition::onEnter() {
     Scene::onEnter();
@@ -85,7 +77,7 @@ void FadeTransition::onExit() {
 
 void FadeTransition::cleanup() {
     Scene::cleanup();
-    releaseAndClear(m_outScene);
+    m_outScene = nullptr;
 }
 
 void FadeTransition::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

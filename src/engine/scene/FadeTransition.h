@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "engine/base/Color.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Scene.h"
 
 namespace ve {
@@ -49,8 +50,8 @@ private:
     void finish();
 
     float m_duration = 0;
-    Scene* m_inScene = nullptr;  // retained
-    Scene* m_outScene = nullptr; // retained
+    Retained<Scene> m_inScene;
+    Retained<Scene> m_outScene;
     Node* m_overlay = nullptr;   // a child
     bool m_cleanupOutScene = true;
     bool m_showingIn = false;

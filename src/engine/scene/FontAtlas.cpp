@@ -18,10 +18,7 @@ uint64_t glyphKey(char32_t code, int outlineWidth, int blur) {
 
 FontAtlas::FontAtlas(std::unique_ptr<FontFace> face) : m_face(std::move(face)) {}
 
-FontAtlas::~FontAtlas() {
-    for (Page& page : m_pages)
-        if (page.texture) page.texture->release();
-}
+FontAtlas::~FontAtlas() = default;
 
 float FontAtlas::getAdvance(char32_t code) {
     auto found = m_advances.find(code);
@@ -107,6 +104,7 @@ Texture* FontAtlas::getPageTexture(int index) {
         return nullptr;
     }
     page.texture = texture;
+    texture->release(); // the page holds it now
     page.pending.clear();
     return texture;
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Retained.h"
 #include "engine/scene/FontFace.h"
 
 namespace ve {
@@ -69,7 +70,7 @@ private:
         std::vector<uint8_t> pixels;
         std::vector<Shelf> shelves;
         int usedHeight = 0;
-        Texture* texture = nullptr; // retained
+        Retained<Texture> texture;
         // Rectangles packed since the texture was last brought up to date.
         std::vector<AtlasGlyph> pending;
     };

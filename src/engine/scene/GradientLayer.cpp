@@ -4,26 +4,17 @@
 
 namespace ve {
 
-namespace {
-template <typename Init> GradientLayer* make(GradientLayer* layer, Init init) {
-    if (!init(layer)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-} // namespace
-
 GradientLayer* GradientLayer::create() {
-    return make(new GradientLayer(), [](GradientLayer* l) { return l->init(); });
+    auto* layer = new GradientLayer();
+    return created(layer, layer->init());
 }
 GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end) {
-    return make(new GradientLayer(),
-                [&](GradientLayer* l) { return l->initWithColor(start, end, Vec2(0, -1)); });
+    auto* layer = new GradientLayer();
+    return created(layer, layer->initWithColor(start, end, Vec2(0, -1)));
 }
 GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
-    return make(new GradientLayer(), [&](GradientLayer* l) { return l->initWithColor(start, end, vector); });
+    auto* layer = new GradientLayer();
+    return created(layer, layer->initWithColor(start, end, vector));
 }
 
 bool GradientLayer::init() {

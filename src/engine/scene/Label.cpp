@@ -40,17 +40,11 @@ Label::Label() = default;
 Label::~Label() {
     for (Texture* page : m_bitmapPages)
         if (page) page->release();
-    releaseAndClear(m_programState);
 }
 
 Label* Label::create() {
     auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return created(label, label->init());
 }
 
 bool Label::init() {
@@ -432,7 +426,7 @@ Texture* Label::pageTexture(int page) {
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (m_runs.empty() || !renderer) return;
-    if (!m_programState) setRetained(m_programState, ProgramState::forProgram(nullptr));
+    if (!m_programState) m_programState = ProgramState::forProgram(nullptr);
     if (!m_programState) return;
     if (m_commands.size() < m_runs.size()) m_commands.resize(m_runs.size());
     const BlendFunc blend = getBlendFunc();

@@ -16,6 +16,7 @@
 
 #include "engine/base/BlendFunc.h"
 #include "engine/base/Color.h"
+#include "engine/base/Retained.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Vertex.h"
 #include "engine/scene/LabelLayout.h"
@@ -199,7 +200,7 @@ private:
     };
     std::vector<Run> m_runs;
     std::vector<QuadCommand> m_commands;
-    ProgramState* m_programState = nullptr; // retained
+    Retained<ProgramState> m_programState;
 };
 
 } // namespace ve

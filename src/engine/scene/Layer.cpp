@@ -6,12 +6,7 @@ namespace ve {
 
 Layer* Layer::create() {
     auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return created(layer, layer->init());
 }
 
 Layer::Layer() {

@@ -13,15 +13,6 @@
 namespace ve {
 
 namespace {
-template <typename Init> NineSliceSprite* make(NineSliceSprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 // Splits a stretched length between two fixed caps and the centre; caps shrink together
 // when they do not fit.
 void splitAxis(float length, float lowCap, float highCap, float out[4]) {
@@ -35,27 +26,29 @@ void splitAxis(float length, float lowCap, float highCap, float out[4]) {
 } // namespace
 
 NineSliceSprite* NineSliceSprite::create() {
-    return make(new NineSliceSprite(), [](NineSliceSprite* s) { return s->init(); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->init());
 }
 NineSliceSprite* NineSliceSprite::create(const std::string& file) {
     return create(file, Rect::ZERO);
 }
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& capInsets) {
-    return make(new NineSliceSprite(), [&](NineSliceSprite* s) { return s->initWithFile(file, capInsets); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithFile(file, capInsets));
 }
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return make(new NineSliceSprite(),
-                [&](NineSliceSprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithSpriteFrame(frame, capInsets));
 }
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return make(new NineSliceSprite(),
-                [&](NineSliceSprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithSpriteFrameName(name, capInsets));
 }
 NineSliceSprite* NineSliceSprite::createWithTexture(Texture* texture, const Rect& capInsets) {
-    return make(new NineSliceSprite(), [&](NineSliceSprite* s) {
-        return texture &&
-               s->initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false, capInsets);
-    });
+    if (!texture) return nullptr;
+    auto* sprite = new NineSliceSprite();
+    return created(sprite, sprite->initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false,
+                                                   capInsets));
 }
 
 NineSliceSprite::NineSliceSprite() {
@@ -63,8 +56,6 @@ NineSliceSprite::NineSliceSprite() {
 }
 
 NineSliceSprite::~NineSliceSprite() {
-    releaseAndClear(m_texture);
-    releaseAndClear(m_programState);
 }
 
 bool NineSliceSprite::init() {
@@ -109,7 +100,7 @@ bool NineSliceSprite::initWithTexture(Texture* texture, const Rect& rect, bool r
 
 void NineSliceSprite::setTextureInternal(Texture* texture) {
     if (texture == m_texture) return;
-    setRetained(m_texture, texture);
+    m_texture = texture;
     bool premultiplied = !texture || texture->hasPremultipliedAlpha();
     m_blend = premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     m_opacityModifyRGB = premultiplied;
@@ -291,16 +282,16 @@ void NineSliceSprite::setProgramState(ProgramState* state) {
         setProgram(nullptr);
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 void NineSliceSprite::setProgram(ShaderProgram* program) {
     ProgramState* state = ProgramState::forProgram(program);
     if (!state) {
-        releaseAndClear(m_programState);
+        m_programState = nullptr;
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 void NineSliceSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Retained.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Vertex.h"
 #include "engine/scene/Node.h"
@@ -90,8 +91,8 @@ protected:
     void updateColor();
     TexCoord2F texCoordAt(float u, float v) const;
 
-    Texture* m_texture = nullptr;           // retained
-    ProgramState* m_programState = nullptr; // retained
+    Retained<Texture> m_texture;
+    Retained<ProgramState> m_programState;
     Rect m_rect;
     bool m_rotated = false;
     Rect m_capInsets;

@@ -32,12 +32,7 @@ uint8_t multiplyChannel(uint8_t own, uint8_t parent) {
 
 Node* Node::create() {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->init());
 }
 
 Node::Node() = default;
@@ -46,7 +41,7 @@ Node::~Node() {
     // Children outlive nothing of ours: detach them so they do not point back here.
     for (Node* child : m_children) child->m_parent = nullptr;
     m_children.clear();
-    releaseAndClear(m_userObject);
+    m_userObject = nullptr;
     // Without a director there is nothing that could still refer to this node.
     if (Director* director = Director::peekInstance()) {
         director->getActionManager()->removeAllActionsFromTarget(this);
@@ -234,9 +229,7 @@ void Node::setLocalZOrder(int z) {
     m_localZOrder = z;
 }
 
-void Node::setUserObject(RefCounted* object) {
-    setRetained(m_userObject, object);
-}
+void Node::setUserObject(RefCounted* object) { m_userObject = object; }
 
 // --- colour and opacity ---
 

@@ -28,6 +28,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/RefCounted.h"
 #include "engine/base/RefList.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -277,7 +278,7 @@ protected:
     int m_tag = INVALID_TAG;
     std::string m_name;
     void* m_userData = nullptr;
-    RefCounted* m_userObject = nullptr;
+    Retained<RefCounted> m_userObject;
 
     Color3B m_realColor = Color3B::WHITE;
     Color3B m_displayedColor = Color3B::WHITE;

@@ -13,12 +13,7 @@ bool g_resetRegistered = false;
 
 ParallaxNode* ParallaxNode::create() {
     auto* node = new ParallaxNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->init());
 }
 
 void ParallaxNode::setDrawOffset(const Vec2& offset) {

@@ -73,27 +73,16 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     if (!entry) return nullptr;
     auto* system = new ParticleSystem();
     system->m_file = file;
-    if (!system->initWithDescription(entry->description, loadTexture(*entry, path))) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return created(system, system->initWithDescription(entry->description, loadTexture(*entry, path)));
 }
 
 ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description,
                                                       Texture* texture) {
     auto* system = new ParticleSystem();
-    if (!system->initWithDescription(description, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return created(system, system->initWithDescription(description, texture));
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (m_texture) m_texture->release();
 }
 
 bool ParticleSystem::initWithDescription(const ParticleDescription& description, Texture* texture) {
@@ -108,9 +97,6 @@ bool ParticleSystem::initWithDescription(const ParticleDescription& description,
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
-    if (texture == m_texture) return;
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
 }
 

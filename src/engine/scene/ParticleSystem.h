@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Retained.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Vertex.h"
 #include "engine/scene/Node.h"
@@ -65,7 +66,7 @@ protected:
     Vec2 particleCentre(const Particle& p) const;
 
     ParticleEmitter m_emitter;
-    Texture* m_texture = nullptr;   // retained
+    Retained<Texture> m_texture;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     bool m_autoRemoveOnFinish = false;
     std::string m_file;

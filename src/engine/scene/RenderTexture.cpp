@@ -19,12 +19,7 @@ constexpr const char* kTag = "RenderTexture";
 RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat format,
                                      GLenum depthStencilFormat) {
     auto* texture = new RenderTexture();
-    if (!texture->initWithWidthAndHeight(width, height, format, depthStencilFormat)) {
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return created(texture, texture->initWithWidthAndHeight(width, height, format, depthStencilFormat));
 }
 
 RenderTexture::RenderTexture() {

@@ -6,12 +6,7 @@ namespace ve {
 
 Scene* Scene::create() {
     auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return created(scene, scene->init());
 }
 
 Scene::Scene() {

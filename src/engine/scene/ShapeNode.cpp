@@ -16,12 +16,7 @@ constexpr float kPi = 3.14159265358979f;
 
 ShapeNode* ShapeNode::create() {
     auto* node = new ShapeNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->init());
 }
 
 void ShapeNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4F& color) {

@@ -13,49 +13,42 @@
 
 namespace ve {
 
-namespace {
-template <typename Init> Sprite* make(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-} // namespace
-
 // Creation functions need the protected constructor; a local subclass would not be a
 // Sprite for the caller's dynamic_casts, so they use new directly.
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->init());
 }
 Sprite* Sprite::create(const std::string& file) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithFile(file));
 }
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file, rect); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithFile(file, rect));
 }
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithTexture(texture));
 }
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithSpriteFrame(frame));
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    auto* sprite = new Sprite();
+    return created(sprite, sprite->initWithSpriteFrameName(name));
 }
 
 Sprite::Sprite() {
     m_anchorPoint = Vec2(0.5f, 0.5f);
 }
 
-Sprite::~Sprite() {
-    releaseAndClear(m_texture);
-    releaseAndClear(m_programState);
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::init() {
     if (!Node::init()) return false;
@@ -128,7 +121,7 @@ void Sprite::applyTextureAlphaKind() {
 
 void Sprite::setTexture(Texture* texture) {
     if (texture == m_texture) return;
-    setRetained(m_texture, texture);
+    m_texture = texture;
     applyTextureAlphaKind();
     if (!m_hasRect && texture) {
         setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
@@ -306,17 +299,17 @@ void Sprite::setProgramState(ProgramState* state) {
         setProgram(nullptr);
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 void Sprite::setProgram(ShaderProgram* program) {
     ProgramState* state = ProgramState::forProgram(program);
     // Without a GL context there is no program; the sprite simply draws nothing.
     if (!state) {
-        releaseAndClear(m_programState);
+        m_programState = nullptr;
         return;
     }
-    setRetained(m_programState, state);
+    m_programState = state;
 }
 
 ShaderProgram* Sprite::getProgram() const {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Retained.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Vertex.h"
 #include "engine/scene/Node.h"
@@ -103,8 +104,8 @@ protected:
     void updateColor();
     void applyTextureAlphaKind();
 
-    Texture* m_texture = nullptr;           // retained
-    ProgramState* m_programState = nullptr; // retained
+    Retained<Texture> m_texture;
+    Retained<ProgramState> m_programState;
     Rect m_rect;
     bool m_rectRotated = false;
     bool m_hasRect = false;

@@ -41,18 +41,10 @@ std::array<int, 4> flippedCorners(uint32_t gid) {
 TiledMapLayer* TiledMapLayer::create(const TiledMapInfo& map, const TiledLayer& layer,
                                      const std::vector<Texture*>& textures) {
     auto* node = new TiledMapLayer();
-    if (!node->init(map, layer, textures)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->init(map, layer, textures));
 }
 
-TiledMapLayer::~TiledMapLayer() {
-    for (auto& b : m_batches)
-        if (b.texture) b.texture->release();
-}
+TiledMapLayer::~TiledMapLayer() = default;
 
 bool TiledMapLayer::init(const TiledMapInfo& map, const TiledLayer& layer, const std::vector<Texture*>& textures) {
     if (!Node::init()) return false;
@@ -69,7 +61,6 @@ bool TiledMapLayer::init(const TiledMapInfo& map, const TiledLayer& layer, const
     m_batches.resize(map.tilesets.size());
     for (size_t i = 0; i < map.tilesets.size(); ++i) {
         m_batches[i].texture = textures[i];
-        if (textures[i]) textures[i]->retain();
     }
     for (int row = 0; row < layer.height; ++row) {
         for (int column = 0; column < layer.width; ++column) {
@@ -153,12 +144,7 @@ void TiledMapLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
 
 TiledMap* TiledMap::create(const std::string& tmxFile) {
     auto* map = new TiledMap();
-    if (!map->initWithFile(tmxFile)) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return created(map, map->initWithFile(tmxFile));
 }
 
 bool TiledMap::initWithFile(const std::string& tmxFile) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Retained.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Vertex.h"
 #include "engine/scene/Node.h"
@@ -37,7 +38,7 @@ public:
 
 private:
     struct Batch {
-        Texture* texture = nullptr;   // retained
+        Retained<Texture> texture;
         std::vector<V3F_C4B_T2F_Quad> quads;
         QuadCommand command;
     };

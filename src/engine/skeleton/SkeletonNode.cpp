@@ -49,33 +49,18 @@ SkeletonNode* SkeletonNode::createWithData(SkeletonData* data, bool ownsData) {
     if (!data) return nullptr;
     auto* node = new SkeletonNode();
     if (ownsData) node->m_ownedData.reset(data);
-    if (!node->initWithData(data)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->initWithData(data));
 }
 
 SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                            float scale) {
     auto* node = new SkeletonNode();
-    if (!node->initWithFiles(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->initWithFiles(skeletonFile, atlasFile, scale));
 }
 
 SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, Atlas* atlas, float scale) {
     auto* node = new SkeletonNode();
-    if (!node->initWithFile(skeletonFile, atlas, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(node, node->initWithFile(skeletonFile, atlas, scale));
 }
 
 bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::string& atlasFile, float scale) {

@@ -7,8 +7,7 @@ WJActionDelayTimeRandom* WJActionDelayTimeRandom::create(float minSeconds, float
     action->m_min = minSeconds;
     action->m_max = maxSeconds;
     action->initWithDuration(action->getNewDuration());
-    action->autorelease();
-    return action;
+    return ve::created(action);
 }
 
 float WJActionDelayTimeRandom::getNewDuration() const {

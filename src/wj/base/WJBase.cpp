@@ -74,7 +74,6 @@ WJBase::~WJBase() {
         director->getScheduler()->unscheduleAllForTarget(this);
     if (globalMovingTouchId == m_touchId && m_touchId != -1) globalMovingTouchId = -1;
     removeTouchEventListener();
-    ve::releaseAndClear(m_userRef);
 }
 
 WJBase* WJBase::convertToWJBase(ve::Node* node) {
@@ -234,6 +233,17 @@ void WJBase::setTouchPriority(int priority) {
     if (m_allAtOnceListener) events->setPriority(m_allAtOnceListener, priority);
 }
 
+void WJBase::forceTouchPriority(int priority) {
+    bool single = m_oneByOneListener != nullptr, multi = m_allAtOnceListener != nullptr;
+    if (priority == 0 || m_touchPriority != 0 || !(single || multi)) {
+        setTouchPriority(priority);
+        return;
+    }
+    removeTouchEventListener();
+    m_touchPriority = priority;
+    addTouchEventListener(single, multi);
+}
+
 void WJBase::setCustomizeTouchRect(const ve::Rect& rect, bool nodeSpace) {
     m_customizeTouchRect = rect;
     m_customizeTouchRectNodeSpace = nodeSpace;
@@ -287,9 +297,6 @@ WJBase* WJBase::defaultClickMoveEffect() {
 }
 
 void WJBase::setUserRef(ve::RefCounted* ref) {
-    if (ref == m_userRef) return;
-    if (ref) ref->retain();
-    ve::releaseAndClear(m_userRef);
     m_userRef = ref;
 }
 
@@ -345,7 +352,6 @@ void WJBase::addTouchEventListener(bool single, bool multi) {
         listener->onTouchMoved = [this](ve::Touch* t, ve::Event* e) { touchMoved(t, e); };
         listener->onTouchEnded = [this](ve::Touch* t, ve::Event* e) { touchEnded(t, e); };
         listener->onTouchCancelled = [this](ve::Touch* t, ve::Event* e) { touchCancelled(t, e); };
-        listener->retain();
         m_oneByOneListener = listener;
         if (m_touchPriority != 0)
             events->addEventListenerWithFixedPriority(listener, m_touchPriority);
@@ -366,7 +372,6 @@ void WJBase::addTouchEventListener(bool single, bool multi) {
         listener->onTouchesCancelled = [this](const std::vector<ve::Touch*>& t, ve::Event* e) {
             touchesCancelled(t, e);
         };
-        listener->retain();
         m_allAtOnceListener = listener;
         if (m_touchPriority != 0)
             events->addEventListenerWithFixedPriority(listener, m_touchPriority);
@@ -381,15 +386,12 @@ void WJBase::autoAddTouchEventListener() {
 }
 
 void WJBase::removeTouchEventListener() {
-    ve::EventDispatcher* events = dispatcher();
-    for (ve::EventListener** slot : {reinterpret_cast<ve::EventListener**>(&m_oneByOneListener),
-                                     reinterpret_cast<ve::EventListener**>(&m_allAtOnceListener)}) {
-        ve::EventListener* listener = *slot;
-        if (!listener) continue;
-        if (events) events->removeEventListener(listener);
-        listener->release();
-        *slot = nullptr;
+    if (ve::EventDispatcher* events = dispatcher()) {
+        if (m_oneByOneListener) events->removeEventListener(m_oneByOneListener);
+        if (m_allAtOnceListener) events->removeEventListener(m_allAtOnceListener);
     }
+    m_oneByOneListener = nullptr;
+    m_allAtOnceListener = nullptr;
 }
 
 // --- the single finger ---

@@ -16,6 +16,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/Touch.h"
@@ -56,6 +57,7 @@ public:
     // --- callbacks (setting one replaces it; an empty one clears it) ---
     void setOnTouchAble(const WJTouchCheck& fn) { m_onTouchAble = fn; }
     void setOnClick(const WJTouchCallback& fn);
+    const WJTouchCallback& getOnClick() const { return m_onClick; }
     void setOnDoubleClick(const WJTouchCallback& fn);
     void setOnWillMoveTo(const WJTouchCheck& fn);
     void setOnMoving(const WJTouchCallback& fn);
@@ -191,6 +193,9 @@ public:
     int getTouchPriority() const { return m_touchPriority; }
     // 0: ordered by the scene graph. A scene-graph listener never becomes a fixed one.
     void setTouchPriority(int priority);
+    // Like setTouchPriority, but listeners that already exist in scene-graph order are
+    // registered again under the fixed priority.
+    void forceTouchPriority(int priority);
     bool isRelativeMove() const { return m_relativeMove; }
     void setRelativeMove(bool on) { m_relativeMove = on; }
     // nodeSpace: the rectangle is in the node's own space; otherwise in world space.
@@ -378,7 +383,7 @@ protected:
     bool m_autoRegisterTouchEventListener = true;
     float m_userTag = -1.0f;
     std::string m_userString;
-    ve::RefCounted* m_userRef = nullptr;
+    ve::Retained<ve::RefCounted> m_userRef;
 
     bool m_isSelected = false;
     bool m_isClick = false;
@@ -405,8 +410,8 @@ protected:
     double m_lastPinchDistance = 0;
     double m_lastPinchAngle = 0;
 
-    ve::TouchListener* m_oneByOneListener = nullptr;       // retained
-    ve::MultiTouchListener* m_allAtOnceListener = nullptr; // retained
+    ve::Retained<ve::TouchListener> m_oneByOneListener;
+    ve::Retained<ve::MultiTouchListener> m_allAtOnceListener;
 
     ve::Vec2 m_savedPosition;
     float m_savedScaleX = 1.0f;
@@ -418,7 +423,7 @@ protected:
     bool m_savedVisible = true;
     uint8_t m_savedOpacity = 255;
 
-    ve::Node* m_followNode = nullptr;
+    ve::Retained<ve::Node> m_followNode;
     ve::Vec2 m_followOffset;
     bool m_followScale = false;
     bool m_followRotation = false;

@@ -371,7 +371,7 @@ void WJBase::followNode(ve::Node* node, const ve::Vec2& offset, bool followScale
     }
     // Held while followed: a followed node removed from the scene and freed would leave the
     // follower reading freed memory on its next update.
-    ve::setRetained(m_followNode, node);
+    m_followNode = node;
     m_followOffset = offset;
     m_followScale = followScale;
     m_followRotation = followRotation;

@@ -54,22 +54,12 @@ WJButton::WJButton()
 
 WJButton* WJButton::create() {
     auto* button = new WJButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return ve::created(button, button->init());
 }
 
 WJButton* WJButton::create(const std::string& file) {
     auto* button = new WJButton();
-    if (!button->initWithFile(file, true)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return ve::created(button, button->initWithFile(file, true));
 }
 
 // --- title ---

@@ -4,19 +4,10 @@
 #include "wj/base/WJBase.h"
 #include "wj/utils/WJUtils.h"
 
-namespace {
-
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
-} // namespace
-
 WJActionShow* WJActionShow::create(ve::Node* node) {
     auto* action = new WJActionShow();
     action->m_node = node;
-    return autoreleased(action);
+    return ve::created(action);
 }
 
 void WJActionShow::perform() {
@@ -26,7 +17,7 @@ void WJActionShow::perform() {
 WJActionHide* WJActionHide::create(ve::Node* node) {
     auto* action = new WJActionHide();
     action->m_node = node;
-    return autoreleased(action);
+    return ve::created(action);
 }
 
 void WJActionHide::perform() {
@@ -36,7 +27,7 @@ void WJActionHide::perform() {
 WJActionSetZOrder* WJActionSetZOrder::create(int z) {
     auto* action = new WJActionSetZOrder();
     action->m_z = z;
-    return autoreleased(action);
+    return ve::created(action);
 }
 
 void WJActionSetZOrder::perform() {
@@ -47,7 +38,7 @@ WJActionSetEnabled* WJActionSetEnabled::create(bool enabled, bool recursive) {
     auto* action = new WJActionSetEnabled();
     action->m_enabled = enabled;
     action->m_recursive = recursive;
-    return autoreleased(action);
+    return ve::created(action);
 }
 
 void WJActionSetEnabled::perform() {
@@ -57,7 +48,7 @@ void WJActionSetEnabled::perform() {
 WJActionSetUserTag* WJActionSetUserTag::create(float tag) {
     auto* action = new WJActionSetUserTag();
     action->m_tag = tag;
-    return autoreleased(action);
+    return ve::created(action);
 }
 
 void WJActionSetUserTag::perform() {
@@ -67,7 +58,7 @@ void WJActionSetUserTag::perform() {
 WJActionStopEffect* WJActionStopEffect::create(unsigned int id) {
     auto* action = new WJActionStopEffect();
     action->m_id = id;
-    return autoreleased(action);
+    return ve::created(action);
 }
 
 void WJActionStopEffect::perform() {

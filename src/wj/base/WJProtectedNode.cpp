@@ -7,8 +7,7 @@ WJProtectedNode* WJProtectedNode::create(ve::Node* owner) {
     node->setCascadeColorEnabled(true);
     node->setCascadeOpacityEnabled(true);
     node->followOwner(owner);
-    node->autorelease();
-    return node;
+    return ve::created(node);
 }
 
 void WJProtectedNode::followOwner(ve::Node* owner) {

@@ -13,15 +13,6 @@ const char* const WJSprite::kLazyPicture = "base/none.png";
 
 namespace {
 
-template <typename T> T* finish(T* sprite, bool ok) {
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 bool startsWithBar(const char* suffix) {
     return suffix && suffix[0] == '|';
 }
@@ -44,12 +35,12 @@ WJSprite::~WJSprite() {
 
 WJSprite* WJSprite::create() {
     auto* sprite = new WJSprite();
-    return finish(sprite, sprite->init());
+    return ve::created(sprite, sprite->init());
 }
 
 WJSprite* WJSprite::create(const std::string& file, bool premultipliedAlpha) {
     auto* sprite = new WJSprite();
-    return finish(sprite, sprite->initWithFile(file, premultipliedAlpha));
+    return ve::created(sprite, sprite->initWithFile(file, premultipliedAlpha));
 }
 
 WJSprite* WJSprite::spriteWithFile(const std::string& file) {
@@ -61,7 +52,7 @@ WJSprite* WJSprite::spriteWithoutLoad(const std::string& file) {
     sprite->init();
     sprite->loadLazySpriteTexture();
     sprite->m_spriteFileName = file;
-    return finish(sprite, true);
+    return ve::created(sprite, true);
 }
 
 WJSprite* WJSprite::createWithSpriteFrame(ve::SpriteFrame* frame) {
@@ -70,7 +61,7 @@ WJSprite* WJSprite::createWithSpriteFrame(ve::SpriteFrame* frame) {
     bool ok = sprite->initWithSpriteFrame(frame);
     sprite->m_framePicture = true;
     sprite->m_spriteLoaded = true;
-    return finish(sprite, ok);
+    return ve::created(sprite, ok);
 }
 
 WJSprite* WJSprite::createWithSpriteFrameName(const std::string& name) {
@@ -90,7 +81,7 @@ WJSprite* WJSprite::createWithTexture(ve::Texture* texture, const std::string& n
     auto* sprite = new WJSprite();
     bool ok = sprite->initWithTexture(texture);
     if (!name.empty()) sprite->m_spriteFileName = name;
-    return finish(sprite, ok);
+    return ve::created(sprite, ok);
 }
 
 // --- picture loading ---

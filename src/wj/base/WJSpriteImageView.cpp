@@ -5,22 +5,12 @@
 
 WJSpriteImageView* WJSpriteImageView::create() {
     auto* view = new WJSpriteImageView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return ve::created(view, view->init());
 }
 
 WJSpriteImageView* WJSpriteImageView::create(const std::string& file, bool premultipliedAlpha) {
     auto* view = new WJSpriteImageView();
-    if (!view->initWithFile(file, premultipliedAlpha)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return ve::created(view, view->initWithFile(file, premultipliedAlpha));
 }
 
 bool WJSpriteImageView::init() {

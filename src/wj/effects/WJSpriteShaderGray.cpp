@@ -23,12 +23,7 @@ ve::ShaderProgram* WJSpriteShaderGray::getShader() {
 
 WJSpriteShaderGray* WJSpriteShaderGray::create(const std::string& file) {
     auto* sprite = new WJSpriteShaderGray();
-    if (!sprite->initWithFile(file, true)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ve::created(sprite, sprite->initWithFile(file, true));
 }
 
 bool WJSpriteShaderGray::initWithFile(const std::string& file, bool premultipliedAlpha) {

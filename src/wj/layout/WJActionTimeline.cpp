@@ -72,8 +72,7 @@ int WJActionTimeline::getNodeActionTag(ve::Node* node) {
 
 WJActionTimeline* WJActionTimeline::create() {
     auto* action = new WJActionTimeline();
-    action->autorelease();
-    return action;
+    return ve::created(action);
 }
 
 WJActionTimeline::~WJActionTimeline() = default;

@@ -7,8 +7,7 @@
 
 WJInnerActionFrame* WJInnerActionFrame::create() {
     auto* frame = new WJInnerActionFrame();
-    frame->autorelease();
-    return frame;
+    return ve::created(frame);
 }
 
 ve::TimelineFrame* WJInnerActionFrame::clone() const {

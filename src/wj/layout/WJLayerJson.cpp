@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kTag = "WJLayerJson";
 
-template <typename T> T* autoreleasedOrNull(T* object) {
-    if (object) object->autorelease();
-    return object;
-}
-
 } // namespace
 
 // --- creation ---
@@ -43,8 +38,7 @@ WJLayerJson* WJLayerJson::create(const std::string& path) {
         layout->release();
         return nullptr;
     }
-    layout->autorelease();
-    return layout;
+    return ve::created(layout);
 }
 
 WJLayerJson::~WJLayerJson() {
@@ -327,6 +321,7 @@ WJBase* WJLayerJson::setSubNodeOnClick(const std::string& name, const WJTouchCal
         base->defaultClickMoveEffect();
     }
     base->setTouchSwallowsTouches(swallow);
-    base->setTouchPriority(priority);
+    // A node already on stage has its listener: it takes the priority too.
+    base->forceTouchPriority(priority);
     return base;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/Retained.h"
 #include "wj/layout/WJLayerJson.h"
 
 class WJActionTimeline;
@@ -73,7 +74,7 @@ public:
 
 protected:
     friend class WJLayerJson;
-    WJLayerJson2x() = default;
+    WJLayerJson2x();
 
 private:
     // Stops what a play with stopOthers stops, and makes the tagged clone.
@@ -82,6 +83,6 @@ private:
     void setActionTimeline(WJActionTimeline* timeline);
     void readActionTimeline(const WJJsonValue* contentObject);
 
-    WJActionTimeline* m_actionTimeline = nullptr; // retained
+    ve::Retained<WJActionTimeline> m_actionTimeline;
     int m_depth = 0;                              // node nesting while reading
 };

@@ -4,13 +4,10 @@
 #include "wj/layout/WJActionTimeline.h"
 #include "wj/layout/WJLayerJson2x.h"
 
-WJLayerJson2x::~WJLayerJson2x() {
-    setActionTimeline(nullptr);
-}
+WJLayerJson2x::WJLayerJson2x() = default;
+WJLayerJson2x::~WJLayerJson2x() = default;
 
 void WJLayerJson2x::setActionTimeline(WJActionTimeline* timeline) {
-    if (timeline) timeline->retain();
-    if (m_actionTimeline) m_actionTimeline->release();
     m_actionTimeline = timeline;
 }
 

@@ -9,12 +9,7 @@ WJHScrollLayer::WJHScrollLayer() {
 
 WJHScrollLayer* WJHScrollLayer::create() {
     auto* layer = new WJHScrollLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ve::created(layer, layer->init());
 }
 
 float WJHScrollLayer::getItemScrollPosition(int index) {

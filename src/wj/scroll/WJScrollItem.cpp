@@ -12,8 +12,7 @@ WJScrollItem* WJScrollItem::create(WJBase* base, float cellWidth, float cellHeig
     base->nodeInstance()->retain();
     item->m_cellWidth = cellWidth;
     item->m_cellHeight = cellHeight;
-    item->autorelease();
-    return item;
+    return ve::created(item);
 }
 
 ve::RefList<WJScrollItem> WJScrollItem::create(const std::vector<std::string>& files, float x, float y,

@@ -39,7 +39,6 @@ WJScrollLayer::WJScrollLayer() {
 WJScrollLayer::~WJScrollLayer() {
     *m_alive = false;
     if (m_background) m_background->nodeInstance()->release();
-    if (m_trackBar) m_trackBar->release();
 }
 
 ve::Vec2 WJScrollLayer::withAlong(const ve::Vec2& point, float value) const {

@@ -19,6 +19,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefList.h"
+#include "engine/base/Retained.h"
 #include "wj/base/WJLayer.h"
 #include "wj/scroll/WJScrollItem.h"
 
@@ -209,7 +210,7 @@ protected:
     bool m_hasSelectedSuffix = false;
     std::string m_selectedFileName;
     WJBase* m_background = nullptr;   // its node is retained
-    WJTrackBar* m_trackBar = nullptr; // retained
+    ve::Retained<WJTrackBar> m_trackBar;
     ve::Vec2 m_lastDragPoint;
     WJTouchCallback m_onItemClick;
     PageChangeCallback m_onPageChange;

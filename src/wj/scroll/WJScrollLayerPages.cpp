@@ -315,6 +315,8 @@ void WJScrollLayer::removeItem(ve::Node* node, float duration, bool removeNode,
 // --- decoration ---
 
 void WJScrollLayer::setBackground(WJBase* base, float x, float y) {
+    // The background it already has stays: taking it down first would free it.
+    if (base && base == m_background) return;
     if (m_background) {
         ve::Node* old = m_background->nodeInstance();
         old->removeFromParentAndCleanup(true);
@@ -352,8 +354,6 @@ void WJScrollLayer::update(float dt) {
 }
 
 void WJScrollLayer::setPageChangedTrackbar(WJTrackBar* bar) {
-    if (bar) bar->retain();
-    if (m_trackBar) m_trackBar->release();
     m_trackBar = bar;
     if (!bar) return;
     bar->setCount(static_cast<int>(m_pageCount));

@@ -10,12 +10,7 @@ constexpr int kSelectedDotTag = -1;
 
 WJTrackBar* WJTrackBar::create() {
     auto* bar = new WJTrackBar();
-    if (!bar->init()) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return ve::created(bar, bar->init());
 }
 
 bool WJTrackBar::init() {

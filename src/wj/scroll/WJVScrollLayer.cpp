@@ -12,12 +12,7 @@ WJVScrollLayer::WJVScrollLayer() {
 
 WJVScrollLayer* WJVScrollLayer::create() {
     auto* layer = new WJVScrollLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ve::created(layer, layer->init());
 }
 
 float WJVScrollLayer::getItemScrollPosition(int index) {

@@ -17,31 +17,21 @@ WJSkeletonAnimation::~WJSkeletonAnimation() {
     while (!m_replacements.empty()) disposeReplacement(m_replacements.size() - 1);
     m_bindings.clear();
     m_fades.clear();
-    ve::releaseAndClear(m_sharedData);
-    ve::releaseAndClear(m_dataKeeper);
+    m_sharedData = nullptr;
+    m_dataKeeper = nullptr;
 }
 
 WJSkeletonAnimation* WJSkeletonAnimation::createWithData(WJSkeletonData* data) {
     if (!data) return nullptr;
     auto* node = new WJSkeletonAnimation();
-    if (!node->initWithShared(data)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ve::created(node, node->initWithShared(data));
 }
 
 WJSkeletonAnimation* WJSkeletonAnimation::createWithData(ve::SkeletonData* data) {
     if (!data) return nullptr;
     auto* node = new WJSkeletonAnimation();
     node->m_ownsSkeletonData = false;
-    if (!node->initWithData(data)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ve::created(node, node->initWithData(data));
 }
 
 WJSkeletonAnimation* WJSkeletonAnimation::createWithFile(const std::string& skeletonFile,
@@ -56,27 +46,22 @@ WJSkeletonAnimation* WJSkeletonAnimation::createWithFile(const std::string& name
 WJSkeletonAnimation* WJSkeletonAnimation::createWithFile(const std::string& skeletonFile, ve::Atlas* atlas,
                                                          float scale) {
     auto* node = new WJSkeletonAnimation();
-    if (!node->initWithFile(skeletonFile, atlas, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ve::created(node, node->initWithFile(skeletonFile, atlas, scale));
 }
 
 bool WJSkeletonAnimation::initWithShared(WJSkeletonData* data) {
     m_ownsSkeletonData = false;
     if (!data->getSkeletonData() || !initWithData(data->getSkeletonData())) return false;
-    ve::setRetained(m_sharedData, data);
+    m_sharedData = data;
     return true;
 }
 
 WJSkeletonAnimation* WJSkeletonAnimation::createOnSameData() const {
     WJSkeletonAnimation* copy = createWithData(const_cast<ve::SkeletonData*>(getSkeletonData()));
     if (!copy) return nullptr;
-    ve::RefCounted* keeper = m_sharedData ? static_cast<ve::RefCounted*>(m_sharedData) : m_dataKeeper;
+    ve::RefCounted* keeper = m_sharedData ? static_cast<ve::RefCounted*>(m_sharedData) : m_dataKeeper.get();
     if (!keeper && m_ownsSkeletonData) keeper = const_cast<WJSkeletonAnimation*>(this);
-    ve::setRetained(copy->m_dataKeeper, keeper);
+    copy->m_dataKeeper = keeper;
     copy->m_skeletonDataFile = m_skeletonDataFile;
     copy->m_atlasFile = m_atlasFile;
     return copy;

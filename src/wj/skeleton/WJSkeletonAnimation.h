@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Rect.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -37,9 +38,9 @@ public:
         std::unique_ptr<ve::RegionAttachment> attachment;
     };
 
-    // A node that follows a bone (the node is not retained; unbind it before it goes).
+    // A node that follows a bone, kept alive while it is bound.
     struct BoneBinding {
-        ve::Node* node = nullptr;
+        ve::Retained<ve::Node> node;
         ve::Bone* root = nullptr;
         ve::Bone* bone = nullptr;
         ve::Vec2 offset;
@@ -216,9 +217,9 @@ private:
     std::string m_skeletonDataFile;
     std::string m_atlasFile;
     bool m_ownsSkeletonData = true;
-    WJSkeletonData* m_sharedData = nullptr;
+    ve::Retained<WJSkeletonData> m_sharedData;
     // What keeps borrowed raw data alive: the cache entry or the node that owns the data.
-    ve::RefCounted* m_dataKeeper = nullptr;
+    ve::Retained<ve::RefCounted> m_dataKeeper;
     std::vector<ReplacementAttachment> m_replacements;
     std::vector<BoneBinding> m_bindings;
     std::vector<SlotFade> m_fades;

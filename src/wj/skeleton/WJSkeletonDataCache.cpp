@@ -1,4 +1,5 @@
-// Skeleton cache: parsing outside the lock, insertion under it, and the background loader.
+// Skeleton cache: parsing outside the lock, insertion under it; background loads go through
+// the layout preloader.
 #include "wj/skeleton/WJSkeletonDataCache.h"
 
 #include <memory>
@@ -10,8 +11,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Director.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
+#include "wj/layout/WJLayerJsonPreload.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ void logLine(const std::string& message) {
 
 WJSkeletonDataCache* WJSkeletonDataCache::getInstance() {
     if (s_instance) return s_instance;
-    // The worker uses the director's scheduler, the file utilities and the texture cache:
-    // making them first means their resets run after ours, once the worker has stopped.
+    // Parsing uses the file utilities and the texture cache: making them first means their
+    // resets run after ours.
     ve::Director::getInstance();
     ve::FileUtils::getInstance();
     ve::TextureCache::getInstance();
@@ -39,7 +40,6 @@ WJSkeletonDataCache* WJSkeletonDataCache::getInstance() {
 }
 
 WJSkeletonDataCache::~WJSkeletonDataCache() {
-    stopWorker();
     removeAllSkeletonData();
 }
 
@@ -120,48 +120,15 @@ size_t WJSkeletonDataCache::getSkeletonDataCount() const {
     return m_entries.size();
 }
 
+// The preloader's skeleton job loads the atlas pages into the texture cache and then the
+// skeleton on one of its workers; its start and completion notifications let a loading screen
+// wait for the skeleton like for any other job.
 void WJSkeletonDataCache::addSkeletonDataAsync(const std::string& skeletonFile, const std::string& atlasFile,
                                                void* userData, AsyncCallback callback) {
-    AsyncJob job;
-    job.skeletonFile = skeletonFile;
-    job.atlasFile = atlasFile;
-    job.userData = userData;
-    job.callback = std::move(callback);
-    job.scheduler = ve::Director::getInstance()->getScheduler();
-    {
-        std::lock_guard<std::mutex> lock(m_jobMutex);
-        m_jobs.push_back(std::move(job));
-        if (!m_worker.joinable()) m_worker = std::thread(&WJSkeletonDataCache::workerLoop, this);
-    }
-    m_jobWake.notify_one();
-}
-
-void WJSkeletonDataCache::workerLoop() {
-    std::unique_lock<std::mutex> lock(m_jobMutex);
-    for (;;) {
-        m_jobWake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-        if (m_stopping) return;
-        AsyncJob job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        lock.unlock();
-        addSkeletonData(job.skeletonFile, job.atlasFile);
-        if (job.callback && job.scheduler) {
-            job.scheduler->performFunctionInMainThread(
-                [callback = std::move(job.callback), skeletonFile = job.skeletonFile,
-                 atlasFile = job.atlasFile,
-                 userData = job.userData] { callback(skeletonFile, atlasFile, userData); });
-        }
-        lock.lock();
-    }
-}
-
-// Jobs not started yet are dropped; a load in progress finishes first.
-void WJSkeletonDataCache::stopWorker() {
-    {
-        std::lock_guard<std::mutex> lock(m_jobMutex);
-        m_stopping = true;
-        m_jobs.clear();
-    }
-    m_jobWake.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    PreloadCallback done;
+    if (callback)
+        done = [callback = std::move(callback), atlasFile](const std::string& file, void* user) {
+            callback(file, atlasFile, user);
+        };
+    WJLayerJsonPreload::getInstance()->asyncPreloadSpine(skeletonFile, atlasFile, userData, std::move(done));
 }

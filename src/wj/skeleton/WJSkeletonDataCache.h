@@ -9,19 +9,12 @@
 // and the first insertion wins.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "wj/skeleton/WJSkeletonData.h"
-
-namespace ve {
-class Scheduler;
-}
 
 class WJSkeletonDataCache {
 public:
@@ -39,9 +32,10 @@ public:
     // Drops every entry only the cache still holds.
     void removeUnusedSkeletonData();
     void removeAllSkeletonData();
-    // Loads on a background thread and returns at once. The callback (when set) runs on the
-    // main thread once the load is over, whether it succeeded or not (ask getSkeletonData),
-    // with both paths and the user pointer unchanged. Call on the main thread.
+    // Loads in the background as a skeleton job of the layout preloader (so its notifications
+    // count it) and returns at once. The callback (when set) runs on the main thread once the
+    // load is over, whether it succeeded or not (ask getSkeletonData), with both paths and the
+    // user pointer unchanged. Call on the main thread.
     void addSkeletonDataAsync(const std::string& skeletonFile, const std::string& atlasFile, void* userData,
                               AsyncCallback callback);
 
@@ -51,26 +45,10 @@ public:
     WJSkeletonDataCache& operator=(const WJSkeletonDataCache&) = delete;
 
 private:
-    struct AsyncJob {
-        std::string skeletonFile;
-        std::string atlasFile;
-        void* userData = nullptr;
-        AsyncCallback callback;
-        ve::Scheduler* scheduler = nullptr;
-    };
-
     WJSkeletonDataCache() = default;
     ~WJSkeletonDataCache();
     WJSkeletonData* load(const std::string& skeletonFile, const std::string& atlasFile);
-    void workerLoop();
-    void stopWorker();
 
     mutable std::mutex m_mutex;
     std::map<std::string, WJSkeletonData*> m_entries;
-
-    std::mutex m_jobMutex;
-    std::condition_variable m_jobWake;
-    std::deque<AsyncJob> m_jobs;
-    bool m_stopping = false;
-    std::thread m_worker;
 };

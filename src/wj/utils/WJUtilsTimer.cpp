@@ -13,8 +13,7 @@ int WJUtilsTimer::s_delayCount = 0;
 
 WJUtilsTimer* WJUtilsTimer::create() {
     auto* timer = new WJUtilsTimer();
-    timer->autorelease();
-    return timer;
+    return ve::created(timer);
 }
 
 WJUtilsTimer* WJUtils::getTimer() {

@@ -1,11 +1,14 @@
 // Reference counting, the autorelease pool, the retaining containers and values.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/base/RefCounted.h"
 #include "engine/base/RefList.h"
 #include "engine/base/RefMap.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Value.h"
 #include "support/TestSupport.h"
 
@@ -36,6 +39,32 @@ TEST_F(ObjectsTest, CreatedObjectLivesUntilThePoolDrains) {
     EXPECT_EQ(g_destroyed, 1);
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
+    EXPECT_EQ(g_destroyed, 2);
+}
+
+TEST_F(ObjectsTest, RetainedHoldsOneReferenceUntilGivenAnotherObject) {
+    Counted* a = Counted::create();
+    Counted* b = Counted::create();
+    {
+        ve::Retained<Counted> slot = a;
+        EXPECT_EQ(a->getReferenceCount(), 2u);
+        slot = a; // the same object again changes nothing
+        EXPECT_EQ(a->getReferenceCount(), 2u);
+        ve::Retained<Counted> copy = slot;
+        EXPECT_EQ(a->getReferenceCount(), 3u);
+        ve::Retained<Counted> moved = std::move(copy);
+        EXPECT_EQ(copy.get(), nullptr);
+        EXPECT_EQ(a->getReferenceCount(), 3u);
+        slot = b;
+        EXPECT_EQ(a->getReferenceCount(), 2u);
+        EXPECT_EQ(b->getReferenceCount(), 2u);
+        moved = nullptr;
+        EXPECT_EQ(a->getReferenceCount(), 1u);
+        Counted* held = slot;
+        EXPECT_EQ(held, b);
+    }
+    EXPECT_EQ(b->getReferenceCount(), 1u);
+    ve::AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(g_destroyed, 2);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
+#include "engine/events/EventListener.h"
 #include "engine/scene/Label.h"
 #include "wj/base/WJButton.h"
 #include "wj/base/WJSprite.h"
@@ -172,6 +173,12 @@ TEST_F(WJLayerJsonTest, SetSubNodeOnClickWiresTheFrameworkPart) {
     WJLayerJson* offStage = WJLayerJson::create("registry.json");
     ASSERT_NE(offStage, nullptr);
     EXPECT_EQ(offStage->setSubNodeOnClick("btn", onClick, 1, 5, true)->getTouchPriority(), 5);
+    // On stage the listener it already has takes it as well.
+    WJBase* onStage = layout->setSubNodeOnClick("btn", onClick, 1, 7, true);
+    ASSERT_NE(onStage->getOneByOneListener(), nullptr);
+    EXPECT_EQ(onStage->getTouchPriority(), 7);
+    EXPECT_EQ(onStage->getOneByOneListener()->getFixedPriority(), 7);
+    EXPECT_TRUE(onStage->getOneByOneListener()->isSwallowTouches());
     EXPECT_EQ(layout->setSubNodeOnClick("nobody", onClick), nullptr);
 }
 

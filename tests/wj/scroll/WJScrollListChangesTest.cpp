@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ScrollTestSupport.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "wj/scroll/WJTrackBar.h"
@@ -236,6 +238,15 @@ TEST_F(ScrollTest, BackgroundsStayBehindAndLayoutBackgroundsStayPut) {
     EXPECT_EQ(second->getParent(), list);
     EXPECT_EQ(second->getLocalZOrder(), -1000);
     EXPECT_EQ(second->getPosition(), Vec2(7, 8));
+
+    // The background it already has, given again, stays as it is: on stage, kept, still acting.
+    driver.step(ve::FrameDriver::FRAME_TIME); // the pool no longer holds it
+    second->runAction(ve::RepeatForever::create(ve::RotateBy::create(1, 90)));
+    unsigned int references = second->getReferenceCount();
+    list->setBackground(second, 7, 8);
+    EXPECT_EQ(second->getParent(), list);
+    EXPECT_EQ(second->getReferenceCount(), references);
+    EXPECT_EQ(second->getNumberOfRunningActions(), 1u);
 
     ve::Node* drawn = ve::Node::create();
     drawn->setTag(WJScrollLayer::kLayoutBackgroundTag);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/events/Touch.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
@@ -385,6 +386,27 @@ TEST_F(WJSkeletonAnimationTest, BindingsFollowTheirBone) {
     node->removeBindNode(ring);
     ASSERT_EQ(node->getBoneBindings().size(), 2u);
     EXPECT_EQ(node->getBoneBindings()[0].node, loose);
+}
+
+TEST_F(WJSkeletonAnimationTest, ABoundNodeIsKeptUntilUnbound) {
+    ve::Node* ring = keep(ve::Node::create());
+    unsigned int references = ring->getReferenceCount();
+    ASSERT_TRUE(node->bindNodeToBone(ring, "hand"));
+    ASSERT_TRUE(node->bindNodeToSlotAttachment(ring, "eyeL", true, false));
+    ASSERT_EQ(ring->getReferenceCount(), references + 2);
+    node->removeBindNode(ring);
+    EXPECT_EQ(ring->getReferenceCount(), references + 1);
+
+    // A node that only the binding holds stays readable while the skeleton moves it.
+    ve::Node* parent = keep(ve::Node::create());
+    ve::Node* alone = ve::Node::create();
+    parent->addChild(alone);
+    ASSERT_TRUE(node->bindNodeToBone(alone, "hand"));
+    alone->removeFromParent();
+    ve::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(alone->getReferenceCount(), 1u);
+    node->update(1);
+    EXPECT_EQ(node->getBoneBindings().back().node, alone);
 }
 
 TEST_F(WJSkeletonAnimationTest, BoneAndSlotGeometry) {

@@ -3,6 +3,7 @@
 // main-thread load of the same key (run this one under the thread sanitizer too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -144,6 +145,9 @@ TEST_F(WJSkeletonDataCacheTest, BackgroundLoadCallsBackOnTheMainThreadWithBothPa
     cache()->addSkeletonDataAsync(missing, doll.atlas, nullptr, record);
     cache()->addSkeletonDataAsync(doll.json, doll.atlas, nullptr, nullptr); // no callback at all
     ASSERT_TRUE(tickUntil([&] { return calls.size() == 2; }));
+    // The two loads run side by side: they may finish in either order.
+    std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.json < b.json; });
+    ASSERT_LT(doll.json, missing);
     EXPECT_EQ(calls[0].json, doll.json);
     EXPECT_EQ(calls[0].atlas, doll.atlas);
     EXPECT_EQ(calls[0].user, &token);
@@ -191,6 +195,9 @@ TEST_F(WJSkeletonDataCacheTest, WorkerAndMainThreadLoadingOneKeyKeepOneEntry) {
         cache()->addSkeletonDataAsync(
             doll.json, doll.atlas, nullptr,
             [&done](const std::string&, const std::string&, void*) { done = true; });
+        // The worker reads the skeleton once the atlas pages are in; then the main thread
+        // joins it on the same key.
+        ASSERT_TRUE(tickUntil([&] { return files.readers() == 2 * round - 1; }));
         WJSkeletonData* mine = cache()->addSkeletonData(doll.json, doll.atlas);
         ASSERT_NE(mine, nullptr);
         ASSERT_TRUE(tickUntil([&] { return done; }));

@@ -1,0 +1,24 @@
+#include "wj/effects/WJSpriteBlendEquation.h"
+
+#include "engine/renderer/Renderer.h"
+
+WJSpriteBlendEquation* WJSpriteBlendEquation::create(const std::string& file) {
+    return makeWithFile<WJSpriteBlendEquation>(file);
+}
+
+void WJSpriteBlendEquation::visit(ve::Renderer* renderer, const ve::Mat4& parentTransform,
+                                  uint32_t parentFlags) {
+    if (m_blendMode == kAdd || !isVisible() || !renderer) {
+        WJSprite::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    GLenum equation = m_blendMode == kSubtract ? GL_FUNC_SUBTRACT : GL_FUNC_REVERSE_SUBTRACT;
+    m_beforeCommand.init(getGlobalZOrder(),
+                         [equation] { ve::Renderer::getInstance()->getState().setBlendEquation(equation); });
+    renderer->addCommand(&m_beforeCommand);
+    WJSprite::visit(renderer, parentTransform, parentFlags);
+    // Queued after the children, at the same z-order: everything drawn in between subtracts.
+    m_afterCommand.init(getGlobalZOrder(),
+                        [] { ve::Renderer::getInstance()->getState().setBlendEquation(GL_FUNC_ADD); });
+    renderer->addCommand(&m_afterCommand);
+}
