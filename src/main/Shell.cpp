@@ -25,7 +25,10 @@
 #include "engine/platform/NoneView.h"
 #include "engine/platform/WindowView.h"
 #include "main/BuiltInScripts.h"
+#include "main/FeatureDemoApplication.h"
+#include "main/FeatureDemos.h"
 #include "main/Tour.h"
+#include "resources/KZDecryptFileUtils.h"
 
 namespace vm {
 
@@ -73,6 +76,22 @@ void setUpHost(const Options& options, const std::string& outDir, ve::View* view
     desktop->setAdsVisible(options.ads == "visible");
     desktop->setOpenUrls(options.openUrls);
     if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
+}
+
+bool readPassphrase(const std::string& path, std::string& passphrase, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the passphrase file " + path;
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    passphrase = KZCipher::passphraseFromText(bytes.str());
+    if (passphrase.empty()) {
+        error = "the passphrase file " + path + " holds no passphrase";
+        return false;
+    }
+    return true;
 }
 
 std::string defaultResources() {
@@ -127,6 +146,11 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
         source = options.autoplay;
         return true;
     }
+    if (!options.demo.empty() && (options.headless || options.noRender)) {
+        text = featureDemoScript(options.demo);
+        source = "the " + options.demo + " demo script";
+        return true;
+    }
     if (options.tour) {
         text = tourScript();
         source = "the tour";
@@ -150,7 +174,7 @@ int runShell(const Options& options, ve::Application* app) {
                      parsed.errorLine, parsed.error.c_str());
         return kExitBadScript;
     }
-    const bool tour = options.tour && options.autoplay.empty();
+    const bool tour = options.tour && options.autoplay.empty() && options.demo.empty();
     if (tour) numberTourShots(script);
 
     if (options.fixedStep) ve::Clock::useManual();
@@ -167,11 +191,23 @@ int runShell(const Options& options, ve::Application* app) {
     }
     if (tour && options.dataDir.empty()) files->setWritablePath(freshTourStore(outDir));
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
+    // Last: the deciphering file utilities take over the configuration made above.
+    if (!options.passphraseFile.empty()) {
+        std::string passphrase;
+        if (!readPassphrase(options.passphraseFile, passphrase, error)) {
+            std::fprintf(stderr, "velmora: %s\n", error.c_str());
+            return kExitBadScript;
+        }
+        KZDecryptFileUtils::getInstance()->setDecryptEnabled(true, passphrase);
+    }
 
-    std::unique_ptr<GameApplication> game;
+    std::unique_ptr<ve::Application> own;
     if (!app) {
-        game = std::make_unique<GameApplication>();
-        app = game.get();
+        if (options.demo.empty())
+            own = std::make_unique<GameApplication>();
+        else
+            own = std::make_unique<FeatureDemoApplication>(options.demo);
+        app = own.get();
     }
     bool headless = true;
     std::unique_ptr<ve::View> view = makeView(options, app->requestContextAttributes(), headless);
