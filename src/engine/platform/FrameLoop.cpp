@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/host/DesktopHost.h"
@@ -24,6 +25,8 @@ FrameLoop* g_current = nullptr;
 
 // Game time and --seconds are sums of float frame times: allow for their rounding.
 constexpr double kTimeSlack = 1e-6;
+// A worker that takes longer than this (wall time) for one frame's jobs is not waited for.
+constexpr double kBackgroundWaitSeconds = 30;
 
 TouchPhase toTouchPhase(ShellTouchPhase phase) {
     switch (phase) {
@@ -139,6 +142,11 @@ void FrameLoop::runFrame(double wallSeconds) {
     }
     if (m_background || !m_animating) return;
     const float dt = static_cast<float>(m_options.fixedStep ? kFrameSeconds : std::max(0.0, wallSeconds));
+    // With fixed steps, what the worker threads were given is ready before the next frame, so
+    // their results arrive in the same frame on every run, on a busy machine too.
+    if (m_options.fixedStep && !BackgroundWork::waitUntilIdle(kBackgroundWaitSeconds))
+        VE_LOGW("Shell", "background work still running after %.0f s; the run may differ from others",
+                kBackgroundWaitSeconds);
     if (m_options.fixedStep && Clock::isManual()) Clock::advanceSeconds(dt);
     if (m_runner) {
         m_runner->frame(dt);

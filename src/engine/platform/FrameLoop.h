@@ -1,7 +1,8 @@
 // The desktop frame loop around the director. It launches the application, then runs
 // frames until something ends the run: in real time (60 frames a second, paced by the
 // wall) or in fixed steps of 1/60 s of virtual time, the manual clock moving with every
-// frame so that a run is the same every time. Each frame: the view's events (the mouse and
+// frame and the worker threads' jobs finished before each frame (BackgroundWork), so that
+// a run is the same every time. Each frame: the view's events (the mouse and
 // keys as fingers and phone keys, minimise and restore as background and foreground), the
 // autoplay script's part of the frame, the director's frame (input, timers, actions,
 // drawing); screenshots are read from the finished frame just before it is shown.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
@@ -68,7 +69,12 @@ bool TextureCache::hasInstance() {
     return s_instance != nullptr;
 }
 
-TextureCache::TextureCache() : m_loaderCount(static_cast<size_t>(defaultLoaderThreadCount())) {}
+TextureCache::TextureCache() : m_loaderCount(static_cast<size_t>(defaultLoaderThreadCount())) {
+    m_workSource = BackgroundWork::addSource([this] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_inFlight == 0;
+    });
+}
 
 int TextureCache::defaultLoaderThreadCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -93,6 +99,7 @@ void TextureCache::startLoadersLocked() {
 }
 
 TextureCache::~TextureCache() {
+    BackgroundWork::removeSource(m_workSource);
     if (Director* director = Director::peekInstance()) director->removePurgeHandler(m_purgeHandler);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -211,7 +218,10 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
         request.id = m_nextRequestId++;
         ready = request.key.empty() || m_textures.count(request.key) || m_decoded.count(request.key);
         request.decoded = ready;
-        if (!ready) m_toDecode.push_back(request.id);
+        if (!ready) {
+            m_toDecode.push_back(request.id);
+            ++m_inFlight;
+        }
         m_requests.push_back(std::move(request));
         if (!ready) startLoadersLocked();
     }
@@ -229,33 +239,39 @@ void TextureCache::loaderLoop(size_t index) {
         if (m_stopping) return;
         uint64_t id = m_toDecode.front();
         m_toDecode.pop_front();
-        auto request =
-            std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
-        if (request == m_requests.end()) continue;
-        std::string key = request->key;
-        bool known = m_textures.count(key) || m_decoded.count(key);
-        if (!known) {
-            // Decoding runs without the lock, so the main thread never waits for a picture.
-            lock.unlock();
-            Texture* texture = decodeTexture(key);
-            lock.lock();
-            if (texture && (m_textures.count(key) || m_decoded.count(key)))
-                texture->release();
-            else if (texture)
-                m_decoded[key] = texture;
-            request = std::find_if(m_requests.begin(), m_requests.end(),
-                                   [id](const Request& r) { return r.id == id; });
-            if (request == m_requests.end()) continue;
-            if (!texture) {
-                VE_LOGW(kTag, "cannot load texture %s", request->file.c_str());
-                request->decodeFailed = true;
-            }
-        }
-        request->decoded = true;
-        lock.unlock();
-        postDelivery();
-        lock.lock();
+        decodeRequestLocked(id, lock);
+        --m_inFlight;
     }
+}
+
+// Decodes one request (without the lock while decoding) and posts its answer.
+void TextureCache::decodeRequestLocked(uint64_t id, std::unique_lock<std::mutex>& lock) {
+    auto request =
+        std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
+    if (request == m_requests.end()) return;
+    std::string key = request->key;
+    bool known = m_textures.count(key) || m_decoded.count(key);
+    if (!known) {
+        // Decoding runs without the lock, so the main thread never waits for a picture.
+        lock.unlock();
+        Texture* texture = decodeTexture(key);
+        lock.lock();
+        if (texture && (m_textures.count(key) || m_decoded.count(key)))
+            texture->release();
+        else if (texture)
+            m_decoded[key] = texture;
+        request =
+            std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
+        if (request == m_requests.end()) return;
+        if (!texture) {
+            VE_LOGW(kTag, "cannot load texture %s", request->file.c_str());
+            request->decodeFailed = true;
+        }
+    }
+    request->decoded = true;
+    lock.unlock();
+    postDelivery();
+    lock.lock();
 }
 
 void TextureCache::postDelivery() {

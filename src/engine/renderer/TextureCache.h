@@ -93,6 +93,7 @@ private:
     void startLoader();
     void loaderLoop(size_t index);
     void startLoadersLocked();
+    void decodeRequestLocked(uint64_t id, std::unique_lock<std::mutex>& lock);
     void postDelivery();
     void deliverReady();
     Texture* findOrLoad(const std::string& file, bool retainForCaller);
@@ -106,6 +107,9 @@ private:
     std::unordered_map<std::string, Texture*> m_decoded;
     std::deque<Request> m_requests;
     std::deque<uint64_t> m_toDecode;
+    // Loads queued or decoding whose answer is not yet posted to the main thread.
+    size_t m_inFlight = 0;
+    int m_workSource = -1;
     uint64_t m_nextRequestId = 1;
     bool m_stopping = false;
     std::condition_variable m_wake;

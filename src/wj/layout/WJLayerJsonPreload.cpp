@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/events/EventDispatcher.h"
@@ -55,6 +56,11 @@ WJLayerJsonPreload* WJLayerJsonPreload::getInstance() {
 }
 
 WJLayerJsonPreload::WJLayerJsonPreload() {
+    // The deterministic mode waits for the workers before each frame.
+    m_workSource = ve::BackgroundWork::addSource([this] {
+        std::lock_guard<std::mutex> lock(m_jobMutex);
+        return m_jobs.empty() && m_runningJobs == 0;
+    });
     for (std::thread& worker : m_workers) worker = std::thread(&WJLayerJsonPreload::workerLoop, this);
 }
 
@@ -64,6 +70,8 @@ WJLayerJsonPreload::~WJLayerJsonPreload() {
 
 // Only process resets stop the workers; a job being worked on finishes first.
 void WJLayerJsonPreload::stopWorkers() {
+    ve::BackgroundWork::removeSource(m_workSource);
+    m_workSource = -1;
     {
         std::lock_guard<std::mutex> lock(m_waitMutex);
         m_stopping = true;
@@ -129,6 +137,7 @@ bool WJLayerJsonPreload::takeJob(PreloadInfo& job) {
     job = std::move(m_jobs.front());
     m_jobs.pop_front();
     --m_queuedJobs;
+    ++m_runningJobs;
     return true;
 }
 
@@ -147,8 +156,12 @@ void WJLayerJsonPreload::runJob(PreloadInfo job) {
         else
             parseJson(*info);
     }
-    std::lock_guard<std::mutex> lock(m_resultMutex);
-    m_results.push_back(std::move(info));
+    {
+        std::lock_guard<std::mutex> lock(m_resultMutex);
+        m_results.push_back(std::move(info));
+    }
+    std::lock_guard<std::mutex> lock(m_jobMutex);
+    --m_runningJobs;
 }
 
 // --- the check timer and picture batches (main thread) ---

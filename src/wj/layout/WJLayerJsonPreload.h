@@ -113,6 +113,9 @@ private:
     // finding the queue empty and starting to wait is not lost.
     std::atomic<size_t> m_queuedJobs{0};
     std::atomic<bool> m_stopping{false};
+    // Jobs taken by a worker whose result is not yet in the result queue (under m_jobMutex).
+    size_t m_runningJobs = 0;
+    int m_workSource = -1;
     std::thread m_workers[2];
 
     // Main thread only from here on.
