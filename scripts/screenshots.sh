@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Regenerates the small pictures of docs/screenshots/ from the tour: plays it headless at a
-# third of the design size (the game draws itself small, nothing is scaled afterwards) and
-# keeps one picture of each scene. Run from anywhere; it builds through ./run.sh.
+# third of the design size (the game draws itself small, nothing is scaled afterwards), without
+# the simulated advertising banner, and keeps one picture of each scene. Run from anywhere; it
+# builds through ./run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-./run.sh --headless --fixed-step --tour --size 455x256 --out "$tmp/out" --data-dir "$tmp/data" >/dev/null
+./run.sh --headless --fixed-step --tour --size 455x256 --ads hidden --out "$tmp/out" --data-dir "$tmp/data" >/dev/null
 # docs/screenshots/<name>.png <- the tour's shot named <shot> (without its number).
 pictures=(
-  "splash:splash"
+  "welcome:welcome"
+  "selection:selection-princess4"
+  "makeup:makeup-lips"
+  "dressup:dressup-bouquet"
+  "show:show-prince3"
+  "photograph:photograph"
+  "selection-saved:selection-saved"
 )
 mkdir -p docs/screenshots
 for entry in "${pictures[@]}"; do

@@ -14,7 +14,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "main/BuiltInScripts.h"
-#include "support/GLTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -66,13 +65,15 @@ protected:
 };
 
 TEST_F(TourGL, PlaysToItsEndTwiceWithTheSamePictures) {
-    if (!vt::GLTest::unavailableReason().empty())
-        GTEST_SKIP() << "GL test skipped: " << vt::GLTest::unavailableReason();
     const pid_t first = startTour("first"), second = startTour("second");
-    ASSERT_EQ(finish(first), 0) << vt::readFile(temp.file("first/stderr.txt"));
-    ASSERT_EQ(finish(second), 0) << vt::readFile(temp.file("second/stderr.txt"));
-
+    const int firstCode = finish(first), secondCode = finish(second);
     const std::string log = vt::readFile(temp.file("first/stderr.txt"));
+    // The executable finds out itself whether it can draw (this process makes no context).
+    if (firstCode != 0 && log.find("no headless surface") != std::string::npos)
+        GTEST_SKIP() << "GL test skipped: no headless EGL";
+    ASSERT_EQ(firstCode, 0) << log;
+    ASSERT_EQ(secondCode, 0) << vt::readFile(temp.file("second/stderr.txt"));
+
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) EXPECT_NE(line.rfind("E/", 0), 0u) << line;

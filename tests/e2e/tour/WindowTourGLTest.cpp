@@ -133,6 +133,7 @@ TEST_F(WindowTourGL, TheFirstSecondsWithTheMouseLookAsTheyDoHeadless) {
             loop.runFrame();
         }
         EXPECT_EQ(loop.getFailedShotCount(), 0);
+        EXPECT_GT(mouse.getMouseEvents(), 0) << "the tour's first seconds press the play button";
         ve::DesktopHost::getInstance()->setWindow(nullptr);
         if (ve::Director* director = ve::Director::peekInstance()) director->setView(nullptr);
 
