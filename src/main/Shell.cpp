@@ -102,11 +102,12 @@ std::string defaultResources() {
 #endif
 }
 
-// However the run ends (the window closed, the script or --seconds over, the game ending
-// itself), the scenes leave the stage, which stores what the player made, and the store
-// reaches the disk before the window goes.
-void endCleanly() {
-    if (ve::Director* director = ve::Director::peekInstance(); director && !director->isEnded()) {
+// A closed window ends the game as a phone ends an app: the scenes leave the stage, which
+// stores what the player made. However the run ends, the store reaches the disk before the
+// window goes.
+void endCleanly(const ve::View& view) {
+    ve::Director* director = ve::Director::peekInstance();
+    if (view.shouldClose() && director && !director->isEnded()) {
         director->end();
         director->mainLoop(0);
     }
@@ -223,7 +224,7 @@ int runShell(const Options& options, ve::Application* app) {
         ve::FrameLoop loop(view.get(), loopOptions);
         if (!scriptText.empty()) loop.setAutoplay(std::move(script));
         code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
-        endCleanly();
+        endCleanly(*view);
         if (loop.getFailedShotCount() > 0) {
             std::fprintf(stderr, "velmora: %d screenshot(s) could not be written to %s\n",
                          loop.getFailedShotCount(), outDir.c_str());

@@ -3,11 +3,18 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <sqlite3.h>
+
 #include <cstdlib>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/Director.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "main/CommandLine.h"
 #include "main/Shell.h"
 #include "support/GLTestSupport.h"
@@ -16,6 +23,53 @@
 namespace {
 
 class ShellGL : public vt::EngineTest {};
+
+// Stores a mark when it leaves the stage, as the game's scenes store the player's work.
+class StoringNode : public ve::Node {
+public:
+    static StoringNode* create() { return ve::created(new StoringNode(), true); }
+    void onExit() override {
+        ve::Node::onExit();
+        ve::KeyValueStore::getInstance()->setIntegerForKey("leftTheStage", 1);
+    }
+};
+
+// A game whose player closes the window a moment after it starts.
+class ClosingApplication : public ve::Application {
+public:
+    bool didFinishLaunching() override {
+        ve::Scene* scene = ve::Scene::create();
+        scene->addChild(StoringNode::create());
+        scene->scheduleOnce(
+            [](float) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            },
+            0.2f, "close");
+        ve::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void didEnterBackground() override {}
+    void willEnterForeground() override {}
+};
+
+// What another program finds in the store file.
+int storedInteger(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        const std::string sql = "SELECT value FROM kv WHERE key = ?";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return value;
+}
 
 ve::Color4B at(ve::Image* image, int x, int y) {
     const uint8_t* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
@@ -108,6 +162,21 @@ TEST_F(ShellGL, WindowRunPlaysTheScript) {
     EXPECT_EQ(shot->getHeight(), 384);
     // Half the design size: the tap at (500, 300) is at (250, 384 - 150) in the picture.
     EXPECT_TRUE(vt::colorNear(at(shot, 250, 384 - 150), vt::MarkingApplication::kMark, 8));
+}
+
+// Closing the window ends the game: its scenes leave the stage, and what they stored is in the
+// store's file when the run is over.
+TEST_F(ShellGL, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
+    auto parsed = vm::parseCommandLine({"--fixed-step", "--size", "682x384", "--seconds", "30", "--out",
+                                        temp.file("out"), "--data-dir", temp.file("data")});
+    ASSERT_TRUE(parsed.ok);
+    ClosingApplication app;
+    ASSERT_EQ(vm::runShell(parsed.options, &app), vm::kExitOk);
+    ASSERT_FALSE(logs.contains("no window")) << "the window could not be opened";
+    EXPECT_TRUE(ve::Director::getInstance()->isEnded());
+    EXPECT_EQ(storedInteger(temp.file("data/") + ve::KeyValueStore::fileName(), "leftTheStage"), 1);
 }
 
 } // namespace
