@@ -51,4 +51,11 @@ public:
     // An interstitial inside the game, paced as WJUtils::showChartboost.
     static void showChartBoost(int every, bool force, bool always);
     static void showChartBoostOnPlayButton();
+
+    // ---------------------------------------------------------------------------------------
+    // Settings (app/CommonSetting.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // The value of the CommonTemplate row "Google:<name>" ("THIS_APP_ID", ...), "" without one.
+    static std::string getGoogleSetting(const std::string& name);
 };
