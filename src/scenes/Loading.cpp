@@ -25,18 +25,11 @@ namespace {
 Loading* s_current = nullptr;
 std::function<void(bool)> s_backKeyEnabledHandler;
 std::function<void()> s_releaseScreenShotHandler;
-bool s_resetRegistered = false;
-
-void registerReset() {
-    if (s_resetRegistered) return;
-    s_resetRegistered = true;
-    ve::onProcessReset([] {
-        s_current = nullptr;
-        s_backKeyEnabledHandler = nullptr;
-        s_releaseScreenShotHandler = nullptr;
-        s_resetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_reset([] {
+    s_current = nullptr;
+    s_backKeyEnabledHandler = nullptr;
+    s_releaseScreenShotHandler = nullptr;
+});
 
 void logLine(const char* routine, const std::string& message) {
     VE_LOGD("WJUtils", "%s: %s", routine, message.c_str());
@@ -69,12 +62,12 @@ bool Loading::isInTransition() {
 }
 
 void Loading::setBackKeyEnabledHandler(std::function<void(bool)> handler) {
-    registerReset();
+    g_reset.arm();
     s_backKeyEnabledHandler = std::move(handler);
 }
 
 void Loading::setReleaseScreenShotHandler(std::function<void()> handler) {
-    registerReset();
+    g_reset.arm();
     s_releaseScreenShotHandler = std::move(handler);
 }
 
@@ -110,7 +103,7 @@ Loading* Loading::create(int number, void* param) {
 
 bool Loading::initLoading(int number, void* param) {
     if (!init()) return false;
-    registerReset();
+    g_reset.arm();
     m_number = number;
     m_param = param;
     s_current = this;

@@ -18,18 +18,11 @@ namespace {
 constexpr int kActionMenuKey = 16;
 
 // The process-wide key state starts over between tests; registered again on next use.
-bool g_keyStateResetRegistered = false;
-
-void registerKeyStateReset() {
-    if (g_keyStateResetRegistered) return;
-    g_keyStateResetRegistered = true;
-    ve::onProcessReset([] {
-        KZToolbar::s_backKeyEnabled = true;
-        KZToolbar::s_keyBackClickedTime = 0;
-        KZToolbar::s_keyMenuClickedTime = 0;
-        g_keyStateResetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_keyStateReset([] {
+    KZToolbar::s_backKeyEnabled = true;
+    KZToolbar::s_keyBackClickedTime = 0;
+    KZToolbar::s_keyMenuClickedTime = 0;
+});
 
 // True (and the time recorded) when more than the guard has passed since `last`.
 bool keyGuardPasses(int64_t& last) {
@@ -42,7 +35,7 @@ bool keyGuardPasses(int64_t& last) {
 } // namespace
 
 void KZToolbar::setBackKeyEnabled(bool enabled) {
-    registerKeyStateReset();
+    g_keyStateReset.arm();
     s_backKeyEnabled = enabled;
 }
 
@@ -59,7 +52,7 @@ KZToolbar* KZToolbar::createBackKey(const std::function<void()>& fn) {
 
 bool KZToolbar::init(const WJTouchCallback& callback) {
     if (!WJLayer::init()) return false;
-    registerKeyStateReset();
+    g_keyStateReset.arm();
     ve::KeyListener* listener = ve::KeyListener::create();
     listener->onKeyReleased = [this](ve::KeyCode key, ve::Event* event) { onKeyReleased(key, event); };
     ve::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);

@@ -91,7 +91,6 @@ struct PendingAnswer {
 };
 
 struct BridgeState {
-    bool resetRegistered = false;
     bool listening = false;
     int callbackAction = 0; // action of the last answer that reached the bridge
     std::vector<PendingAnswer> pending;
@@ -109,20 +108,16 @@ void freeCallbackData() {
     WJUtils::s_callbackData = nullptr;
 }
 
-void registerReset() {
-    if (g_bridge.resetRegistered) return;
-    g_bridge.resetRegistered = true;
-    ve::onProcessReset([] {
-        WJUtils::s_started = false;
-        WJUtils::s_actionCallback = nullptr;
-        WJUtils::s_lastActionCallbackType = 0;
-        WJUtils::s_callbackResult = 0;
-        freeCallbackData();
-        WJUtils::s_adsDisabled = false;
-        WJUtils::s_adsLastPosY = 0;
-        g_bridge = BridgeState();
-    });
-}
+ve::ProcessResetOnce g_reset([] {
+    WJUtils::s_started = false;
+    WJUtils::s_actionCallback = nullptr;
+    WJUtils::s_lastActionCallbackType = 0;
+    WJUtils::s_callbackResult = 0;
+    freeCallbackData();
+    WJUtils::s_adsDisabled = false;
+    WJUtils::s_adsLastPosY = 0;
+    g_bridge = BridgeState();
+});
 
 std::string orEmpty(const char* text) {
     return text ? text : "";
@@ -241,7 +236,7 @@ int WJUtils::s_adsLastPosY = 0;
 // ------------------------------------------------------------------------------------------
 
 void WJUtils::listenToHost() {
-    registerReset();
+    g_reset.arm();
     if (g_bridge.listening) return;
     g_bridge.listening = true;
     ve::HostChannel::setAnswerHandler(
@@ -390,7 +385,7 @@ bool WJUtils::isFirstRunAfterInstall() {
 void WJUtils::onAppResume(bool) {}
 
 void WJUtils::setAdsDisabled(bool on) {
-    registerReset();
+    g_reset.arm();
     s_adsDisabled = on;
 }
 
@@ -603,7 +598,7 @@ void WJUtils::showChartboost(int location) {
 }
 
 void WJUtils::showChartboost(int every, bool force, bool always, int location) {
-    registerReset();
+    g_reset.arm();
     // "Reached" rather than "equal", so a smaller `every` than before still shows.
     bool show = force || always || g_bridge.chartboostCounter + 1 >= every;
     ++g_bridge.chartboostCounter;
@@ -622,7 +617,7 @@ void WJUtils::showChartboostOnAppResume(bool force, bool always, int every) {
 }
 
 void WJUtils::showChartboostOnPlayButton(bool, bool force, bool always, int every) {
-    registerReset();
+    g_reset.arm();
     if (!canClick("playClick", 3000)) return;
     ve::KeyValueStore* store = ve::KeyValueStore::getInstance();
     bool firstPlay = store->getBoolForKey("isFirstPlay", true);
@@ -731,7 +726,7 @@ bool WJUtils::isWifiNetworkAvailable() {
 }
 
 std::string WJUtils::getPlatformStoreName() {
-    registerReset();
+    g_reset.arm();
     if (!g_bridge.platformStoreName.empty()) return g_bridge.platformStoreName;
     g_bridge.platformStoreName = callaction_retstr(kPlatformStoreName, "");
     return g_bridge.platformStoreName;
