@@ -21,3 +21,5 @@ find_package(box2d REQUIRED)
 find_package(JNI QUIET)
 
 set(VELMORA_SYSTEM_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+# DejaVu has no Hangul: Korean runs draw system-font text with Nanum Gothic (fonts-nanum).
+set(VELMORA_KOREAN_FONT "/usr/share/fonts/truetype/nanum/NanumGothic.ttf")

@@ -7,6 +7,7 @@ add_library(velmora_engine STATIC ${velmora_engine_sources})
 target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(velmora_engine PUBLIC
   VELMORA_SYSTEM_FONT="${VELMORA_SYSTEM_FONT}"
+  VELMORA_KOREAN_FONT="${VELMORA_KOREAN_FONT}"
   VELMORA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(velmora_engine PUBLIC
   Threads::Threads ${CMAKE_DL_LIBS}

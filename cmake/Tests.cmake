@@ -28,6 +28,9 @@ list(REMOVE_DUPLICATES velmora_test_dirs)
 function(velmora_add_test_executable name label sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velmora_test_support GTest::gtest_main)
+  if(TARGET velmora_sanitizer_defaults)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:velmora_sanitizer_defaults>)
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60

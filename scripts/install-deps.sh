@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libspng-dev libturbojpeg0-dev libfreetype-dev fonts-dejavu-core rapidjson-dev
+  libspng-dev libturbojpeg0-dev libfreetype-dev fonts-dejavu-core fonts-nanum rapidjson-dev
   libtinyxml2-dev libplist-dev libsqlite3-dev libbox2d-dev zlib1g-dev
   openjdk-17-jdk-headless xvfb xauth
   libcairo2-dev libespeak-ng-dev libmp3lame-dev libsndfile1-dev

@@ -63,6 +63,14 @@ std::string ConfigLanguageSetting::calcLanguageName(int language) {
     }
 }
 
+std::string ConfigLanguageSetting::calcResourceFolder(int language) {
+    static const char* const folders[] = {"",       "",       "fr-fr/", "it-it/", "de-de/",
+                                          "es-es/", "nl-nl/", "ru-ru/", "ko-kr/", "ja-jp/",
+                                          "hu-hu/", "pt-pt/", "ar-sa/"};
+    if (language < 0 || language >= static_cast<int>(sizeof folders / sizeof folders[0])) return "";
+    return folders[language];
+}
+
 void ConfigLanguageSetting::setCurLanguage(int language) {
     ve::KeyValueStore* store = ve::KeyValueStore::getInstance();
     store->setIntegerForKey(kLanguageKey, language);

@@ -17,6 +17,8 @@ public:
     void queryUsedLanguage();
     // "English", "Chinese", ... for numbers with a name of their own, else "Default".
     static std::string calcLanguageName(int language);
+    // The folder of localised resources ("fr-fr/"), "" for English, Chinese and unknown numbers.
+    static std::string calcResourceFolder(int language);
 
     int getCurLanguage() const { return m_language; }
     std::string getCurLanguageName() const { return m_languageName; }

@@ -1,5 +1,6 @@
 #include "main/Shell.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -19,13 +21,11 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/NoneView.h"
 #include "engine/platform/WindowView.h"
-#include "main/DemoApplication.h"
+#include "main/BuiltInScripts.h"
 
 namespace vm {
 
 namespace {
-
-const char* kWindowTitle = "Orvix Game";
 
 // Folders given on the command line count from the working folder, not from the engine's
 // writable folder.
@@ -44,8 +44,8 @@ std::unique_ptr<ve::View> makeView(const Options& options, const ve::ContextAttr
     const ve::Size size(static_cast<float>(options.width), static_cast<float>(options.height));
     std::string error;
     if (!options.noRender && !options.headless) {
-        if (auto window =
-                ve::WindowView::create(kWindowTitle, options.width, options.height, attributes, &error)) {
+        if (auto window = ve::WindowView::create(GameApplication::kWindowTitle, options.width, options.height,
+                                                 attributes, &error)) {
             headless = false;
             return window;
         }
@@ -83,21 +83,29 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
     text.clear();
     source.clear();
     if (!options.autoplay.empty()) {
+        // A folder opens as a stream on Linux and reads as nothing: only a file is a script.
+        struct stat info;
         std::ifstream in(options.autoplay, std::ios::binary);
-        if (!in) {
+        if (::stat(options.autoplay.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !in) {
             error = "cannot read the autoplay script " + options.autoplay;
             return false;
         }
         std::ostringstream bytes;
         bytes << in.rdbuf();
+        if (in.bad()) {
+            error = "cannot read the autoplay script " + options.autoplay;
+            return false;
+        }
         text = bytes.str();
         source = options.autoplay;
         return true;
     }
-    // Until the game's tour exists, the tour is the demo script.
-    if (options.tour || options.headless || options.noRender) {
-        text = DemoApplication::builtInScript();
-        source = options.tour ? "the tour" : "the demo script";
+    if (options.tour) {
+        text = tourScript();
+        source = "the tour";
+    } else if (options.headless || options.noRender) {
+        text = startScript();
+        source = "the start script";
     }
     return true;
 }
@@ -122,13 +130,17 @@ int runShell(const Options& options, ve::Application* app) {
     files->setResourceRoot(absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
     const std::string outDir = absoluteFolder(options.outDir);
-    files->createDirectory(outDir);
+    // Checked before the first frame, so a run never plays for nothing.
+    if (!files->createDirectory(outDir) || ::access(outDir.c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "velmora: cannot write to the output folder %s\n", outDir.c_str());
+        return kExitFailed;
+    }
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
 
-    std::unique_ptr<DemoApplication> demo;
+    std::unique_ptr<GameApplication> game;
     if (!app) {
-        demo = std::make_unique<DemoApplication>();
-        app = demo.get();
+        game = std::make_unique<GameApplication>();
+        app = game.get();
     }
     bool headless = true;
     std::unique_ptr<ve::View> view = makeView(options, app->requestContextAttributes(), headless);
@@ -144,6 +156,11 @@ int runShell(const Options& options, ve::Application* app) {
         ve::FrameLoop loop(view.get(), loopOptions);
         if (!scriptText.empty()) loop.setAutoplay(std::move(script));
         code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
+        if (loop.getFailedShotCount() > 0) {
+            std::fprintf(stderr, "velmora: %d screenshot(s) could not be written to %s\n",
+                         loop.getFailedShotCount(), outDir.c_str());
+            code = kExitFailed;
+        }
         ve::DesktopHost::getInstance()->setWindow(nullptr);
     }
     // Close the sound device before the window goes, so the last sounds stop cleanly.

@@ -18,12 +18,12 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadScript = 2;
 
-// Which script a run plays: the --autoplay file, the tour, the demo script when headless
+// Which script a run plays: the --autoplay file, the tour, the start script when headless
 // (or not drawing) without either, else none (empty text, ok). `error` is set and false
 // returned when the file cannot be read.
 bool chooseScript(const Options& options, std::string& text, std::string& source, std::string& error);
 
-// `app` null: the built-in demo application.
+// `app` null: the game.
 int runShell(const Options& options, ve::Application* app = nullptr);
 
 } // namespace vm

@@ -108,8 +108,9 @@ bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess)
         return true;
     }
     if (!useLayoutModel()) {
-        m_saveOnDestroy = true;
+        // A model that could not be made has no look of its own to save.
         if (!createNewModelWithJson(movable, princess)) return false;
+        m_saveOnDestroy = true;
     }
     listenToBody();
     purgeCachedData();

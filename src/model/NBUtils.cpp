@@ -13,9 +13,14 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
+#include "engine/renderer/ProgramState.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "wj/base/WJSprite.h"
+#include "wj/effects/WJSpriteShaderBlurQuick.h"
 #include "wj/paint/WJGraphics.h"
 #include "wj/utils/WJUtils.h"
 
@@ -236,4 +241,57 @@ void NBUtils::setFinishCallBackWithSound(const std::string& soundKey, const Soun
         return;
     }
     ve::AudioEngine::setFinishCallback(id, callback);
+}
+
+// --- blurred copy ---
+
+// Two passes through window-sized render textures: the source drawn sharp into the first,
+// then the first drawn through the blur program into the second, which stays in the parent.
+// Both are drawn at once, so the first can go and the source is back in place before
+// anything else sees it.
+ve::RenderTexture* NBUtils::shaderBlurQuickWithNode(ve::Node* parent, ve::Node* source, int z) {
+    const char* routine = "shaderBlurQuickWithNode";
+    if (!parent || !source) {
+        logLine(routine, "no parent or source");
+        return nullptr;
+    }
+    ve::Renderer* renderer = ve::Renderer::hasInstance() ? ve::Renderer::getInstance() : nullptr;
+    ve::ShaderProgram* blur = WJSpriteShaderBlurQuick::getShader();
+    if (!renderer || !blur || renderer->isRendering()) {
+        logLine(routine, "nothing to draw with");
+        return nullptr;
+    }
+    ve::Size window = ve::Director::getInstance()->getWinSize();
+    int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
+    ve::Vec2 centre(window.width * 0.5f, window.height * 0.5f);
+    ve::RenderTexture* sharp = ve::RenderTexture::create(width, height);
+    ve::RenderTexture* blurred = ve::RenderTexture::create(width, height);
+    if (!sharp || !blurred) {
+        logLine(routine, "no render texture");
+        return nullptr;
+    }
+
+    sharp->setAntiAliasTexParameters();
+    sharp->setPosition(centre);
+    ve::Vec2 place = source->getPosition();
+    sharp->beginWithClear(0, 0, 0, 0);
+    source->setPosition(centre);
+    renderer->visit(source);
+    sharp->end();
+
+    ve::ProgramState* state = ve::ProgramState::create(blur);
+    state->setUniformVec2("resolution", 1.0f / window.width, 1.0f / window.height);
+    sharp->getSprite()->setProgramState(state);
+
+    blurred->setAntiAliasTexParameters();
+    blurred->setPosition(centre);
+    blurred->beginWithClear(0, 0, 0, 0);
+    renderer->visit(sharp);
+    blurred->end();
+    renderer->render();
+    source->setPosition(place);
+
+    blurred->getSprite()->setBlendFunc(ve::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    parent->addChild(blurred, z);
+    return blurred;
 }

@@ -13,6 +13,7 @@
 namespace ve {
 class Node;
 class ParticleSystem;
+class RenderTexture;
 } // namespace ve
 
 class WJSprite;
@@ -87,4 +88,10 @@ public:
     // Plays the key and calls back when that playback ends. A key that does not play calls
     // back on the next tick with id -1 and an empty path, so nobody waits for ever.
     static void setFinishCallBackWithSound(const std::string& soundKey, const SoundFinished& callback);
+
+    // --- blurred copy ---
+    // A blurred still picture of the source, window-sized and centred in the window, added
+    // to parent at z (drawn at once); the source is left as it was. Null (logged) without a
+    // parent, a source or the blur program (no GL).
+    static ve::RenderTexture* shaderBlurQuickWithNode(ve::Node* parent, ve::Node* source, int z);
 };

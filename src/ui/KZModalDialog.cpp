@@ -5,6 +5,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Affine.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "ui/KZToolbar.h"

@@ -6,6 +6,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Director.h"
 #include "wj/base/WJButton.h"
 

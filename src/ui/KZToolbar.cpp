@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
+#include "engine/base/RefCounted.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Director.h"

@@ -1,14 +1,17 @@
-// `velmora --headless --fixed-step --seconds 1 --out DIR`: the demo script's screenshots
-// are written, the size of the surface, showing the scene and the touches.
+// `velmora --headless --fixed-step --seconds 4 --out DIR` starts the game and leaves its
+// screenshots; scripted shots and taps reach the surface and the scene, headless and in a
+// window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/platform/HeadlessView.h"
 #include "main/CommandLine.h"
 #include "main/Shell.h"
 #include "support/GLTestSupport.h"
+#include "support/MarkingApplication.h"
 
 namespace {
 
@@ -19,28 +22,69 @@ ve::Color4B at(ve::Image* image, int x, int y) {
     return ve::Color4B(p[0], p[1], p[2], p[3]);
 }
 
-TEST_F(ShellGL, HeadlessRunWritesTheDemoShots) {
+// The game's start: the splash (a black screen) and, once it is over, what follows it.
+TEST_F(ShellGL, HeadlessRunStartsTheGameWithTheSplash) {
     std::string error;
     if (!ve::HeadlessView::create(16, 16, &error))
         GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
-    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--out",
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "4", "--out",
                                         temp.file("out"), "--data-dir", temp.file("data")});
     ASSERT_TRUE(parsed.ok);
     ASSERT_EQ(vm::runShell(parsed.options), vm::kExitOk);
+    ve::Image* splash = ve::Image::create();
+    ASSERT_TRUE(splash->initWithImageFile(temp.file("out/splash.png")));
+    ASSERT_EQ(splash->getWidth(), 1363);
+    ASSERT_EQ(splash->getHeight(), 768);
+    for (int x : {0, 681, 1362})
+        for (int y : {0, 384, 767}) EXPECT_EQ(at(splash, x, y), ve::Color4B(0, 0, 0, 255)) << x << "," << y;
+    ve::Image* start = ve::Image::create();
+    ASSERT_TRUE(start->initWithImageFile(temp.file("out/start.png")));
+    EXPECT_EQ(start->getWidth(), 1363);
+    EXPECT_TRUE(logs.contains("didFinishLaunching: -- APP TARGET Google --"));
+}
+
+// What the shell does with a script's shots and taps: pictures of the surface's size, taps
+// at their design points (image rows counted from the top).
+TEST_F(ShellGL, HeadlessRunWritesShotsAndDeliversTaps) {
+    std::string error;
+    if (!ve::HeadlessView::create(16, 16, &error))
+        GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
+    const std::string script =
+        temp.write("taps.txt", "wait 0.25\nshot before\ntap 500 300\ntap 860 300\nwait 0.25\nshot after\n");
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--autoplay", script,
+                                        "--out", temp.file("out"), "--data-dir", temp.file("data")});
+    ASSERT_TRUE(parsed.ok);
+    vt::MarkingApplication app;
+    ASSERT_EQ(vm::runShell(parsed.options, &app), vm::kExitOk);
     ve::Image* before = ve::Image::create();
     ve::Image* after = ve::Image::create();
-    ASSERT_TRUE(before->initWithImageFile(temp.file("out/demo.png")));
-    ASSERT_TRUE(after->initWithImageFile(temp.file("out/demo-touched.png")));
+    ASSERT_TRUE(before->initWithImageFile(temp.file("out/before.png")));
+    ASSERT_TRUE(after->initWithImageFile(temp.file("out/after.png")));
     ASSERT_EQ(before->getWidth(), 1363);
     ASSERT_EQ(before->getHeight(), 768);
-    // The gradient runs from pink at the top to lavender at the bottom.
-    EXPECT_TRUE(vt::colorNear(at(before, 5, 2), ve::Color4B(255, 200, 225, 255), 3));
-    EXPECT_TRUE(vt::colorNear(at(before, 5, 765), ve::Color4B(190, 170, 255, 255), 3));
-    // The taps at design (500, 300) and (860, 300) left white marks (image rows from the top).
+    EXPECT_TRUE(vt::colorNear(at(before, 5, 2), vt::MarkingApplication::kTop, 3));
+    EXPECT_TRUE(vt::colorNear(at(before, 5, 765), vt::MarkingApplication::kBottom, 3));
     for (int x : {500, 860}) {
-        EXPECT_FALSE(vt::colorNear(at(before, x, 768 - 300), ve::Color4B(252, 252, 254, 255), 6)) << x;
-        EXPECT_TRUE(vt::colorNear(at(after, x, 768 - 300), ve::Color4B(252, 252, 254, 255), 6)) << x;
+        EXPECT_FALSE(vt::colorNear(at(before, x, 768 - 300), vt::MarkingApplication::kMark, 6)) << x;
+        EXPECT_TRUE(vt::colorNear(at(after, x, 768 - 300), vt::MarkingApplication::kMark, 6)) << x;
     }
+    EXPECT_EQ(app.getTouchCount(), 2);
+}
+
+// A screenshot that cannot be saved (a folder holds its name) fails the run at its end.
+TEST_F(ShellGL, AShotThatCannotBeWrittenFailsTheRun) {
+    std::string error;
+    if (!ve::HeadlessView::create(16, 16, &error))
+        GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
+    ASSERT_TRUE(ve::FileUtils::getInstance()->createDirectory(temp.file("out/demo.png")));
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--out",
+                                        temp.file("out"), "--data-dir", temp.file("data")});
+    ASSERT_TRUE(parsed.ok);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("1 screenshot(s) could not be written"), std::string::npos) << err;
+    EXPECT_TRUE(ve::FileUtils::getInstance()->isFileExist(temp.file("out/demo-touched.png")));
 }
 
 // The same binary in a window (under xvfb-run when there is no desktop).
@@ -52,14 +96,15 @@ TEST_F(ShellGL, WindowRunPlaysTheScript) {
     auto parsed = vm::parseCommandLine({"--fixed-step", "--size", "682x384", "--autoplay", script, "--out",
                                         temp.file("out"), "--data-dir", temp.file("data")});
     ASSERT_TRUE(parsed.ok);
-    ASSERT_EQ(vm::runShell(parsed.options), vm::kExitOk);
+    vt::MarkingApplication app;
+    ASSERT_EQ(vm::runShell(parsed.options, &app), vm::kExitOk);
     ASSERT_FALSE(logs.contains("no window")) << "the window could not be opened";
     ve::Image* shot = ve::Image::create();
     ASSERT_TRUE(shot->initWithImageFile(temp.file("out/window.png")));
     EXPECT_EQ(shot->getWidth(), 682);
     EXPECT_EQ(shot->getHeight(), 384);
     // Half the design size: the tap at (500, 300) is at (250, 384 - 150) in the picture.
-    EXPECT_TRUE(vt::colorNear(at(shot, 250, 384 - 150), ve::Color4B(252, 252, 254, 255), 8));
+    EXPECT_TRUE(vt::colorNear(at(shot, 250, 384 - 150), vt::MarkingApplication::kMark, 8));
 }
 
 } // namespace

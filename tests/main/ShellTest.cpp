@@ -1,9 +1,12 @@
-// The shell end to end without drawing: which script runs, bad scripts, and how runs end.
+// The shell end to end without drawing: which script runs, bad scripts, how runs end, and
+// the game starting with its splash.
 #include <gtest/gtest.h>
 
+#include "engine/platform/Director.h"
+#include "main/BuiltInScripts.h"
 #include "main/CommandLine.h"
-#include "main/DemoApplication.h"
 #include "main/Shell.h"
+#include "support/MarkingApplication.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -27,10 +30,16 @@ TEST_F(Shell, ChoosesTheScript) {
     EXPECT_EQ(source, file);
     EXPECT_FALSE(vm::chooseScript(options({"--autoplay", temp.file("none.txt")}), text, source, error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
+    // A folder opens like a file but is no script.
+    EXPECT_FALSE(vm::chooseScript(options({"--autoplay", temp.path()}), text, source, error));
+    EXPECT_NE(error.find("cannot read the autoplay script"), std::string::npos);
     ASSERT_TRUE(vm::chooseScript(options({"--headless"}), text, source, error));
-    EXPECT_EQ(text, vm::DemoApplication::builtInScript());
+    EXPECT_EQ(text, vm::startScript());
+    ASSERT_TRUE(vm::chooseScript(options({"--no-render"}), text, source, error));
+    EXPECT_EQ(text, vm::startScript());
     ASSERT_TRUE(vm::chooseScript(options({"--tour"}), text, source, error));
-    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text, vm::tourScript());
+    EXPECT_EQ(source, "the tour");
     ASSERT_TRUE(vm::chooseScript(options({}), text, source, error)); // a window: the player plays
     EXPECT_TRUE(text.empty());
 }
@@ -48,13 +57,34 @@ TEST_F(Shell, BadScriptsStopWithTheLineAndCodeTwo) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.txt"), std::string::npos);
 }
 
+// An output folder that cannot be made (here a plain file is in its place) stops the run
+// before its first frame, with one line and a failure code.
+TEST_F(Shell, AnOutputFolderThatCannotBeWrittenStopsTheRun) {
+    const std::string file = temp.write("taken", "a file, not a folder");
+    auto parsed = vm::parseCommandLine(
+        {"--no-render", "--fixed-step", "--seconds", "0.3", "--data-dir", temp.file("data"), "--out", file});
+    ASSERT_TRUE(parsed.ok);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write to the output folder " + file), std::string::npos) << err;
+    EXPECT_FALSE(logs.contains("shot demo")) << "no frame was played";
+}
+
 TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {
     EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "0.3"})), vm::kExitOk);
-    EXPECT_TRUE(logs.contains("shot demo: nothing was drawn")); // the demo script ran, no GL
-    // The back key ends the demo; the run is over long before its seconds.
+    // The game started and the start script ran (no GL), cut short by the seconds.
+    EXPECT_TRUE(logs.contains("didFinishLaunching: -- APP TARGET Google --"));
+    EXPECT_FALSE(logs.contains("shot splash: nothing was drawn"));
+    EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "4"})), vm::kExitOk);
+    EXPECT_TRUE(logs.contains("shot splash: nothing was drawn"));
+    EXPECT_TRUE(logs.contains("shot start: nothing was drawn"));
+    // A game that ends (here on the back key) ends the run long before its seconds.
     const std::string file = temp.write("back.txt", "wait 0.1\nkey back\nwait 100\n");
-    EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "50", "--autoplay", file})),
-              vm::kExitOk);
+    vt::MarkingApplication app;
+    EXPECT_EQ(
+        vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "50", "--autoplay", file}), &app),
+        vm::kExitOk);
     EXPECT_TRUE(logs.contains("Shell: the game ended"));
 }
 

@@ -55,7 +55,11 @@ inline std::string shownPicture(WJSkeletonAnimation* skeleton, const char* slot)
 
 class ModelTest : public vt::EngineTest {
 protected:
-    ModelTest() {
+    ModelTest() { start(); }
+
+    // The pack on the search paths and a running scene at the design size; also what a test
+    // calls again after resetting the process state, as a new process would start.
+    void start() {
         ve::FileUtils::getInstance()->setSearchPaths({VELMORA_CONTENT_DIR});
         ve::Director* director = ve::Director::getInstance();
         director->setFrameSize(1363, 768);

@@ -24,6 +24,8 @@ bool ensureContext() {
         return g_context->makeCurrent();
     if (g_tried && !g_context) return false;
     g_tried = true;
+    // A test that made a context of its own has ended it: let go of ours before the next.
+    g_context.reset();
     auto context = std::make_unique<ve::HeadlessContext>();
     if (!context->create(GLTest::kWidth, GLTest::kHeight)) {
         g_reason = "no headless EGL context (" + context->error() + ")";

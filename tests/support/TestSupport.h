@@ -13,6 +13,20 @@
 
 namespace vt {
 
+// True in builds with the address or thread sanitizer. A Java VM clashes with both (its own
+// signal handlers, its stack and heap tricks), so the JNI tests skip there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 // Puts the process clock in manual mode for the lifetime of the object.
 class ManualClock {
 public:

@@ -19,6 +19,20 @@ namespace ve {
 
 namespace {
 
+// Samples per pixel of a PNG colour type (a palette index is one).
+uint64_t pngChannels(uint8_t colorType) {
+    switch (colorType) {
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR:
+        return 3;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+        return 4;
+    default:
+        return 1; // grey, palette
+    }
+}
+
 const char* const kTag = "Image";
 
 std::atomic<bool> s_pngPremultiplied{true};
@@ -161,7 +175,8 @@ bool Image::decodePNG(const uint8_t* bytes, size_t size, std::string& error) {
     }
     // Deflate packs at most about 1032 bytes into one; a file too small to hold the rows it
     // announces is truncated, and must not make us allocate for them.
-    uint64_t rowBytes = (static_cast<uint64_t>(ihdr.width) * ihdr.bit_depth * 4 + 7) / 8 + 1;
+    uint64_t rowBytes =
+        (static_cast<uint64_t>(ihdr.width) * ihdr.bit_depth * pngChannels(ihdr.color_type) + 7) / 8 + 1;
     if (static_cast<uint64_t>(size) * 1100 < rowBytes * ihdr.height) {
         error = "truncated (" + std::to_string(size) + " bytes for " + std::to_string(ihdr.width) + "x" +
                 std::to_string(ihdr.height) + ")";

@@ -26,8 +26,16 @@ const char* const kTag = "KeyValueStore";
 std::mutex s_instanceMutex;
 std::unique_ptr<KeyValueStore> s_instance;
 
+// How long opening waits for another program's lock on the file to go, and how long a
+// write waits for another connection's write transaction. Writes run on the main thread,
+// so their wait is short, and once a write could not start the next ones do not wait.
+constexpr int kOpenWaitMs = 2000;
+constexpr int kWriteWaitMs = 200;
+
 // Runs one statement without parameters and hands back the first column of its first row.
-bool execute(sqlite3* db, const char* sql, std::string* firstColumn = nullptr, std::string* error = nullptr) {
+// `code` receives SQLite's result (SQLITE_BUSY, SQLITE_NOTADB, ...) on failure.
+bool execute(sqlite3* db, const char* sql, std::string* firstColumn = nullptr, std::string* error = nullptr,
+             int* code = nullptr) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
@@ -39,9 +47,14 @@ bool execute(sqlite3* db, const char* sql, std::string* firstColumn = nullptr, s
     }
     bool ok = rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE;
     if (!ok && error) *error = sqlite3_errmsg(db);
+    if (!ok && code) *code = rc & 0xff;
     sqlite3_finalize(statement);
     return ok;
 }
+
+// Only these mean the file itself is damaged; anything else (a lock, a full disk, a folder
+// that cannot be written) leaves the player's file as it is.
+bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
 bool parseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -102,35 +115,47 @@ KeyValueStore::~KeyValueStore() {
 
 bool KeyValueStore::open() {
     if (openFile(m_path)) return true;
-    moveAside(m_lastError);
+    if (isDamage(m_lastCode)) {
+        moveAside(m_lastError);
+        if (openFile(m_path)) return true;
+    }
     closeDatabase();
-    if (openFile(m_path)) return true;
-    closeDatabase();
-    VE_LOGE(kTag, "cannot create a store at %s; values of this run will not be kept", m_path.c_str());
+    if (m_lastCode == SQLITE_BUSY)
+        VE_LOGE(kTag, "store %s is in use by another program; it is left as it is and values of this run will "
+                      "not be kept",
+                m_path.c_str());
+    else
+        VE_LOGE(kTag, "cannot open a store at %s (%s); values of this run will not be kept", m_path.c_str(),
+                m_lastError.c_str());
     m_path.clear();
     return openFile(":memory:");
 }
 
 bool KeyValueStore::openFile(const std::string& path) {
     closeDatabase();
+    m_lastCode = SQLITE_OK;
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        m_lastCode = rc & 0xff;
         return false;
     }
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_timeout(m_db, kOpenWaitMs);
     std::string mode, check;
-    bool ok = execute(m_db, "PRAGMA journal_mode=WAL", &mode, &m_lastError) &&
-              execute(m_db, "PRAGMA synchronous=FULL", nullptr, &m_lastError) &&
-              execute(m_db, "PRAGMA quick_check", &check, &m_lastError);
+    bool ok = execute(m_db, "PRAGMA journal_mode=WAL", &mode, &m_lastError, &m_lastCode) &&
+              execute(m_db, "PRAGMA synchronous=FULL", nullptr, &m_lastError, &m_lastCode) &&
+              execute(m_db, "PRAGMA quick_check", &check, &m_lastError, &m_lastCode);
     if (ok && check != "ok") {
         m_lastError = "integrity check: " + check;
+        m_lastCode = SQLITE_CORRUPT;
         ok = false;
     }
     ok = ok && execute(m_db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
-                       &m_lastError);
-    return ok && prepareStatements();
+                       &m_lastError, &m_lastCode);
+    if (!ok || !prepareStatements()) return false;
+    sqlite3_busy_timeout(m_db, kWriteWaitMs);
+    return true;
 }
 
 bool KeyValueStore::prepareStatements() {
@@ -140,7 +165,10 @@ bool KeyValueStore::prepareStatements() {
     bool ok = sqlite3_prepare_v2(m_db, select, -1, &m_select, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(m_db, upsert, -1, &m_upsert, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(m_db, remove, -1, &m_delete, nullptr) == SQLITE_OK;
-    if (!ok) m_lastError = sqlite3_errmsg(m_db);
+    if (!ok) {
+        m_lastError = sqlite3_errmsg(m_db);
+        m_lastCode = sqlite3_errcode(m_db) & 0xff;
+    }
     return ok;
 }
 
@@ -172,10 +200,17 @@ void KeyValueStore::moveAside(const std::string& reason) {
 bool KeyValueStore::beginIfNeeded() {
     if (m_inTransaction) return true;
     std::string error;
-    if (!execute(m_db, "BEGIN IMMEDIATE", nullptr, &error)) {
-        VE_LOGE(kTag, "cannot start writing: %s", error.c_str());
+    // After a write that could not start, the next ones only try: a lock held elsewhere must
+    // not cost the main thread a wait on every set.
+    if (m_writeBlocked) sqlite3_busy_timeout(m_db, 0);
+    bool begun = execute(m_db, "BEGIN IMMEDIATE", nullptr, &error);
+    if (m_writeBlocked) sqlite3_busy_timeout(m_db, kWriteWaitMs);
+    if (!begun) {
+        if (!m_writeBlocked) VE_LOGE(kTag, "cannot start writing: %s", error.c_str());
+        m_writeBlocked = true;
         return false;
     }
+    m_writeBlocked = false;
     m_inTransaction = true;
     return true;
 }
@@ -200,7 +235,10 @@ KeyValueStore::Kind KeyValueStore::find(const std::string& key) {
 
 void KeyValueStore::setValue(const std::string& key, int kind, int64_t integer, double real, const std::string* text) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_upsert || !beginIfNeeded()) return;
+    if (!m_upsert || !beginIfNeeded()) {
+        m_unsaved = true;
+        return;
+    }
     sqlite3_reset(m_upsert);
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (kind == BindInteger)
@@ -209,7 +247,10 @@ void KeyValueStore::setValue(const std::string& key, int kind, int64_t integer, 
         sqlite3_bind_double(m_upsert, 2, real);
     else
         sqlite3_bind_text(m_upsert, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(m_upsert) != SQLITE_DONE) VE_LOGE(kTag, "cannot store '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+    if (sqlite3_step(m_upsert) != SQLITE_DONE) {
+        VE_LOGE(kTag, "cannot store '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+        m_unsaved = true;
+    }
     sqlite3_reset(m_upsert);
 }
 
@@ -312,20 +353,32 @@ bool KeyValueStore::hasKey(const std::string& key) {
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_delete || !beginIfNeeded()) return;
+    if (!m_delete || !beginIfNeeded()) {
+        m_unsaved = true;
+        return;
+    }
     sqlite3_reset(m_delete);
     sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(m_delete) != SQLITE_DONE) VE_LOGE(kTag, "cannot delete '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+    if (sqlite3_step(m_delete) != SQLITE_DONE) {
+        VE_LOGE(kTag, "cannot delete '%s': %s", key.c_str(), sqlite3_errmsg(m_db));
+        m_unsaved = true;
+    }
     sqlite3_reset(m_delete);
 }
 
 bool KeyValueStore::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_db || !m_inTransaction) return m_db != nullptr;
+    // Changes that never made it into the transaction are gone: say so once, then start
+    // afresh (the next set tries the file again).
+    const bool lost = m_unsaved;
+    m_unsaved = false;
+    m_writeBlocked = false;
+    if (!m_db || m_path.empty()) return false;
+    if (!m_inTransaction) return !lost;
     std::string error;
     if (execute(m_db, "COMMIT", nullptr, &error)) {
         m_inTransaction = false;
-        return true;
+        return !lost;
     }
     // A failed commit may have rolled the transaction back already.
     if (sqlite3_get_autocommit(m_db)) {

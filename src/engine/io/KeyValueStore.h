@@ -3,8 +3,10 @@
 //
 // A set is visible at once to this process; flush() commits it durably (WAL journal,
 // synchronous FULL), so a value set and flushed survives the process being killed at any
-// moment after flush returns. A store file that cannot be opened or is damaged is moved
-// aside with a log line and a new, empty store takes its place: the game keeps running.
+// moment after flush returns. A store file that SQLite finds damaged (not a database, or
+// corrupt) is moved aside with a log line and a new, empty store takes its place. A file
+// that stays locked by another program, or cannot be opened at all, is left untouched and
+// the store runs in memory for this run, with a log line: the game keeps running.
 // Keys and values only ever reach SQLite as bound parameters.
 #pragma once
 
@@ -37,7 +39,9 @@ public:
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
 
-    // Commits everything set so far; true when it reached the disk.
+    // Commits everything set so far; true when it reached the disk. False when anything set
+    // or deleted since the last flush could not be written (another connection holding the
+    // file, a read-only file) or when the store runs in memory.
     bool flush();
 
     // Path of the file in use ("" when only an in-memory store could be opened).
@@ -69,7 +73,10 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     bool m_inTransaction = false;
+    bool m_writeBlocked = false; // the last write could not start
+    bool m_unsaved = false;      // something set since the last flush was not written
     std::string m_lastError;
+    int m_lastCode = 0; // SQLite's primary result code of the last failure
 };
 
 } // namespace ve

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace ve {
@@ -23,6 +24,12 @@ const Signature kCommands[] = {
     {"shot", AutoplayOp::Shot, -1},  {"log", AutoplayOp::Log, -1},        {"quit", AutoplayOp::Quit, 0},
 };
 
+// Points stay within ten design areas (1363 × 768) of the origin and durations within a day:
+// anything beyond is a typo, and a wait of infinity or a touch at 1e39 must not reach the game.
+constexpr double kMaxX = 10 * 1363.0;
+constexpr double kMaxY = 10 * 768.0;
+constexpr double kMaxSeconds = 24 * 60 * 60;
+
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
@@ -37,13 +44,39 @@ std::string stripComment(const std::string& s) {
     return s;
 }
 
-bool parseNumber(const std::string& word, float& out) {
+// Numbers are read as doubles and kept only when a float holds them.
+std::string parseNumber(const std::string& word, float& out) {
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(word.c_str(), &end);
-    if (word.empty() || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
+    if (word.empty() || *end != '\0' || !std::isfinite(value)) return "not a number: '" + word + "'";
+    if (errno != 0 || std::fabs(value) > std::numeric_limits<float>::max())
+        return "number out of range: '" + word + "'";
     out = static_cast<float>(value);
-    return true;
+    return "";
+}
+
+// The points (and a pinch's distances) of a gesture, which must lie where a finger could.
+std::string checkPoints(const AutoplayCommand& command, const std::string& name) {
+    const std::vector<float>& n = command.numbers;
+    auto point = [&n](size_t i) { return std::fabs(n[i]) <= kMaxX && std::fabs(n[i + 1]) <= kMaxY; };
+    bool ok = true;
+    switch (command.op) {
+    case AutoplayOp::Tap:
+    case AutoplayOp::Press:
+    case AutoplayOp::Twist:
+        ok = point(0);
+        break;
+    case AutoplayOp::Drag:
+        ok = point(0) && point(2);
+        break;
+    case AutoplayOp::Pinch:
+        ok = point(0) && std::fabs(n[2]) <= kMaxX && std::fabs(n[3]) <= kMaxX;
+        break;
+    default:
+        break;
+    }
+    return ok ? "" : name + " needs points within -13630..13630 across and -7680..7680 up";
 }
 
 bool parseInteger(const std::string& word, int& out) {
@@ -136,6 +169,8 @@ AutoplayParseResult parseAutoplayScript(const std::string& text, AutoplayScript&
     bool pressed = false;
     while (std::getline(lines, raw)) {
         ++lineNumber;
+        // A NUL would silently end the word it is in.
+        if (raw.find('\0') != std::string::npos) return fail(lineNumber, "a NUL byte in the line");
         std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         size_t space = line.find_first_of(" \t");
@@ -158,9 +193,12 @@ AutoplayParseResult parseAutoplayScript(const std::string& text, AutoplayScript&
                                 name + " needs " + std::to_string(signature->numbers) + " numbers");
                 for (const std::string& word : args) {
                     float value = 0;
-                    if (!parseNumber(word, value)) return fail(lineNumber, "not a number: '" + word + "'");
+                    std::string problem = parseNumber(word, value);
+                    if (!problem.empty()) return fail(lineNumber, problem);
                     command.numbers.push_back(value);
                 }
+                std::string problem = checkPoints(command, name);
+                if (!problem.empty()) return fail(lineNumber, problem);
             } else {
                 std::string problem = readTextArgument(command, args);
                 if (!problem.empty()) return fail(lineNumber, problem);
@@ -168,7 +206,8 @@ AutoplayParseResult parseAutoplayScript(const std::string& text, AutoplayScript&
         }
         const bool timed = command.op == AutoplayOp::Wait || command.op == AutoplayOp::Drag ||
                            command.op == AutoplayOp::Pinch || command.op == AutoplayOp::Twist;
-        if (timed && command.numbers.back() < 0) return fail(lineNumber, name + " needs a duration >= 0");
+        if (timed && !(command.numbers.back() >= 0 && command.numbers.back() <= kMaxSeconds))
+            return fail(lineNumber, name + " needs a duration from 0 to 86400 seconds");
         std::string fingers = checkFingers(command, pressed);
         if (!fingers.empty()) return fail(lineNumber, fingers);
         script.commands.push_back(std::move(command));

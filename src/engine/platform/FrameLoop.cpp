@@ -216,13 +216,13 @@ void FrameLoop::takePendingShots() {
     const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
     std::vector<uint8_t> pixels;
     if (Renderer::hasInstance()) pixels = Renderer::getInstance()->readPixels(0, 0, width, height);
-    if (pixels.empty()) {
+    Image* image = pixels.empty() ? nullptr : Image::create();
+    if (!image || !image->initWithRawData(pixels.data(), width, height, true)) {
         for (const std::string& name : names)
-            VE_LOGW("Shell", "shot %s: the screen cannot be read", name.c_str());
+            VE_LOGE("Shell", "shot %s: the screen cannot be read", name.c_str());
+        m_failedShots += static_cast<int>(names.size());
         return;
     }
-    Image* image = Image::create();
-    if (!image || !image->initWithRawData(pixels.data(), width, height, true)) return;
     FileUtils::getInstance()->createDirectory(m_options.outDir);
     for (const std::string& name : names) {
         const std::string path = m_options.outDir + name + ".png";
@@ -232,6 +232,7 @@ void FrameLoop::takePendingShots() {
             VE_LOGI("Shell", "shot %s", path.c_str());
         } else {
             VE_LOGE("Shell", "shot %s could not be written", path.c_str());
+            ++m_failedShots;
         }
     }
 }

@@ -59,6 +59,8 @@ public:
     uint64_t getFrameCount() const { return m_frames; }
     // Files written by shots, in order.
     const std::vector<std::string>& getShots() const { return m_shots; }
+    // Shots of a drawn frame that could not be read or written (each with a log line).
+    int getFailedShotCount() const { return m_failedShots; }
 
     // Going to the background stops the frames (events are still read) and tells the
     // application; coming back restarts them.
@@ -112,6 +114,7 @@ private:
     Application* m_app = nullptr;
     std::vector<std::string> m_pendingShots;
     std::vector<std::string> m_shots;
+    int m_failedShots = 0;
     double m_gameTime = 0;
     uint64_t m_frames = 0;
     bool m_quit = false;

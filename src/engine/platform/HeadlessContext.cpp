@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -96,6 +97,10 @@ bool HeadlessContext::makeCurrent() {
 
 bool HeadlessContext::swapBuffers() {
     if (!m_context) return false;
+    // A pbuffer has no screen to wait for, so a swap never holds the frame loop back and the
+    // driver would queue frame after frame (in memory, without bound). Each frame is finished
+    // here instead, which also keeps headless frame rates honest.
+    glFinish();
     return eglSwapBuffers(m_display, m_surface) == EGL_TRUE;
 }
 

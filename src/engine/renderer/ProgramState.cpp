@@ -122,6 +122,10 @@ void ProgramState::apply(const Mat4& projection, const Mat4& modelView) {
 void ProgramState::applyValues() {
     m_program->use();
     GLState& gl = Renderer::getInstance()->getState();
+    if (m_lookedUpInBuild != m_program->getBuildCount()) {
+        m_lookedUpInBuild = m_program->getBuildCount();
+        for (auto& v : m_values) v.location = -2;
+    }
     for (auto& v : m_values) {
         if (v.location == -2) v.location = m_program->getUniformLocation(v.name);
         if (v.location < 0) continue;

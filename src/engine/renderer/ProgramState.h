@@ -68,6 +68,7 @@ private:
     Value& slot(const std::string& name, Kind kind);
 
     Retained<ShaderProgram> m_program;
+    uint32_t m_lookedUpInBuild = 0; // the program's build the locations belong to
     std::vector<Value> m_values;
 };
 

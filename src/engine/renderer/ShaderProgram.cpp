@@ -112,6 +112,7 @@ bool ShaderProgram::compile(const std::string& vertexSource, const std::string& 
         return false;
     }
     m_generation = GLContext::generation();
+    ++m_buildCount;
     m_vertex = compileStage(GL_VERTEX_SHADER, vertexSource);
     m_fragment = compileStage(GL_FRAGMENT_SHADER, withPrecision(fragmentSource));
     if (!m_vertex || !m_fragment) {

@@ -40,6 +40,9 @@ public:
 
     GLuint getProgram() const { return m_program; }
     bool isLinked() const { return m_linked; }
+    // Counts compilations: a program compiled again (in a new context) has new uniform
+    // locations, so holders of old ones look them up again when this changes.
+    uint32_t getBuildCount() const { return m_buildCount; }
     const std::string& getCompileLog() const { return m_compileLog; }
     const std::string& getLinkLog() const { return m_linkLog; }
 
@@ -75,6 +78,7 @@ private:
     GLuint m_vertex = 0;
     GLuint m_fragment = 0;
     uint32_t m_generation = 0;
+    uint32_t m_buildCount = 0;
     bool m_linked = false;
     std::string m_compileLog;
     std::string m_linkLog;

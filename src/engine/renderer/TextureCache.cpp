@@ -101,19 +101,30 @@ std::string TextureCache::resolveKey(const std::string& key) const {
     return FileUtils::getInstance()->fullPathForFilename(key);
 }
 
-Texture* TextureCache::insertOrGet(const std::string& key, Texture* fresh) {
+Texture* TextureCache::insertOrGet(const std::string& key, Texture* fresh, bool retainForCaller) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    Texture* texture = fresh;
     auto found = m_textures.find(key);
     if (found != m_textures.end()) {
         // Another thread got there first; ours was never shared, so it can simply go.
         fresh->release();
-        return found->second;
+        texture = found->second;
+    } else {
+        m_textures[key] = fresh;
     }
-    m_textures[key] = fresh;
-    return fresh;
+    if (retainForCaller) texture->retain();
+    return texture;
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
+    return findOrLoad(file, false);
+}
+
+Texture* TextureCache::addImageRetained(const std::string& file) {
+    return findOrLoad(file, true);
+}
+
+Texture* TextureCache::findOrLoad(const std::string& file, bool retainForCaller) {
     std::string key = resolveKey(file);
     if (key.empty()) {
         VE_LOGW(kTag, "texture file not found: %s", file.c_str());
@@ -121,14 +132,18 @@ Texture* TextureCache::addImage(const std::string& file) {
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        Texture* texture = nullptr;
         auto found = m_textures.find(key);
-        if (found != m_textures.end()) return found->second;
-        auto decoded = m_decoded.find(key);
-        if (decoded != m_decoded.end()) {
+        if (found != m_textures.end()) {
+            texture = found->second;
+        } else if (auto decoded = m_decoded.find(key); decoded != m_decoded.end()) {
             // Moving the pointer between the maps leaves its reference count alone.
-            Texture* texture = decoded->second;
+            texture = decoded->second;
             m_decoded.erase(decoded);
             m_textures[key] = texture;
+        }
+        if (texture) {
+            if (retainForCaller) texture->retain();
             return texture;
         }
     }
@@ -137,7 +152,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         VE_LOGW(kTag, "cannot load texture %s", file.c_str());
         return nullptr;
     }
-    return insertOrGet(key, texture);
+    return insertOrGet(key, texture, retainForCaller);
 }
 
 Texture* TextureCache::addImage(Image* image, const std::string& key) {

@@ -36,6 +36,10 @@ public:
     // The cached texture of the file, loading it first when needed; null (with a log line)
     // when the file is missing or cannot be decoded. The cache keeps the reference.
     Texture* addImage(const std::string& file);
+    // As addImage, with one more reference that the caller owns and releases. It is taken
+    // under the cache's lock, so a purge on the main thread cannot free the texture before
+    // a worker thread holds it: off the main thread, use this one.
+    Texture* addImageRetained(const std::string& file);
     // Caches a texture of the image under `key`; an existing texture of that key is kept
     // and returned.
     Texture* addImage(Image* image, const std::string& key);
@@ -69,7 +73,7 @@ private:
     struct Request {
         uint64_t id = 0;
         std::string file;
-        std::string key;   // full path; "" when the file was not found
+        std::string key; // full path; "" when the file was not found
         LoadedCallback onLoaded;
         FailedCallback onFailed;
         uint64_t requestTick = 0;
@@ -82,7 +86,8 @@ private:
     void loaderLoop();
     void postDelivery();
     void deliverReady();
-    Texture* insertOrGet(const std::string& key, Texture* fresh);
+    Texture* findOrLoad(const std::string& file, bool retainForCaller);
+    Texture* insertOrGet(const std::string& key, Texture* fresh, bool retainForCaller = false);
     std::string resolveKey(const std::string& key) const;
 
     mutable std::mutex m_mutex;

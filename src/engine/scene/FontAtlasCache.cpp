@@ -50,7 +50,11 @@ std::shared_ptr<FontAtlas> FontAtlasCache::getAtlas(const std::string& fontFile,
 }
 
 std::shared_ptr<FontAtlas> FontAtlasCache::getSystemAtlas(float pixelSize) {
-    return load(VELMORA_SYSTEM_FONT, pixelSize, "system font");
+    return load(m_systemFontFile, pixelSize, "system font");
+}
+
+void FontAtlasCache::setSystemFontFile(const std::string& fullPath) {
+    m_systemFontFile = fullPath.empty() ? VELMORA_SYSTEM_FONT : fullPath;
 }
 
 std::shared_ptr<FontAtlas> FontAtlasCache::load(const std::string& fullPath, float pixelSize,

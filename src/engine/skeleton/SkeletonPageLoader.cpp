@@ -25,13 +25,16 @@ SkeletonPageLoader& SkeletonPageLoader::getInstance() {
 
 bool SkeletonPageLoader::load(AtlasPage& page, std::string& error) {
     std::lock_guard<std::mutex> lock(g_pageMutex);
-    Texture* texture = _getSlotAttachmentTexture(page.path);
-    if (!texture) texture = TextureCache::getInstance()->addImage(page.path);
+    // Both hand the texture over already retained: an atlas read on a worker must hold it
+    // before a purge on the main thread can drop it.
+    Texture* texture = retainSlotAttachmentTexture(page.path);
+    if (!texture) texture = TextureCache::getInstance()->addImageRetained(page.path);
     if (!texture) {
         error = "picture \"" + page.path + "\" not found";
         return false;
     }
-    texture->retain();
+    // A page loaded twice gives back the texture it held, so every load is matched by one unload.
+    if (page.texture) page.texture->release();
     page.texture = texture;
     page.width = texture->getPixelsWide();
     page.height = texture->getPixelsHigh();

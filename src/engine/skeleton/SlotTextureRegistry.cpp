@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/base/ProcessReset.h"
+#include "engine/renderer/Texture.h"
 
 namespace ve {
 
@@ -48,6 +49,15 @@ Texture* _getSlotAttachmentTexture(const std::string& name) {
     std::lock_guard<std::mutex> lock(r.mutex);
     auto found = r.textures.find(name);
     return found == r.textures.end() ? nullptr : found->second;
+}
+
+Texture* retainSlotAttachmentTexture(const std::string& name) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto found = r.textures.find(name);
+    if (found == r.textures.end()) return nullptr;
+    found->second->retain();
+    return found->second;
 }
 
 void _removeSlotAttachmentTexture(const std::string& name) {

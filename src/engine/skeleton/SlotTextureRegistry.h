@@ -14,6 +14,9 @@ class Texture;
 void _addSlotAttachmentTexture(const std::string& name, Texture* texture);
 // The texture registered under the name, or null.
 Texture* _getSlotAttachmentTexture(const std::string& name);
+// The same with one reference for the caller, taken under the registry's lock: a thread
+// other than the registering one holds the texture before its owner can let it go.
+Texture* retainSlotAttachmentTexture(const std::string& name);
 void _removeSlotAttachmentTexture(const std::string& name);
 void _clearSlotAttachmentTexture();
 

@@ -80,13 +80,16 @@ void WJLayer::beginClip(ve::Renderer* renderer) {
     renderer->setScissorEnabled(true);
     ve::GLBox box;
     if (WJUtils::s_isCaptureScreen) {
-        // The picture is drawn with the captured node moved; the box follows it there.
+        // The picture is drawn with the captured node moved; the box follows it there. The
+        // screen box counts from the frame's corner, the picture from the design area's.
         ve::Director* director = ve::Director::getInstance();
         float sx = WJUtils::s_isCaptureScreenFrameSize ? 1.0f : director->getScaleX();
         float sy = WJUtils::s_isCaptureScreenFrameSize ? 1.0f : director->getScaleY();
+        ve::Vec2 origin = director->getViewportRect().origin;
         const ve::Vec2& offset = WJUtils::s_isCaptureScreenOffset;
-        box = toBox(m_lastClipBox.x / sx + offset.x, m_lastClipBox.y / sy + offset.y,
-                    m_lastClipBox.width / sx, m_lastClipBox.height / sy);
+        box =
+            toBox((m_lastClipBox.x - origin.x) / sx + offset.x, (m_lastClipBox.y - origin.y) / sy + offset.y,
+                  m_lastClipBox.width / sx, m_lastClipBox.height / sy);
     } else {
         box = clipBoxOnScreen();
         m_lastClipBox = box;

@@ -1,5 +1,6 @@
 #include "wj/layout/WJJsonParse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -36,6 +37,13 @@ float Json_getFloatRound2(const WJJsonValue* object, const char* key, float fall
     const WJJsonValue* value = json::member(object, key);
     if (!value || !value->IsNumber()) return fallback;
     return roundJsonFloat2(value->GetDouble());
+}
+
+int Json_getFontSize(const WJJsonValue* object, const char* key, int fallback) {
+    constexpr double kSmallest = 1, kLargest = 1024;
+    const WJJsonValue* value = json::member(object, key);
+    if (!value || !value->IsNumber()) return fallback;
+    return static_cast<int>(std::clamp(value->GetDouble(), kSmallest, kLargest));
 }
 
 ve::Vec2 parseJsonPosition(const WJJsonValue* object) {

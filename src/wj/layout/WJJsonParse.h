@@ -21,6 +21,9 @@ bool Json_getBool(const WJJsonValue* object, const char* key, bool fallback);
 // The number rounded toward zero to two decimals (12.3456 → 12.34, -0.019 → -0.01).
 float Json_getFloatRound2(const WJJsonValue* object, const char* key, float fallback);
 float roundJsonFloat2(double value);
+// A font size: the number rounded toward zero and kept within 1..1024, so that no size a
+// file holds can overflow the font code; `fallback` when the key is absent or no number.
+int Json_getFontSize(const WJJsonValue* object, const char* key, int fallback);
 
 // "X", "Y" (round2, default 0); (0, 0) when the object is missing.
 ve::Vec2 parseJsonPosition(const WJJsonValue* object);

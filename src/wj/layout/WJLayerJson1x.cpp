@@ -271,7 +271,7 @@ ve::Node* WJLayerJson1x::readImageViewOrButton(const WJJsonValue* options, ve::N
             button->setDisabledFileName(disabled);
         if (json::hasMember(options, "text") && json::hasMember(options, "fontName")) {
             button->setTitle(json::getString(options, "text", ""), json::getString(options, "fontName", ""),
-                             json::getFloat(options, "fontSize", 20.0f),
+                             static_cast<float>(Json_getFontSize(options, "fontSize", 20)),
                              optionsColor(options, "textColorR", "textColorG", "textColorB"));
         }
     }
@@ -313,7 +313,7 @@ void WJLayerJson1x::readLabel(const WJJsonValue* options, ve::Node* node) {
     ve::Color3B color = optionsColor(options, "colorR", "colorG", "colorB");
     label->setTextColor(ve::Color4B(color.r, color.g, color.b, 255));
     label->setOpacity(lowByte(json::getInt(options, "opacity", 255)));
-    config.fontSize = static_cast<int>(json::getFloat(options, "fontSize", 20.0f));
+    config.fontSize = Json_getFontSize(options, "fontSize", 20);
     config.fontFilePath = json::getString(options, "fontName", "");
     label->setHorizontalAlignment(static_cast<ve::TextHAlign>(alignment(options, "hAlignment")));
     label->setVerticalAlignment(static_cast<ve::TextVAlign>(alignment(options, "vAlignment")));

@@ -319,7 +319,7 @@ ve::Node* WJLayerJson2x::readJsonNodeOptionsButton(const WJJsonValue* object, ve
     std::string text = json::getString(object, "ButtonText", "");
     std::string font = filePath(object, "FontResource");
     ve::Color3B color = parseJsonColor(json::member(object, "TextColor"));
-    int fontSize = json::getInt(object, "FontSize", 14);
+    int fontSize = Json_getFontSize(object, "FontSize", 14);
     if (!font.empty()) {
         button->setTitle(text, font, fontSize, color);
     } else {
@@ -395,7 +395,7 @@ ve::Node* WJLayerJson2x::readJsonNodeOptionsLabel(const WJJsonValue* object, ve:
     label->setHorizontalAlignment(static_cast<ve::TextHAlign>(parseJsonTextHAlignment(object)));
     label->setVerticalAlignment(static_cast<ve::TextVAlign>(parseJsonTextVAlignment(object)));
 
-    int fontSize = json::getInt(object, "FontSize", 14);
+    int fontSize = Json_getFontSize(object, "FontSize", 14);
     std::string font = filePath(object, "FontResource");
     if (!font.empty()) {
         ve::TrueTypeConfig config = label->getTrueTypeConfig();

@@ -31,9 +31,12 @@ class WJUtilsTimer;
 namespace ve {
 class FadeTransition;
 class FiniteTimeAction;
+class Image;
 class Node;
 class ParticleSystem;
+class RenderTexture;
 class Scene;
+class Texture;
 } // namespace ve
 
 class WJUtils {
@@ -235,8 +238,8 @@ public:
     // point's incoming control points. With `closed`, each curve's last segment goes to the
     // file's first point instead, controlled by the file's last point's outgoing and the
     // first point's incoming control points.
-    static std::vector<std::vector<ve::FiniteTimeAction*>> readBezierActionPlist(const std::string& file,
-                                                                                 float segmentSeconds, bool closed);
+    static std::vector<std::vector<ve::FiniteTimeAction*>>
+    readBezierActionPlist(const std::string& file, float segmentSeconds, bool closed);
     // For each curve, points sampled along its segments with getPointVector.
     static std::vector<std::vector<ve::Vec2>> readBezierPonitsFromPlist(const std::string& file,
                                                                         float spacing, int samples);
@@ -513,11 +516,48 @@ public:
     static int s_effectFadeCount;
 
     // ---------------------------------------------------------------------------------------
-    // Screen capture switches (WJUtilsCapture.cpp), read by clipping layers while a capture
-    // draws: true only during captureScreen; whether that capture is at device resolution;
-    // where the captured node was moved for it.
+    // Screen capture and photo saving (WJUtilsCapture.cpp)
+    //
+    // One last screenshot for the whole process: a picture taken from a node or a render
+    // texture (kept as an image, shown through the texture cache under kScreenShotKey), or a
+    // picture file (kept as its path). Every new one replaces the previous one; a capture
+    // that fails keeps it. Every save reports whether the file was really written.
     // ---------------------------------------------------------------------------------------
 
+    static constexpr const char* kScreenShotKey = "_K_WJ_SC";
+
+    // Draws `node` and its children into a picture of `rect` (design units; width 0: the
+    // visible area), at device resolution with `frameSize`. The node is moved for the
+    // drawing and put back. Null (logged, the previous screenshot kept) without a GL
+    // context, for a null node, a node of zero size without children, or a rectangle that
+    // truncates to no pixels.
+    static ve::Texture* captureScreen(ve::Node* node, const ve::Rect& rect, bool frameSize);
+    static ve::Texture* captureScreen(ve::Node* node, bool frameSize);
+    static ve::Texture* captureScreenFromRender(ve::RenderTexture* renderTexture);
+    // The file becomes the last screenshot (loaded into the texture cache under its path);
+    // null when it cannot be loaded, and then there is no last screenshot.
+    static ve::Texture* captureScreenFromFile(const std::string& path);
+    static ve::Texture* getLastScreenShotTexture();
+    static ve::Image* getLastScreenShotImage();
+    static const std::string& getLastScreenShotFile();
+    static void releaseLastScreenShot();
+    // The file type follows the extension of `path`; `jpg` drops alpha. `unpremultiply`
+    // saves straight colours (the screenshot itself is left as it is).
+    static bool saveLastScreenShot(const std::string& path, bool jpg, bool unpremultiply);
+    // Into the host's temporary folder as "screenshot.jpg" or "screenshot.png": the path,
+    // or "" when nothing was saved.
+    static std::string saveLastScreenShot(bool jpg, bool unpremultiply);
+    // Into the host's album folder for `albumName`, as the name (without separators or
+    // control characters) and the local time "%Y%m%d%H%M%S"; the host is told to add the
+    // file to the album only when it was saved, and that saving has finished in any case.
+    // The path, or "" when nothing was saved.
+    static std::string saveLastScreenShotToSystemAlbum(const std::string& albumName, bool jpg,
+                                                       bool unpremultiply);
+    // The part of an album name that may go into a file name.
+    static std::string albumFileStem(const std::string& albumName);
+
+    // Read by clipping layers while a capture draws: true only during captureScreen;
+    // whether that capture is at device resolution; where the captured node was moved.
     static bool s_isCaptureScreen;
     static bool s_isCaptureScreenFrameSize;
     static ve::Vec2 s_isCaptureScreenOffset;

@@ -24,20 +24,6 @@ using Answer = std::tuple<int, std::string, int>;
 
 #ifdef VELMORA_HAVE_JNI
 
-// A Java VM clashes with the address and thread sanitizers (its own signal handlers, its
-// stack and heap tricks): sanitized builds skip these tests.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-
 std::string fromJava(JNIEnv* env, jstring text) {
     if (!text) return "<null>";
     const jchar* units = env->GetStringChars(text, nullptr);
@@ -109,7 +95,7 @@ private:
 class JniHostTest : public vt::EngineTest {
 protected:
     void SetUp() override {
-        if (kSanitizedBuild) GTEST_SKIP() << "sanitized build: the Java VM clashes with the sanitizers";
+        if (vt::kSanitizedBuild) GTEST_SKIP() << "sanitized build: the Java VM clashes with the sanitizers";
         JavaRuntime::setClassPath(std::string(VELMORA_BUILD_DIR) + "/java/classes");
         if (!JavaRuntime::start())
             GTEST_SKIP() << "no Java VM for the JNI transport: " << JavaRuntime::getError();

@@ -118,6 +118,20 @@ TEST_F(ImageTest, SavesAndReloadsPngAndJpeg) {
     EXPECT_FALSE(empty->saveToFile(temp.file("empty.png")));
 }
 
+// A screen-sized picture of one colour packs into very few bytes; without alpha it has three
+// samples a pixel, and it is no truncated file.
+TEST_F(ImageTest, APlainOpaqueScreenshotReadsBack) {
+    std::vector<uint8_t> black(1363 * 768 * 4, 0);
+    for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+    Owned screen;
+    ASSERT_TRUE(screen->initWithRawData(black.data(), 1363, 768));
+    ASSERT_TRUE(screen->saveToFile(temp.file("black.png"), true));
+    Owned back;
+    ASSERT_TRUE(back->initWithImageFile(temp.file("black.png")));
+    EXPECT_EQ(back->getWidth(), 1363);
+    expectNear(pixelAt(*back.image, 681, 384), {0, 0, 0, 255}, 0, "black");
+}
+
 TEST_F(ImageTest, CorruptTruncatedAndAbsurdPicturesFail) {
     std::string png = vt::readFile(vt::fixturePath("io/rgba_2x2.png"));
     std::string jpeg = vt::readFile(vt::fixturePath("io/red_blue_16x8.jpg"));

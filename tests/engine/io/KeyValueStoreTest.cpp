@@ -1,7 +1,9 @@
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -141,6 +143,82 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeCreatedStillWorksForTheRun) {
     EXPECT_TRUE(logs.contains("values of this run will not be kept"));
     store->setStringForKey("a", "b");
     EXPECT_EQ(store->getStringForKey("a"), "b");
+}
+
+// Another program's connection to the store file, holding the lock its statements take.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &m_db); }
+    ~OtherConnection() { sqlite3_close(m_db); }
+    bool run(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+bool anyFileMovedAside(const std::string& folder) {
+    for (const auto& entry : ve::FileUtils::getInstance()->listFiles(folder))
+        if (entry.find(".unreadable-") != std::string::npos) return true;
+    return false;
+}
+
+// A file another program holds (exclusively, or as a reader of the older rollback journal
+// that keeps it from switching journals) is not damaged: it stays where it is, untouched,
+// and this run's store lives in memory.
+TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsLeftAsItIs) {
+    KeyValueStore::getInstance()->setStringForKey("princessDressStateKey001", "00!02!");
+    ASSERT_TRUE(KeyValueStore::getInstance()->flush());
+    ve::resetProcessState();
+
+    const char* const holds[] = {
+        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM kv;",
+        "PRAGMA journal_mode=DELETE; BEGIN; SELECT * FROM kv;",
+    };
+    for (const char* hold : holds) {
+        SCOPED_TRACE(hold);
+        {
+            OtherConnection other(storePath());
+            ASSERT_TRUE(other.run(hold));
+            const std::string before = vt::readFile(storePath());
+            logs.clear();
+            useFolder();
+            KeyValueStore* store = KeyValueStore::getInstance();
+            EXPECT_TRUE(logs.contains("in use by another program"));
+            EXPECT_EQ(store->getFilePath(), "");
+            store->setIntegerForKey("LanguageType", 3);
+            EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), 3);
+            EXPECT_FALSE(store->flush()) << "nothing reached the disk";
+            ve::resetProcessState();
+            EXPECT_FALSE(anyFileMovedAside(temp.path() + "data"));
+            EXPECT_TRUE(vt::readFile(storePath()) == before) << "the file is untouched";
+            other.run("ROLLBACK; PRAGMA journal_mode=WAL;");
+        }
+        EXPECT_EQ(reopen()->getStringForKey("princessDressStateKey001"), "00!02!");
+        ve::resetProcessState();
+    }
+}
+
+// While another connection holds a write transaction, sets cannot be written: flush says
+// so, and the sets do not each wait for the lock. Once it is gone, writing works again.
+TEST_F(KeyValueStoreTest, FlushSaysWhenValuesCouldNotBeWritten) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setIntegerForKey("LanguageType", 1);
+    ASSERT_TRUE(store->flush());
+    {
+        OtherConnection other(storePath());
+        ASSERT_TRUE(other.run("BEGIN IMMEDIATE;"));
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; ++i) store->setIntegerForKey("LanguageType", 2);
+        store->deleteValueForKey("isFirstPlay");
+        // One short wait at most, far from a wait on every set.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(store->flush());
+        other.run("ROLLBACK;");
+    }
+    EXPECT_EQ(store->getIntegerForKey("LanguageType", -1), 1);
+    store->setIntegerForKey("LanguageType", 4);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("LanguageType", -1), 4);
 }
 
 // Child: counts up from what is stored, flushing each step and reporting it afterwards.

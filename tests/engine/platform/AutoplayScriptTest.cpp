@@ -72,6 +72,18 @@ TEST(AutoplayScript, StopsAtTheFirstBadLine) {
         {"press 1 2\ntap 3 4\n", 2, "while a press is held"},
         {"quit now\n", 1, "quit needs 0"},
         {"Tap 1 2\n", 1, "unknown command"},
+        // Numbers beyond what a run can use: a day of waiting, ten design areas of room.
+        {"wait 1e300\n", 1, "out of range"},
+        {"wait 86401\n", 1, "duration from 0 to 86400"},
+        {"drag 1 2 3 4 100000\n", 1, "duration from 0 to 86400"},
+        {"tap 1e39 1e39\n", 1, "out of range"},
+        {"tap 13631 0\n", 1, "tap needs points within"},
+        {"press 0 -7681\n", 1, "press needs points within"},
+        {"drag 1 2 3 9000 1\n", 1, "drag needs points within"},
+        {"pinch 681 384 100 14000 0.5\n", 1, "pinch needs points within"},
+        {"twist 20000 384 0 90 0.5\n", 1, "twist needs points within"},
+        {std::string("wait 1\ntap 1") + '\0' + " 2\n", 2, "NUL byte"},
+        {std::string("log a") + '\0' + "b\n", 1, "NUL byte"},
     };
     for (const Case& c : cases) {
         ve::AutoplayScript script;
@@ -80,6 +92,14 @@ TEST(AutoplayScript, StopsAtTheFirstBadLine) {
         EXPECT_EQ(result.errorLine, c.line) << c.text;
         EXPECT_NE(result.error.find(c.fragment), std::string::npos) << c.text << " -> " << result.error;
     }
+}
+
+TEST(AutoplayScript, TheLimitsThemselvesAreAllowed) {
+    ve::AutoplayScript script;
+    auto result = ve::parseAutoplayScript(
+        "wait 86400\ntap 13630 -7680\ndrag -13630 7680 0 0 0\npinch 0 0 -13630 13630 1\n", script);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(script.commands.size(), 4u);
 }
 
 TEST(AutoplayScript, ShotNames) {

@@ -2,7 +2,10 @@
 // read back, written as PNG and read again; the screen capture of the same frame.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
@@ -11,6 +14,7 @@
 #include "engine/platform/WindowView.h"
 #include "engine/renderer/ScreenCapture.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "support/GLTestSupport.h"
 
@@ -69,6 +73,33 @@ TEST_F(ViewsGLTest, HeadlessFrameIsWrittenAsPNG) {
 
     Image* captured = ScreenCapture::captureScreen();
     expectTwoColourFrame(captured);
+    director->setView(nullptr);
+}
+
+size_t residentBytes() {
+    size_t pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A pbuffer's swap shows nothing, so nothing paces the driver: every headless frame must be
+// finished before the next one starts, or queued frames pile up in memory.
+TEST_F(ViewsGLTest, HeadlessFramesDoNotPileUp) {
+    std::string error;
+    std::unique_ptr<HeadlessView> view = HeadlessView::create(480, 240, &error);
+    if (!view) GTEST_SKIP() << "GL test skipped: no headless EGL context (" << error << ")";
+    Director* director = Director::getInstance();
+    director->setView(view.get());
+    director->setDesignResolutionSize(240, 120, ResolutionPolicy::NoBorder);
+    Scene* scene = twoColourScene();
+    // Textured quads as well as plain ones, as a game frame has.
+    scene->addChild(Label::createWithSystemFont("Velmora Dream", "", 40));
+    director->runWithScene(scene);
+    for (int frame = 0; frame < 60; ++frame) director->mainLoop(1.0f / 60);
+    const size_t before = residentBytes();
+    for (int frame = 0; frame < 1200; ++frame) director->mainLoop(1.0f / 60);
+    const size_t grown = residentBytes() > before ? residentBytes() - before : 0;
+    EXPECT_LT(grown, size_t(32) << 20) << "1200 frames kept " << (grown >> 20) << " MB";
     director->setView(nullptr);
 }
 

@@ -2,10 +2,13 @@
 // its texture alive for the atlas's lifetime and takes its pixel size.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "engine/base/ProcessReset.h"
 #include "engine/io/Image.h"
+#include "engine/platform/Director.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/skeleton/Atlas.h"
@@ -91,6 +94,46 @@ TEST_F(SkeletonPageLoaderTest, MissingPictureGivesAnError) {
         << error;
     EXPECT_FALSE(ve::Atlas::readFile(temp.file("absent.atlas"), error));
     EXPECT_NE(error.find("not found"), std::string::npos);
+}
+
+// Skeletons are read on workers while the main thread purges unused textures every frame and
+// swaps slot pictures in and out of the registry. A page must hold its texture before anyone
+// can free it, and once every atlas is gone a purge leaves nothing behind.
+TEST_F(SkeletonPageLoaderTest, AtlasesReadOnAWorkerSurviveAPurgeEveryFrame) {
+    const int kPictures = 4;
+    const int kRounds = 5000;
+    std::vector<std::string> files;
+    for (int i = 0; i < kPictures; ++i)
+        files.push_back(writePicture("p" + std::to_string(i) + ".png", 4 + i, 2));
+    ve::TextureCache* cache = ve::TextureCache::getInstance();
+    ve::Director* director = ve::Director::getInstance();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    std::thread worker([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            int picture = round % kPictures;
+            std::string error;
+            auto atlas =
+                ve::Atlas::parse(onePage("p" + std::to_string(picture) + ".png"), temp.path(), error);
+            if (!atlas || atlas->getPages()[0]->width != 4 + picture) failures.fetch_add(1);
+        }
+        done = true;
+    });
+    // Registered under the path of the first picture, so a page finds either one.
+    int frames = 0;
+    while (!done) {
+        ve::Texture* slot = makeTexture(4, 2);
+        ve::_addSlotAttachmentTexture(files[0], slot);
+        if (frames++ % 2) director->purgeCachedData();
+        cache->removeUnusedTextures();
+        ve::_removeSlotAttachmentTexture(files[0]);
+        slot->release();
+    }
+    worker.join();
+    EXPECT_EQ(failures.load(), 0);
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
 }
 
 TEST_F(SkeletonPageLoaderTest, RegistryStartsEmptyInEveryTest) {

@@ -239,4 +239,32 @@ TEST_F(WJLayerJson1xTest, MalformedDocumentsBuildWhatTheyCan) {
     EXPECT_TRUE(logs.contains("nested deeper"));
 }
 
+// A size no font can have (a damaged or hostile file) is kept within 1..1024 for labels and
+// button titles alike.
+TEST_F(WJLayerJson1xTest, FontSizesAreKeptWithinReason) {
+    const struct {
+        std::string size;
+        float expected;
+    } cases[] = {{"3333333333", 1024}, {"2147483647", 1024}, {"1e300", 1024}, {"-40", 1}, {"0", 1}, {"24.9", 24}};
+    for (const auto& c : cases) {
+        const std::string text =
+            R"({"widgetTree": {"children": [
+                {"classname": "Label", "options": {"name": "label", "text": "Hi", "fontSize": )" +
+            c.size + R"(}},
+                {"classname": "Button", "options": {"name": "button", "text": "Go", "fontName": "none.ttf",
+                 "fontSize": )" +
+            c.size + "}}]}}";
+        auto document = ve::json::parse(text, "case");
+        ASSERT_TRUE(document) << text;
+        WJLayerJson1x* layout = WJLayerJson1x::create("v1/tree.json");
+        ASSERT_NE(layout, nullptr);
+        ASSERT_TRUE(layout->initFromJson(document.get(), "v1/sizes.json")) << c.size;
+        scene->addChild(layout);
+        ASSERT_NE(layout->getSubLabel("label"), nullptr);
+        EXPECT_FLOAT_EQ(layout->getSubLabel("label")->getSystemFontSize(), c.expected) << c.size;
+        EXPECT_NE(layout->getSubButton("button"), nullptr);
+        layout->removeFromParent();
+    }
+}
+
 } // namespace

@@ -123,6 +123,32 @@ TEST_F(WJLayerJson2xTest, LabelKeys) {
     EXPECT_TRUE(label->isCascadeColorEnabled());
 }
 
+// A size no font can have (a damaged or hostile file) is kept within 1..1024 for labels and
+// button titles alike.
+TEST_F(WJLayerJson2xTest, FontSizesAreKeptWithinReason) {
+    const struct {
+        std::string size;
+        float expected;
+    } cases[] = {{"3333333333", 1024}, {"2147483647", 1024}, {"1e300", 1024}, {"-40", 1}, {"0", 1}, {"24.9", 24}};
+    for (const auto& c : cases) {
+        const std::string text =
+            R"({"content": {"CONTENT": {"objectData": {"ctype": "GameNodeObjectData", "Children": [
+                {"ctype": "TextObjectData", "Name": "label", "LabelText": "Hi", "FontSize": )" +
+            c.size + R"(},
+                {"ctype": "ButtonObjectData", "Name": "button", "ButtonText": "Go", "FontSize": )" +
+            c.size + "}]}}}}";
+        auto document = ve::json::parse(text, "case");
+        ASSERT_TRUE(document) << text;
+        WJLayerJson2x* layout = WJLayerJson2x::create();
+        ASSERT_TRUE(layout && layout->initFromJson(document.get(), "sizes.json")) << c.size;
+        scene->addChild(layout);
+        ASSERT_NE(layout->getSubLabel("label"), nullptr);
+        EXPECT_FLOAT_EQ(layout->getSubLabel("label")->getSystemFontSize(), c.expected) << c.size;
+        EXPECT_NE(layout->getSubButton("button"), nullptr);
+        layout->removeFromParent();
+    }
+}
+
 TEST_F(WJLayerJson2xTest, ButtonsAndImageViews) {
     WJLayerJson2x* layout = load("buttons.json");
     ASSERT_NE(layout, nullptr);

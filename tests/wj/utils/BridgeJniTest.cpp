@@ -1,6 +1,7 @@
 // The bridge over the JNI transport, against the Java test host of java/ in a real VM: a
 // request with a callback goes to Java, Java answers through the native entry from inside
-// the request, and the answer reaches the callback one tick later. Skipped without a JDK.
+// the request, and the answer reaches the callback one tick later. Skipped without a JDK
+// and in sanitized builds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +21,7 @@ class BridgeJniTest : public vt::EngineTest {
 protected:
     void SetUp() override {
 #ifdef VELMORA_HAVE_JNI
+        if (vt::kSanitizedBuild) GTEST_SKIP() << "sanitized build: the Java VM clashes with the sanitizers";
         ve::JavaRuntime::setClassPath(std::string(VELMORA_BUILD_DIR) + "/java/classes");
         if (!ve::JavaRuntime::start())
             GTEST_SKIP() << "no Java VM for the JNI transport: " << ve::JavaRuntime::getError();

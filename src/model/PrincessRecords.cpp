@@ -1,0 +1,50 @@
+#include "model/PrincessRecords.h"
+
+#include "engine/base/ProcessReset.h"
+
+namespace {
+
+PrincessRecords g_records[3];
+bool g_resetRegistered = false;
+
+int slotOf(int princess) {
+    switch (princess) {
+    case 1:
+        return 0;
+    case 3:
+        return 1;
+    case 4:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+PrincessRecords* PrincessRecords::forPrincess(int princess) {
+    int slot = slotOf(princess);
+    if (slot < 0) return nullptr;
+    // Tests start every case from the records of a fresh process.
+    if (!g_resetRegistered) {
+        g_resetRegistered = true;
+        ve::onProcessReset([] {
+            for (PrincessRecords& records : g_records) records = PrincessRecords();
+            g_resetRegistered = false;
+        });
+    }
+    return &g_records[slot];
+}
+
+const char* PrincessRecords::keySuffix(int princess) {
+    switch (princess) {
+    case 1:
+        return "001";
+    case 3:
+        return "003";
+    case 4:
+        return "004";
+    default:
+        return "";
+    }
+}

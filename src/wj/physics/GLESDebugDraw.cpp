@@ -1,0 +1,125 @@
+#include "wj/physics/GLESDebugDraw.h"
+
+#include <cmath>
+
+#include "engine/base/BlendFunc.h"
+#include "engine/renderer/Renderer.h"
+
+namespace {
+
+const int kCircleSegments = 16;
+
+ve::Color4F colorOf(const b2Color& c, float alpha) {
+    return ve::Color4F(c.r, c.g, c.b, alpha);
+}
+
+ve::Renderer* renderer() {
+    return ve::Renderer::getInstance();
+}
+
+} // namespace
+
+std::vector<ve::Vec2> GLESDebugDraw::toPoints(const b2Vec2* vertices, int32 count) const {
+    std::vector<ve::Vec2> points;
+    if (!vertices || count <= 0) return points;
+    points.reserve(size_t(count));
+    for (int32 i = 0; i < count; ++i) points.emplace_back(vertices[i].x * m_ratio, vertices[i].y * m_ratio);
+    return points;
+}
+
+std::vector<ve::Vec2> GLESDebugDraw::circlePoints(const b2Vec2& center, float radius) const {
+    std::vector<ve::Vec2> points;
+    for (int i = 0; i < kCircleSegments; ++i) {
+        float angle = 2.0f * b2_pi * float(i) / kCircleSegments;
+        points.emplace_back((center.x + radius * std::cos(angle)) * m_ratio,
+                            (center.y + radius * std::sin(angle)) * m_ratio);
+    }
+    return points;
+}
+
+void GLESDebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
+    std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
+    if (points.empty()) return;
+    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), unsigned(points.size()), colorOf(color, 1));
+}
+
+void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
+    std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
+    if (points.empty()) return;
+    unsigned count = unsigned(points.size());
+    renderer()->drawUniformColor(GL_TRIANGLE_FAN, points.data(), count,
+                                 ve::Color4F(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 0.5f));
+    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), count, colorOf(color, 1));
+}
+
+void GLESDebugDraw::DrawFlatPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
+    std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
+    if (points.empty()) return;
+    renderer()->drawUniformColor(GL_TRIANGLE_FAN, points.data(), unsigned(points.size()), colorOf(color, 1));
+}
+
+void GLESDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
+    std::vector<ve::Vec2> points = circlePoints(center, radius);
+    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), unsigned(points.size()), colorOf(color, 1));
+}
+
+void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
+                                    const b2Color& color) {
+    std::vector<ve::Vec2> points = circlePoints(center, radius);
+    unsigned count = unsigned(points.size());
+    renderer()->drawUniformColor(GL_TRIANGLE_FAN, points.data(), count,
+                                 ve::Color4F(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 0.5f));
+    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), count, colorOf(color, 1));
+    // The radius along the body's x axis shows how it turns.
+    b2Vec2 rim = center + radius * axis;
+    DrawSegment(center, rim, color);
+}
+
+void GLESDebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
+    ve::Vec2 points[2] = {ve::Vec2(p1.x * m_ratio, p1.y * m_ratio), ve::Vec2(p2.x * m_ratio, p2.y * m_ratio)};
+    renderer()->drawUniformColor(GL_LINES, points, 2, colorOf(color, 1));
+}
+
+void GLESDebugDraw::DrawTransform(const b2Transform& xf) {
+    const float axisScale = 0.4f;
+    DrawSegment(xf.p, xf.p + axisScale * xf.q.GetXAxis(), b2Color(1, 0, 0));
+    DrawSegment(xf.p, xf.p + axisScale * xf.q.GetYAxis(), b2Color(0, 1, 0));
+}
+
+void GLESDebugDraw::DrawPoint(const b2Vec2& p, float size, const b2Color& color) {
+    ve::Vec2 point(p.x * m_ratio, p.y * m_ratio);
+    renderer()->drawUniformColor(GL_POINTS, &point, 1, colorOf(color, 1), size);
+}
+
+void GLESDebugDraw::DrawAABB(const b2AABB& box, const b2Color& color) {
+    b2Vec2 corners[4] = {box.lowerBound, b2Vec2(box.upperBound.x, box.lowerBound.y), box.upperBound,
+                         b2Vec2(box.lowerBound.x, box.upperBound.y)};
+    DrawPolygon(corners, 4, color);
+}
+
+void GLESDebugDraw::DrawParticles(const b2Vec2* centers, float radius, const b2Color* colors, int32 count) {
+    std::vector<ve::Vec2> points = toPoints(centers, count);
+    if (points.empty()) return;
+    std::vector<ve::Color4F> pointColors;
+    pointColors.reserve(points.size());
+    for (int32 i = 0; i < count; ++i)
+        pointColors.push_back(colors ? colorOf(colors[i], 0.35f) : ve::Color4F(0.1f, 0.2f, 0.3f, 0.35f));
+    renderer()->drawVertexColors(GL_POINTS, points.data(), pointColors.data(), unsigned(points.size()),
+                                 radius * m_ratio * 8.0f, ve::BlendFunc{GL_SRC_ALPHA, GL_ONE});
+}
+
+void GLESDebugDraw::draw(b2World* world, float globalZOrder, ve::Renderer* renderer,
+                         const ve::Mat4& transform) {
+    if (!world || !renderer) return;
+    m_command.init(globalZOrder, [this, world, transform] { onDebugDraw(world, transform); });
+    renderer->addCommand(&m_command);
+}
+
+void GLESDebugDraw::onDebugDraw(b2World* world, const ve::Mat4& transform) {
+    ve::Renderer* r = renderer();
+    r->pushMatrix(ve::MatrixStack::ModelView);
+    r->loadMatrix(ve::MatrixStack::ModelView, transform);
+    world->SetDebugDraw(this);
+    world->DebugDraw();
+    r->popMatrix(ve::MatrixStack::ModelView);
+}
