@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/host/HostActions.h"
 #include "engine/scene/Layer.h"
 
 class KZModalDialog;
@@ -29,7 +30,7 @@ class KZPlayerSurvey : public ve::Layer {
 public:
     using Callback = std::function<void()>;
 
-    static constexpr int kSurveyAction = 43;
+    static constexpr int kSurveyAction = ve::HostAction::kAnalyticsEvent;
     static const char* const kGenderKey;
     static const char* const kAgeKey;
 

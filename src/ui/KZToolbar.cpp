@@ -5,6 +5,7 @@
 #include "engine/base/RefCounted.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/host/HostActions.h"
 #include "engine/platform/Director.h"
 #include "wj/base/WJButton.h"
 #include "wj/utils/WJUtils.h"
@@ -14,9 +15,6 @@ int64_t KZToolbar::s_keyBackClickedTime = 0;
 int64_t KZToolbar::s_keyMenuClickedTime = 0;
 
 namespace {
-
-// Leave the game (the host asks first).
-constexpr int kActionMenuKey = 16;
 
 // The process-wide key state starts over between tests; registered again on next use.
 ve::ProcessResetOnce g_keyStateReset([] {
@@ -136,5 +134,5 @@ void KZToolbar::onKeyReleased(ve::KeyCode key, ve::Event*) {
         return;
     }
     if (key == ve::KeyCode::Menu && keyGuardPasses(s_keyMenuClickedTime))
-        WJUtils::callaction_void(kActionMenuKey, "");
+        WJUtils::callaction_void(ve::HostAction::kLeaveGame, ""); // the host asks first
 }

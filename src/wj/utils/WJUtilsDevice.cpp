@@ -3,9 +3,9 @@
 #include "wj/utils/WJUtils.h"
 
 #include "engine/base/ProcessReset.h"
+#include "engine/host/HostActions.h"
 #include "engine/host/HostChannel.h"
 
-static const int kActionDeviceType = 33;
 
 std::string WJUtils::s_deviceType;
 int WJUtils::s_isIPhone5 = -2;
@@ -20,7 +20,7 @@ static ve::ProcessResetOnce g_reset([] {
 std::string WJUtils::getDeviceType() {
     if (!s_deviceType.empty()) return s_deviceType;
     g_reset.arm();
-    s_deviceType = ve::HostChannel::current()->actionString(kActionDeviceType, "");
+    s_deviceType = ve::HostChannel::current()->actionString(ve::HostAction::kDeviceType, "");
     return s_deviceType;
 }
 
