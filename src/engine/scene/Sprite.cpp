@@ -252,71 +252,15 @@ void Sprite::updateTexCoords() {
     m_quad.tr.texCoord = {right, top};
 }
 
-void Sprite::updateColor() {
-    const Color3B& c = getDisplayedColor();
-    uint8_t a = getDisplayedOpacity();
-    Color4B color(c.r, c.g, c.b, a);
-    if (m_opacityModifyRGB) {
-        color.r = static_cast<uint8_t>(c.r * a / 255);
-        color.g = static_cast<uint8_t>(c.g * a / 255);
-        color.b = static_cast<uint8_t>(c.b * a / 255);
-    }
+void Sprite::applyColor(const Color4B& color) {
     m_quad.bl.color = m_quad.br.color = m_quad.tl.color = m_quad.tr.color = color;
-}
-
-void Sprite::setOpacityModifyRGB(bool modify) {
-    if (modify == m_opacityModifyRGB) return;
-    m_opacityModifyRGB = modify;
-    updateColor();
-}
-
-void Sprite::updateDisplayedColor(const Color3B& parentColor) {
-    Node::updateDisplayedColor(parentColor);
-    updateColor();
-}
-
-void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-    Node::updateDisplayedOpacity(parentOpacity);
-    updateColor();
-}
-
-void Sprite::setColor(const Color3B& color) {
-    Node::setColor(color);
-    updateColor();
-}
-
-void Sprite::setOpacity(uint8_t opacity) {
-    Node::setOpacity(opacity);
-    updateColor();
-}
-
-void Sprite::setProgramState(ProgramState* state) {
-    if (!state) {
-        setProgram(nullptr);
-        return;
-    }
-    m_programState = state;
-}
-
-void Sprite::setProgram(ShaderProgram* program) {
-    ProgramState* state = ProgramState::forProgram(program);
-    // Without a GL context there is no program; the sprite simply draws nothing.
-    if (!state) {
-        m_programState = nullptr;
-        return;
-    }
-    m_programState = state;
-}
-
-ShaderProgram* Sprite::getProgram() const {
-    return m_programState ? m_programState->getProgram() : nullptr;
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
-    if (!m_programState) setProgram(nullptr);
-    if (!m_programState) return;
-    m_command.init(getGlobalZOrder(), m_texture, m_programState, m_blend, &m_quad, 1, transform);
+    ProgramState* state = drawingProgramState();
+    if (!state) return;
+    m_command.init(getGlobalZOrder(), m_texture, state, m_blend, &m_quad, 1, transform);
     renderer->addCommand(&m_command);
 }
 
