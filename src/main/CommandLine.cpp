@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "main/FeatureDemos.h"
+
 namespace vm {
 
 namespace {
@@ -106,6 +108,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--ads") {
             if (!takeValue(o.ads) || (o.ads != "visible" && o.ads != "hidden"))
                 return fail("--ads needs visible or hidden");
+        } else if (name == "--demo") {
+            if (!takeValue(o.demo) || !isFeatureDemo(o.demo))
+                return fail("--demo needs shaders, canvas, physics or survey");
         } else {
             return fail("unknown option '" + arg + "'");
         }
@@ -130,6 +135,7 @@ std::string usageText() {
            "  --host NAME           device host: desktop (default), jni or scripted\n"
            "  --ads visible|hidden  whether the simulated banner shows (desktop host)\n"
            "  --open-urls           open links with the desktop's opener\n"
+           "  --demo NAME           a framework demo: shaders, canvas, physics or survey\n"
            "  --help                this text\n"
            "  --version             the version\n";
 }
@@ -148,7 +154,8 @@ std::string describeOptions(const Options& o) {
          << "tour: " << (o.tour ? "yes" : "no") << "\n"
          << "seconds: " << (o.seconds < 0 ? std::string("(until the end)") : std::to_string(o.seconds)) << "\n"
          << "host: " << o.host << "\n"
-         << "ads: " << o.ads << "\n";
+         << "ads: " << o.ads << "\n"
+         << "demo: " << (o.demo.empty() ? "(none)" : o.demo) << "\n";
     return text.str();
 }
 

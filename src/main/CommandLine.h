@@ -21,6 +21,7 @@ struct Options {
     std::string autoplay;
     std::string host = "desktop";   // desktop | jni | scripted
     std::string ads = "visible";    // visible | hidden
+    std::string demo;               // empty: the game; else a framework demo (main/FeatureDemos.h)
     int language = -1;              // -1: from the desktop locale
     int width = 1363;
     int height = 768;

@@ -22,6 +22,8 @@
 #include "engine/platform/NoneView.h"
 #include "engine/platform/WindowView.h"
 #include "main/BuiltInScripts.h"
+#include "main/FeatureDemoApplication.h"
+#include "main/FeatureDemos.h"
 
 namespace vm {
 
@@ -100,6 +102,11 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
         source = options.autoplay;
         return true;
     }
+    if (!options.demo.empty() && (options.headless || options.noRender)) {
+        text = featureDemoScript(options.demo);
+        source = "the " + options.demo + " demo script";
+        return true;
+    }
     if (options.tour) {
         text = tourScript();
         source = "the tour";
@@ -137,10 +144,13 @@ int runShell(const Options& options, ve::Application* app) {
     }
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
 
-    std::unique_ptr<GameApplication> game;
+    std::unique_ptr<ve::Application> own;
     if (!app) {
-        game = std::make_unique<GameApplication>();
-        app = game.get();
+        if (options.demo.empty())
+            own = std::make_unique<GameApplication>();
+        else
+            own = std::make_unique<FeatureDemoApplication>(options.demo);
+        app = own.get();
     }
     bool headless = true;
     std::unique_ptr<ve::View> view = makeView(options, app->requestContextAttributes(), headless);
