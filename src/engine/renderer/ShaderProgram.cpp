@@ -1,5 +1,7 @@
 #include "engine/renderer/ShaderProgram.h"
 
+#include <GLES2/gl2.h>
+
 #include <vector>
 
 #include "engine/base/Log.h"
