@@ -19,6 +19,7 @@ struct Options {
     std::string dataDir;     // empty: $XDG_DATA_HOME/velmora/
     std::string outDir = "out/";
     std::string autoplay;
+    std::string passphraseFile; // empty: resources are read as they are
     std::string host = "desktop";   // desktop | jni | scripted
     std::string ads = "visible";    // visible | hidden
     std::string demo;               // empty: the game; else a framework demo (main/FeatureDemos.h)

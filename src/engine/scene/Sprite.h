@@ -91,6 +91,9 @@ protected:
     bool m_flippedX = false;
     bool m_flippedY = false;
     V3F_C4B_T2F_Quad m_quad;
+    // m_quad moved by the model-view, made again when either changes.
+    V3F_C4B_T2F_Quad m_worldQuad;
+    bool m_worldQuadDirty = true;
     QuadCommand m_command;
 };
 
