@@ -2,7 +2,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLTextureGpu.h"
 #include "engine/renderer/RenderTargetGpu.h"
 #include "engine/renderer/Renderer.h"

@@ -9,7 +9,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
-#include "engine/renderer/ScreenCapture.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParallaxNode.h"
