@@ -56,7 +56,8 @@ RenderTarget GLRenderTargetGpu::create(int width, int height, unsigned int depth
         glRenderbufferStorage(GL_RENDERBUFFER, depthStencilFormat, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil);
         if (depthStencilFormat == kDepth24Stencil8)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      target.depthStencil);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -65,7 +66,8 @@ RenderTarget GLRenderTargetGpu::create(int width, int height, unsigned int depth
         bool scissor = state.isScissorEnabled();
         state.setScissorEnabled(false);
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | (target.depthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+        glClear(GL_COLOR_BUFFER_BIT |
+                (target.depthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
         state.setScissorEnabled(scissor);
     }
     state.bindFramebuffer(previous);
@@ -99,8 +101,8 @@ void GLRenderTargetGpu::unbind(unsigned int previousFramebuffer) {
     Renderer::getInstance()->getState().bindFramebuffer(previousFramebuffer);
 }
 
-void GLRenderTargetGpu::clear(const RenderTarget& target, const Color4F* color, bool depthStencil, float depth,
-                              int stencil) {
+void GLRenderTargetGpu::clear(const RenderTarget& target, const Color4F* color, bool depthStencil,
+                              float depth, int stencil) {
     GLState& state = Renderer::getInstance()->getState();
     bool scissor = state.isScissorEnabled();
     state.setScissorEnabled(false);

@@ -54,9 +54,13 @@ void TexturedNode::setProgramState(ProgramState* state) {
     m_programState = state;
 }
 
-void TexturedNode::setProgram(ShaderProgram* program) { m_programState = ProgramState::forProgram(program); }
+void TexturedNode::setProgram(ShaderProgram* program) {
+    m_programState = ProgramState::forProgram(program);
+}
 
-ShaderProgram* TexturedNode::getProgram() const { return m_programState ? m_programState->getProgram() : nullptr; }
+ShaderProgram* TexturedNode::getProgram() const {
+    return m_programState ? m_programState->getProgram() : nullptr;
+}
 
 ProgramState* TexturedNode::drawingProgramState() {
     if (!m_programState) setProgram(nullptr);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/Retained.h"
 #include "engine/base/RefList.h"
+#include "engine/base/Retained.h"
 #include "wj/base/WJProtectedNode.h"
 
 template <typename NodeBase> class WJProtectedNodeOwner : public NodeBase {
@@ -34,7 +34,8 @@ public:
         this->sortAllChildren();
         const auto& children = this->m_children;
         size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) children[i]->collectVisitOrder(out);
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            children[i]->collectVisitOrder(out);
         out.push_back(this);
         if (m_protectedNode) m_protectedNode->collectVisitOrder(out);
         for (; i < children.size(); ++i) children[i]->collectVisitOrder(out);
