@@ -1,5 +1,7 @@
 #include "engine/renderer/QuadCommand.h"
 
+#include <GLES2/gl2.h>
+
 #include <vector>
 
 #include "engine/renderer/Texture.h"

@@ -16,11 +16,11 @@ public:
 
     void init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
               const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags = 0);
-    void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+    void init(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
               const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags = 0);
 
     // Quads already in world space (see TrianglesCommand::initInWorldSpace).
-    void initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+    void initInWorldSpace(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
                           const V3F_C4B_T2F_Quad* quads, size_t quadCount, uint32_t flags = 0);
 
     // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.

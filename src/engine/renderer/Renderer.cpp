@@ -1,5 +1,7 @@
 #include "engine/renderer/Renderer.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -7,8 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/GLContext.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLTextureGpu.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/ProgramCache.h"
@@ -414,7 +416,7 @@ ShaderProgram* Renderer::prepareImmediate(const char* programName, unsigned int 
     return program;
 }
 
-void Renderer::drawUniformColor(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color,
+void Renderer::drawUniformColor(Primitive mode, const Vec2* points, unsigned int count, const Color4F& color,
                                 float pointSize, const BlendFunc& blend) {
     if (!points) return;
     ShaderProgram* program = prepareImmediate("PositionUColor", count, pointSize, blend);
@@ -422,12 +424,12 @@ void Renderer::drawUniformColor(GLenum mode, const Vec2* points, unsigned int co
     program->setUniformVec4(program->getUniformLocation("u_color"), color.r, color.g, color.b, color.a);
     m_state.enableVertexAttributes(1u << ShaderProgram::kPosition);
     glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    glDrawArrays(static_cast<GLenum>(mode), 0, static_cast<GLsizei>(count));
     ++m_drawnBatches;
     m_drawnVertices += count;
 }
 
-void Renderer::drawVertexColors(GLenum mode, const Vec2* points, const Color4F* colors, unsigned int count,
+void Renderer::drawVertexColors(Primitive mode, const Vec2* points, const Color4F* colors, unsigned int count,
                                 float pointSize, const BlendFunc& blend) {
     if (!points || !colors) return;
     ShaderProgram* program = prepareImmediate("PositionColor", count, pointSize, blend);
@@ -435,7 +437,7 @@ void Renderer::drawVertexColors(GLenum mode, const Vec2* points, const Color4F* 
     m_state.enableVertexAttributes((1u << ShaderProgram::kPosition) | (1u << ShaderProgram::kColor));
     glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
     glVertexAttribPointer(ShaderProgram::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color4F), colors);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    glDrawArrays(static_cast<GLenum>(mode), 0, static_cast<GLsizei>(count));
     ++m_drawnBatches;
     m_drawnVertices += count;
 }

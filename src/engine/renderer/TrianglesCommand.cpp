@@ -1,5 +1,7 @@
 #include "engine/renderer/TrianglesCommand.h"
 
+#include <GLES2/gl2.h>
+
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
