@@ -160,6 +160,7 @@ TEST_F(KZSnapshotLayerJsonTest, FlashThenShowThenCloseAndEveryCloseIsReportedAsC
         advance(1.0);
         KZSnapshotLayerJson* dialog = showDialog();
         ASSERT_NE(dialog, nullptr);
+        dialog->retain(); // kept past its removal to see it go
         EXPECT_EQ(dialog->getParent(), scene);
         advance(0.1);
         EXPECT_EQ(dialog->getMaskLayer()->getOpacity(), 0) << "the mask waits for the flash";
@@ -182,6 +183,7 @@ TEST_F(KZSnapshotLayerJsonTest, FlashThenShowThenCloseAndEveryCloseIsReportedAsC
         advance(0.15);
         EXPECT_EQ(dialog->getParent(), nullptr);
         EXPECT_EQ(pressed, "close ") << "reported once";
+        dialog->release();
     }
 }
 
@@ -204,11 +206,13 @@ TEST_F(KZSnapshotLayerJsonTest, WithoutTheAnimationsEachStepFollowsAtOnce) {
     shape.withAnimations = false;
     KZSnapshotLayerJson* dialog = showDialog(shape);
     ASSERT_NE(dialog, nullptr);
+    dialog->retain();
     EXPECT_TRUE(dialog->isShown());
     dialog->close(-1);
     EXPECT_EQ(pressed, "close ");
     advance(0.15);
     EXPECT_EQ(dialog->getParent(), nullptr);
+    dialog->release();
 }
 
 TEST_F(KZSnapshotLayerJsonTest, RefusesLayoutsAndPicturesItCannotShow) {
@@ -218,6 +222,9 @@ TEST_F(KZSnapshotLayerJsonTest, RefusesLayoutsAndPicturesItCannotShow) {
     noMain.withMainLayer = false;
     EXPECT_EQ(KZSnapshotLayerJson::create(layout(noPic, "nopic.json"), photo), nullptr);
     EXPECT_EQ(KZSnapshotLayerJson::create(layout(noMain, "nomain.json"), photo), nullptr);
+    LayoutShape emptyPic;
+    emptyPic.picHeight = 0;
+    EXPECT_EQ(KZSnapshotLayerJson::create(layout(emptyPic, "emptypic.json"), photo), nullptr);
     EXPECT_EQ(KZSnapshotLayerJson::create("missing.json", photo), nullptr);
     EXPECT_EQ(
         KZSnapshotLayerJson::snapShow(layout(LayoutShape()), static_cast<ve::Texture*>(nullptr), scene, 0),
