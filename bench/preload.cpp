@@ -64,9 +64,10 @@ double preload(const std::vector<std::string>& layouts, int loaders) {
         preloader->asyncPreload(layout, nullptr, [&done](const std::string&, void*) { ++done; });
     while (done < layouts.size() || preloader->getTaskCount() > 0) {
         driver.step(ve::FrameDriver::FRAME_TIME);
-        // The game's main thread waits for the next frame most of the time; a benchmark that
-        // spun instead would take a core from the loaders.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Frames as fast as they go, so the figure is the loading work and not frame pacing.
+        // The spinning main thread takes a core the game's would leave to the loaders: on two
+        // cores that costs the loaders half the machine.
+        std::this_thread::yield();
     }
     const double seconds = vb::seconds(Clock::now() - start);
     ve::AutoreleasePool::getInstance()->clear();
