@@ -25,6 +25,8 @@ public:
 
     // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.
     static const uint16_t* sharedIndices(size_t quadCount);
+    // The same pattern for `quads` quads whose first vertex is `base`, written to `out`.
+    static void writeIndices(uint16_t base, size_t quads, uint16_t* out);
 };
 
 } // namespace ve

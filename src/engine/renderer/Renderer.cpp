@@ -31,18 +31,6 @@ namespace {
 Renderer* g_renderer = nullptr;
 constexpr size_t kMaxVertices = 65536;
 
-// Indices of `count` quads in the standard corner order, numbered from `base`.
-void writeQuadIndices(uint16_t base, unsigned int quads, uint16_t* out) {
-    for (unsigned int q = 0; q < quads; ++q, base = static_cast<uint16_t>(base + 4), out += 6) {
-        out[0] = base;
-        out[1] = static_cast<uint16_t>(base + 1);
-        out[2] = static_cast<uint16_t>(base + 2);
-        out[3] = static_cast<uint16_t>(base + 3);
-        out[4] = static_cast<uint16_t>(base + 2);
-        out[5] = static_cast<uint16_t>(base + 1);
-    }
-}
-
 // Grows storage that is reused frame after frame; only new capacity is ever initialised.
 template <typename T> T* grow(std::vector<T>& storage, size_t& used, size_t count) {
     if (storage.size() < used + count) storage.resize(std::max(used + count, storage.size() * 2));
@@ -295,7 +283,7 @@ void Renderer::append(TrianglesCommand* command) {
     uint16_t* indices = grow(m_indices, m_indexCount, tri.indexCount);
     if (tri.indices == QuadCommand::sharedIndices(0) && tri.indexCount % 6 == 0) {
         // Quads (sprites, labels, particles): the shared table's pattern, nothing to read.
-        writeQuadIndices(base, tri.indexCount / 6, indices);
+        QuadCommand::writeIndices(base, tri.indexCount / 6, indices);
     } else {
         const uint16_t* from = tri.indices;
         for (unsigned int i = 0; i < tri.indexCount; ++i) indices[i] = static_cast<uint16_t>(base + from[i]);
