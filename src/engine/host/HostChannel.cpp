@@ -28,9 +28,10 @@ struct ChannelState {
     bool resetRegistered = false;
 };
 
+// Never destroyed: a host that goes away at exit still looks here (see ~HostChannel).
 ChannelState& state() {
-    static ChannelState s;
-    return s;
+    static ChannelState* s = new ChannelState();
+    return *s;
 }
 
 // Called with the mutex held, whenever the state leaves its initial form.
@@ -73,6 +74,13 @@ const char* hostEntryName(HostEntry entry) {
         return "string request";
     }
     return "request";
+}
+
+HostChannel::~HostChannel() {
+    // A host that is gone is never the current one: whatever asks the host afterwards (a scene
+    // leaving the stage while the process is reset) reaches the default host instead.
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (state().current == this) state().current = nullptr;
 }
 
 HostChannel* HostChannel::current() {
