@@ -178,7 +178,10 @@ int runShell(const Options& options, ve::Application* app) {
     const bool tour = options.tour && options.autoplay.empty() && options.demo.empty();
     if (tour) numberTourShots(script);
 
-    if (options.fixedStep) ve::Clock::useManual();
+    // The same moment in every run: timers measured in milliseconds (the splash's three seconds)
+    // end on the same frame, the random generator gets the same seed, and photographs and mails
+    // get the same names and dates, so runs give the same pictures.
+    if (options.fixedStep) ve::Clock::useManual(ve::FrameLoop::kFixedStepStartMs);
     ve::FileUtils* files = ve::FileUtils::getInstance();
     // Without --resources the game plays the content pack generated into the build tree.
     files->setResourceRoot(

@@ -8,6 +8,7 @@
 // drawing); screenshots are read from the finished frame just before it is shown.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ struct FrameLoopOptions {
 class FrameLoop : public AutoplayTarget {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // Where the manual clock of a fixed-step run starts: a whole second (2026-01-01 00:00:00
+    // UTC), the same in every run.
+    static constexpr int64_t kFixedStepStartMs = 1767225600000;
 
     // The loop that is running (or was made last), null when none exists.
     static FrameLoop* getInstance();

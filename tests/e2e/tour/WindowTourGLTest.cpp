@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/GameApplication.h"
+#include "engine/base/Clock.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
@@ -102,6 +103,7 @@ TEST_F(WindowTourGL, TheFirstSecondsWithTheMouseLookAsTheyDoHeadless) {
     }
 
     setenv("XDG_PICTURES_DIR", temp.file("pictures").c_str(), 1);
+    ve::Clock::useManual(ve::FrameLoop::kFixedStepStartMs); // as the shell's fixed steps
     std::string error;
     std::unique_ptr<ve::WindowView> view =
         ve::WindowView::create(GameApplication::kWindowTitle, 1363, 768, ve::ContextAttributes(), &error);
