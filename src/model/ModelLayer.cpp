@@ -32,6 +32,9 @@ namespace {
 
 const char* kTag = "WJUtils";
 
+// A look not yet made: taken from the initial-state table.
+const int kNoLook[kModelStateCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
 // Tests start every case from a fresh process state; the game never resets.
 void registerLookReset() {
     static bool registered = false;
@@ -105,7 +108,6 @@ bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess)
 
     // The look is loaded even in test mode, so whatever a scene saves from this layer is a
     // real look; a princess without a saved array starts from the initial one.
-    static const int kNoLook[kModelStateCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     const int* saved = savedLookOf(princess);
     initMakeAndDressVariables(saved ? saved : kNoLook);
 
@@ -279,7 +281,6 @@ void ModelLayer::initModelAllThing() {
 }
 
 void ModelLayer::refreshModelAllMakeAndDressUp(int princess) {
-    static const int kNoLook[kModelStateCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     const int* saved = savedLookOf(princess);
     initMakeAndDressVariables(saved ? saved : kNoLook);
     initModelAllThing();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Retained.h"
 #include "engine/scene/Layer.h"
 
 class KZModalDialog;
@@ -68,6 +69,6 @@ protected:
 
     int m_type = kKZSurveyGender;
     Callback m_callback;
-    WJLayerJson1x* m_layout = nullptr; // in the dialog
-    KZModalDialog* m_dialog = nullptr; // retained while it is a child
+    WJLayerJson1x* m_layout = nullptr;    // in the dialog
+    ve::Retained<KZModalDialog> m_dialog; // until it has gone from the survey
 };

@@ -6,6 +6,10 @@ WJSpriteBlendEquation* WJSpriteBlendEquation::create(const std::string& file) {
     return makeWithFile<WJSpriteBlendEquation>(file);
 }
 
+WJSpriteBlendEquation* WJSpriteBlendEquation::createWithTexture(ve::Texture* texture) {
+    return makeWithTexture<WJSpriteBlendEquation>(texture);
+}
+
 void WJSpriteBlendEquation::visit(ve::Renderer* renderer, const ve::Mat4& parentTransform,
                                   uint32_t parentFlags) {
     if (m_blendMode == kAdd || !isVisible() || !renderer) {

@@ -30,9 +30,7 @@ WJPen* WJPen::create(const std::string& file) {
     return ve::created(pen, pen->initWithFile(file));
 }
 
-WJPen::~WJPen() {
-    releaseAndClear(m_continuousRender);
-}
+WJPen::~WJPen() = default;
 
 bool WJPen::initWithFile(const std::string& file) {
     if (!ve::Node::init()) return false;
@@ -191,7 +189,7 @@ void WJPen::setRandomPenRotate(bool on, float range) {
 // --- drawing passes ---
 
 void WJPen::setDrawContinuousLineRender(ve::RenderTexture* render) {
-    setRetained(m_continuousRender, render);
+    m_continuousRender = render;
 }
 
 void WJPen::beginDraw() {

@@ -108,6 +108,13 @@ void GLESDebugDraw::DrawParticles(const b2Vec2* centers, float radius, const b2C
                                  radius * m_ratio * 8.0f, ve::BlendFunc{GL_SRC_ALPHA, GL_ONE});
 }
 
+void GLESDebugDraw::setParticles(const std::vector<b2Vec2>& centres, float radius,
+                                 const std::vector<b2Color>& colours) {
+    m_particles = centres;
+    m_particleRadius = radius;
+    m_particleColours = colours;
+}
+
 void GLESDebugDraw::draw(b2World* world, float globalZOrder, ve::Renderer* renderer,
                          const ve::Mat4& transform) {
     if (!world || !renderer) return;
@@ -121,5 +128,9 @@ void GLESDebugDraw::onDebugDraw(b2World* world, const ve::Mat4& transform) {
     r->loadMatrix(ve::MatrixStack::ModelView, transform);
     world->SetDebugDraw(this);
     world->DebugDraw();
+    if (!m_particles.empty())
+        DrawParticles(m_particles.data(), m_particleRadius,
+                      m_particleColours.size() == m_particles.size() ? m_particleColours.data() : nullptr,
+                      int32(m_particles.size()));
     r->popMatrix(ve::MatrixStack::ModelView);
 }
