@@ -3,14 +3,18 @@
 // as the panel's click guard wants).
 #pragma once
 
+#include <algorithm>
+
 #include "SceneStage.h"
 #include "model/ModelLayer.h"
+#include "model/ModelText.h"
 #include "model/SelectUILayer.h"
 #include "scenes/GameNumber.h"
 #include "scenes/P003.h"
 #include "scenes/P004.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
+#include "wj/skeleton/WJSkeletonAnimation.h"
 #include "wj/scroll/WJScrollItem.h"
 #include "wj/scroll/WJVScrollLayer.h"
 
@@ -69,6 +73,14 @@ protected:
     void choose(SelectUILayer* panel, int k) {
         WJSprite* thumbnail = panel->getSecondScrollItemSprite(k);
         ASSERT_NE(thumbnail, nullptr) << "item " << k;
+        // Items further down come up with a drag of the list, as a player scrolls.
+        for (int tries = 0; tries < 4 && !isTappable(thumbnail); ++tries) {
+            ve::Vec2 at = centreOf(thumbnail);
+            float by = std::max(-300.0f, std::min(300.0f, 400.0f - at.y));
+            ve::Vec2 from(at.x, by > 0 ? 250.0f : 550.0f);
+            drag(from, from + ve::Vec2(0, by), 20);
+            wait(1.0);
+        }
         ASSERT_TRUE(isTappable(thumbnail)) << "item " << k << " at " << centreOf(thumbnail).y;
         tapNode(thumbnail);
         wait(0.6);
@@ -78,10 +90,12 @@ protected:
         WJSprite* light = panel->getItemLight();
         return light && light->isVisible() && light->getParent() == panel->getSecondScrollItemSprite(k);
     }
-    // On the screen and clear of the edges of the lists (where a tap could land elsewhere).
+    // On the screen, clear of the edges of the lists and of the "next" button above them
+    // (where a tap would land on something else).
     static bool isTappable(ve::Node* node) {
         ve::Vec2 at = centreOf(node);
-        return at.x > 0 && at.x < 1363 && at.y > 100 && at.y < 700;
+        bool underNext = at.x > 1200;
+        return at.x > 0 && at.x < 1363 && at.y > 140 && at.y < (underNext ? 620 : 700);
     }
 };
 

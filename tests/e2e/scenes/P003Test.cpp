@@ -124,10 +124,10 @@ TEST_F(DressScene, ThePrinceTalksEveryThirdChoiceAndThePrincessReactsEveryFifth)
     EXPECT_EQ(happy.count(scene->getModel()->getModelSkeleton()->getAnimationName(0)), 1u)
         << scene->getModel()->getModelSkeleton()->getAnimationName(0);
     // Two taps within half a second count once.
+    choose(panel, 6);
     const int counter = scene->getTalkCounter();
-    WJSprite* thumbnail = panel->getSecondScrollItemSprite(6);
-    tapNode(thumbnail);
-    tapNode(panel->getSecondScrollItemSprite(7));
+    tapNode(panel->getSecondScrollItemSprite(6));
+    tapNode(panel->getSecondScrollItemSprite(6));
     EXPECT_EQ(scene->getTalkCounter(), counter + 1);
     EXPECT_EQ(scene->getModel()->getModelStateInt(ModelStateEyeBrow), 6);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DressStage.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/ParticleSystem.h"
 #include "model/PrincessSaves.h"
@@ -273,7 +274,7 @@ TEST_F(ShowScene, EffectsAndMusic) {
     const int before = WJUtils::getBackgroundMusicId();
     choose(panel, 1);
     EXPECT_NE(WJUtils::getBackgroundMusicId(), before);
-    EXPECT_EQ(ve::AudioEngine::getState(WJUtils::getBackgroundMusicId()), ve::AudioEngine::State::Playing);
+    EXPECT_EQ(ve::AudioEngine::getState(WJUtils::getBackgroundMusicId()), ve::AudioEngine::StatePlaying);
     EXPECT_TRUE(highlighted(panel, 1));
 }
 

@@ -26,6 +26,7 @@
 #include "model/ModelState.h"
 #include "scenes/Loading.h"
 #include "support/TestSupport.h"
+#include "wj/utils/WJUtils.h"
 
 namespace st {
 
@@ -36,9 +37,18 @@ protected:
         start();
     }
 
+    // The scene leaves the stage while the host and the store are still there (the engine's
+    // reset would take them first).
+    ~SceneStage() override {
+        ve::Director::getInstance()->replaceScene(ve::Scene::create());
+        driver.step(0.0f);
+    }
+
     // A new run of the game: every process-wide record, cache and connection fresh, the
     // files on disk kept.
     void restart() {
+        ve::Director::getInstance()->replaceScene(ve::Scene::create());
+        driver.step(0.0f);
         ve::resetProcessState();
         start();
     }
@@ -66,12 +76,25 @@ protected:
     template <typename T> T* waitFor(double seconds = 12) {
         const double end = driver.getTimeRun() + seconds;
         while (!running<T>()) {
-            if (driver.getTimeRun() >= end) return nullptr;
+            if (driver.getTimeRun() >= end) {
+                ADD_FAILURE() << "the scene did not come; the log says:\n" << logText();
+                return nullptr;
+            }
             step();
             std::this_thread::yield();
         }
         step();
-        return running<T>();
+        T* scene = running<T>();
+        if (!scene) {
+            ve::Director* d = ve::Director::getInstance();
+            std::string what = std::string("next ") + (d->getNextScene() ? "yes" : "no") + " transition " +
+                               (Loading::isInTransition() ? "yes" : "no") + " running " +
+                               (d->getRunningScene() ? typeid(*d->getRunningScene()).name() : "none");
+            if (d->getRunningScene())
+                for (ve::Node* c : d->getRunningScene()->getChildren()) what += std::string(" child ") + typeid(*c).name();
+            ADD_FAILURE() << "the scene went at once: " << what << "; the log says:\n" << logText();
+        }
+        return scene;
     }
     template <typename T> T* enter(int number, double seconds = 12) {
         Loading::gotoScene(number, nullptr);
@@ -108,6 +131,12 @@ protected:
         tap(at);
     }
 
+    std::string logText() const {
+        std::string text;
+        for (const vt::LogLine& line : logs.lines()) text += line.tag + ": " + line.text + "\n";
+        return text;
+    }
+
     ve::FrameDriver driver;
 
 private:
@@ -121,6 +150,9 @@ private:
         director->setFrameSize(1363, 768);
         director->setDesignResolutionSize(1363, 768, ve::ResolutionPolicy::NoBorder);
         director->runWithScene(ve::Scene::create());
+        // As the application does once it has launched: the banner and the other host
+        // services need the bridge started.
+        WJUtils::start("com.velmora.dream");
         driver.step(0.0f);
     }
 };
