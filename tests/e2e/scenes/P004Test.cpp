@@ -61,12 +61,16 @@ TEST_F(ShowScene, EachPrinceComesMirrorsTakesThePlaceOfTheLastAndGoes) {
     const ve::Vec2 before = first->getPosition();
     drag(onPrince(first), onPrince(first) + ve::Vec2(120, 0));
     EXPECT_NEAR(first->getPositionX() - before.x, 120, 2);
+    // Touching the scene closed the panel's frame; it opens again on the princes.
     wait(0.6);
+    EXPECT_FALSE(panel->isShowSelectUILayer());
+    openCategory(panel, P004::ShowPrince);
 
     // The next prince stands where he stood, facing the same way.
     choose(panel, 1);
     WJSkeletonAnimation* second = scene->getPrinceNode();
     ASSERT_NE(second, nullptr);
+    second->retain();
     EXPECT_NE(second, first);
     EXPECT_EQ(first->getParent(), nullptr);
     first->release();
@@ -80,6 +84,7 @@ TEST_F(ShowScene, EachPrinceComesMirrorsTakesThePlaceOfTheLastAndGoes) {
     EXPECT_EQ(scene->getCurrentPrince(), -1);
     EXPECT_EQ(scene->getPrinceNode(), nullptr);
     EXPECT_EQ(second->getParent(), nullptr);
+    second->release();
     EXPECT_FALSE(highlighted(panel, 1));
 
     // So the third comes to the first place, facing right.
