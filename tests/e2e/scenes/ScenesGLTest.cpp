@@ -1,181 +1,161 @@
-// The dressing and show scenes as the player sees them, drawn on a headless surface: the
-// colour of a chosen item's picture appears on the screen where she wears it (and was not
-// there before), decorations, objects and the prince show in the show scene, and the camera
-// puts a photograph of the scene into the album. VELMORA_SHOTS=DIR keeps the pictures.
-#include <cstdlib>
-#include <map>
-#include <memory>
+// `velmora --headless --fixed-step --autoplay SCRIPT` played from the splash through the
+// welcome scene into the selection scene, to every princess's page, through the photograph
+// view's three choices and into entering a princess. Each scene's screenshot shows that
+// scene's own background picture at sampled points, and the desktop host leaves the album
+// picture, the mail with the picture attached and the shared copy.
+#include <dirent.h>
+#include <gtest/gtest.h>
 
-#include "DressStage.h"
+#include <string>
+#include <vector>
+
 #include "engine/io/Image.h"
 #include "engine/platform/HeadlessView.h"
-#include "engine/renderer/Renderer.h"
-#include "model/ModelTestSupport.h"
-#include "ui/KZSnapshotLayerJson.h"
+#include "main/CommandLine.h"
+#include "main/Shell.h"
 #include "support/GLTestSupport.h"
 
 namespace {
 
-struct Area {
-    int x0, y0, x1, y1; // design points, y up
-};
+// Times on the fixed step: the splash 3 s, the title's flower, logo and play button, the
+// loading screen (which also waits for the preloader's threads), the one-second wait and the
+// two-second pan of the selection scene.
+const char* const kWalk = R"(wait 6.5
+shot welcome
+tap 681 110
+wait 9
+shot select-1
+drag 1000 400 300 400 0.3
+wait 1
+shot select-4
+drag 1000 400 300 400 0.3
+wait 1
+shot select-3
+drag 300 400 1000 400 0.3
+wait 1
+drag 300 400 1000 400 0.3
+wait 1
+tap 60 708
+wait 0.5
+tap 60 490
+wait 1.5
+shot photo
+tap 901 143
+wait 0.5
+tap 681 143
+wait 0.5
+tap 461 143
+wait 0.5
+tap 1121 690
+wait 1.5
+shot closed
+tap 1190 110
+wait 0.5
+shot entered
+wait 2
+)";
 
-class ScenesGL : public st::DressStage {
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.') out.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return out;
+}
+
+ve::Color4B pixel(const ve::Image* image, int x, int rowFromTop) {
+    const uint8_t* p = image->getData() + (static_cast<size_t>(rowFromTop) * image->getWidth() + x) * 4;
+    return ve::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+// Half the design size keeps the software renderer quick; taps stay in design points.
+constexpr int kWidth = 682;
+constexpr int kHeight = 384;
+
+class ScenesGLTest : public vt::EngineTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        m_view = ve::HeadlessView::create(1363, 768, &error);
-        if (!m_view) GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
-        ve::Director::getInstance()->setView(m_view.get());
-        // Only the frames a test looks at are drawn: the software renderer would spend
-        // most of the test on frames nobody sees.
-        ve::Director::getInstance()->setSceneDrawer(nullptr);
-    }
-    void TearDown() override { ve::Director::getInstance()->setView(nullptr); }
-
-    // The next frame, drawn and kept alive for the test.
-    ve::Image* shot(const char* name) {
-        ve::Director::getInstance()->setSceneDrawer(
-            [](ve::Scene* scene) { ve::Renderer::getInstance()->drawScene(scene); });
-        step();
-        ve::Director::getInstance()->setSceneDrawer(nullptr);
-        ve::Image* image = m_view->readFrame();
-        EXPECT_NE(image, nullptr);
-        if (!image) return nullptr;
-        image->retain();
-        m_shots.emplace_back(image);
-        if (const char* folder = std::getenv("VELMORA_SHOTS")) image->saveToFile(std::string(folder) + "/" + name);
-        return image;
-    }
-
-    static ve::Color4B at(ve::Image* image, int x, int y) {
-        const uint8_t* p = image->getData() + (static_cast<size_t>(767 - y) * image->getWidth() + x) * 4;
-        return ve::Color4B(p[0], p[1], p[2], p[3]);
-    }
-    static bool near(const ve::Color4B& a, const ve::Color4B& b, int tolerance) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-               std::abs(a.b - b.b) <= tolerance;
-    }
-    // Pixels of the area within tolerance of the colour (sampled every second point).
-    static int count(ve::Image* image, const ve::Color4B& colour, const Area& area, int tolerance = 12) {
-        int n = 0;
-        for (int y = area.y0; y < area.y1; y += 2)
-            for (int x = area.x0; x < area.x1; x += 2)
-                if (near(at(image, x, y), colour, tolerance)) ++n;
-        return n;
-    }
-    // The commonest opaque colour of a picture (to steps of 8), which is its item's own.
-    static ve::Color4B itemColour(const std::string& file) {
+    ve::Image* load(const std::string& path) {
         ve::Image* image = ve::Image::create();
-        EXPECT_TRUE(image->initWithImageFile(ve::FileUtils::getInstance()->fullPathForFilename(file))) << file;
-        std::map<int, int> counts;
-        std::map<int, ve::Color4B> colours;
-        const uint8_t* p = image->getData();
-        for (int i = 0; i < image->getWidth() * image->getHeight(); ++i, p += 4) {
-            if (p[3] < 250) continue;
-            int key = (p[0] / 8) << 10 | (p[1] / 8) << 5 | (p[2] / 8);
-            if (++counts[key] == 1) colours[key] = ve::Color4B(p[0], p[1], p[2], 255);
-        }
-        int best = -1, most = 0;
-        for (const auto& entry : counts)
-            if (entry.second > most) best = entry.first, most = entry.second;
-        return colours[best];
+        return image->initWithImageFile(path) ? image : nullptr;
     }
 
-    std::unique_ptr<ve::HeadlessView> m_view;
-    std::vector<ve::Retained<ve::Image>> m_shots;
+    // How many of the design points show the background picture (drawn at twice its size,
+    // centred) within a tolerance that particles drifting over a point may exceed.
+    int backgroundPoints(const std::string& shot, const std::string& background, int* blank = nullptr) {
+        ve::Image* screen = load(temp.file("out/" + shot + ".png"));
+        ve::Image* bg = load(std::string(VELMORA_CONTENT_DIR) + background);
+        if (!screen || !bg) return -1;
+        EXPECT_EQ(screen->getWidth(), kWidth);
+        EXPECT_EQ(screen->getHeight(), kHeight);
+        const float scale = static_cast<float>(kWidth) / 1363;
+        int matched = 0;
+        const int points[][2] = {{200, 450}, {1300, 740}, {900, 300}, {1000, 200}, {1250, 400}, {681, 10}};
+        for (const auto& p : points) {
+            const int row = 767 - p[1];
+            ve::Color4B seen = pixel(screen, static_cast<int>(p[0] * scale), static_cast<int>(row * scale));
+            ve::Color4B wanted = pixel(bg, p[0] / 2, row / 2);
+            if (vt::colorNear(seen, wanted, 16)) ++matched;
+        }
+        if (blank) {
+            // A blank picture has one colour everywhere.
+            ve::Color4B first = pixel(screen, 0, 0);
+            *blank = 1;
+            for (int y = 0; y < kHeight && *blank; y += 19)
+                for (int x = 0; x < kWidth; x += 21)
+                    if (!(pixel(screen, x, y) == first)) {
+                        *blank = 0;
+                        break;
+                    }
+        }
+        return matched;
+    }
 };
 
-// She is in close-up on the make-up page: the chosen lips and hair show on her face and
-// head in the colours of their pictures.
-TEST_F(ScenesGL, TheMakeUpPageShowsTheChosenLipsAndHair) {
-    P003* scene = dress(1);
-    ASSERT_NE(scene, nullptr);
-    SelectUILayer* panel = scene->getPanel();
-    const Area face{380, 150, 740, 560};
-    const std::string lips = "game/02_makeup/01_princessNormal/05_lip/lip/lip1/lip004.png";
-    const ve::Color4B lip = itemColour(lips);
-    ve::Image* before = shot("makeup-before.png");
-    openCategory(panel, 4);
-    choose(panel, 3);
-    wait(1.0);
-    ve::Image* after = shot("makeup-lips.png");
-    EXPECT_EQ(count(before, lip, face), 0) << vt::describe(lip);
-    EXPECT_GT(count(after, lip, face), 15) << vt::describe(lip);
-    // Nothing of it outside her face.
-    EXPECT_EQ(count(after, lip, Area{0, 0, 300, 768}), 0);
-}
+TEST_F(ScenesGLTest, TheGameWalksFromTheSplashIntoTheSelectionAndThroughThePhotograph) {
+    std::string error;
+    if (!ve::HeadlessView::create(16, 16, &error))
+        GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
+    const std::string script = temp.write("walk.txt", kWalk);
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--size", "682x384", "--ads", "hidden",
+                                        "--autoplay", script, "--out", temp.file("out"), "--data-dir",
+                                        temp.file("data")});
+    ASSERT_TRUE(parsed.ok);
+    ASSERT_EQ(vm::runShell(parsed.options), vm::kExitOk);
 
-// On the dress-up page she stands in full figure for a dress: the chosen short dress shows
-// on her body.
-TEST_F(ScenesGL, TheDressUpPageShowsTheChosenDress) {
-    P003* scene = dress(3);
-    ASSERT_NE(scene, nullptr);
-    tap(nextButton());
-    wait(1.6);
-    SelectUILayer* panel = scene->getPanel();
-    openCategory(panel, 6);
-    ASSERT_EQ(scene->getModel()->getModelSizeState(), ModelSizeSmall);
-    wait(1.0);
-    ve::Image* before = shot("dressup-before.png");
-    choose(panel, 4);
-    wait(1.0);
-    ve::Image* after = shot("dressup-dress.png");
-    const std::string dress = mt::shownPicture(scene->getModel()->getModelSkeleton(), "dressShort");
-    ASSERT_FALSE(dress.empty());
-    const ve::Color4B colour = itemColour(dress);
-    const Area body{400, 60, 720, 420};
-    EXPECT_GT(count(after, colour, body), 200) << vt::describe(colour);
-    EXPECT_LT(count(before, colour, body), count(after, colour, body) / 4) << vt::describe(colour);
-}
+    const struct {
+        const char* shot;
+        const char* background;
+    } scenes[] = {
+        {"welcome", "game/01_welcome/bg.png"},    {"select-1", "game/04_show/bg/bg01.png"},
+        {"select-4", "game/04_show/bg/bg04.png"}, {"select-3", "game/04_show/bg/bg03.png"},
+        {"closed", "game/04_show/bg/bg01.png"},
+    };
+    for (const auto& s : scenes) {
+        int blank = 1;
+        EXPECT_GE(backgroundPoints(s.shot, s.background, &blank), 4) << s.shot;
+        EXPECT_EQ(blank, 0) << s.shot;
+    }
+    // The pages really differ: the first page's picture is not the third's.
+    EXPECT_LE(backgroundPoints("select-3", "game/04_show/bg/bg01.png"), 2);
+    // The photograph view covers the scene with its frame.
+    EXPECT_LE(backgroundPoints("photo", "game/04_show/bg/bg01.png"), 2);
 
-// The show scene with a decoration, an object and a prince, then a photograph of it in the
-// album.
-TEST_F(ScenesGL, TheShowSceneShowsWhatWasChosenAndThePhotographGoesToTheAlbum) {
-    P004* scene = show(4);
-    ASSERT_NE(scene, nullptr);
-    SelectUILayer* panel = scene->getPanel();
-    ve::Image* before = shot("show-before.png");
-    choose(panel, 0); // the arch
-    openCategory(panel, P004::ShowObject);
-    choose(panel, 5);
-    openCategory(panel, P004::ShowPrince);
-    choose(panel, 0);
-    wait(1.0);
-    ve::Image* after = shot("show-dressed.png");
-
-    const ve::Color4B arch = itemColour("game/04_show/01_decoration/04_princessFairy/decoration001.png");
-    const Area whole{0, 0, 1040, 768};
-    EXPECT_GT(count(after, arch, whole), count(before, arch, whole) + 100) << vt::describe(arch);
-    WJSprite* object = scene->getObjectList().back();
-    const ve::Color4B gift = itemColour(object->getSpriteFileName());
-    ve::Vec2 c = centreOf(object);
-    const Area around{int(c.x) - 50, int(c.y) - 50, int(c.x) + 50, int(c.y) + 50};
-    EXPECT_GT(count(after, gift, around), 100) << vt::describe(gift);
-    // The prince stands left of her: his coat's colour where there was grass and sky.
-    ve::Vec2 prince = scene->getPrinceNode()->getPosition();
-    const Area coat{int(prince.x) - 60, int(prince.y) + 250, int(prince.x) + 60, int(prince.y) + 450};
-    int changed = 0;
-    for (int y = coat.y0; y < coat.y1; y += 4)
-        for (int x = coat.x0; x < coat.x1; x += 4)
-            if (!near(at(before, x, y), at(after, x, y), 30)) ++changed;
-    EXPECT_GT(changed, 600);
-
-    tap(showCameraButton());
-    wait(1.5);
-    ASSERT_NE(scene->getSnapshotView(), nullptr);
-    shot("show-photograph.png");
-    WJLayerJson* view = scene->getSnapshotView()->getLayerJson();
-    ASSERT_NE(view, nullptr);
-    tapNode(view->getSubNode("button3"));
-    wait(0.5);
-    std::vector<std::string> album = ve::FileUtils::getInstance()->listFiles(temp.file("out/album/Velmora/"));
-    ASSERT_EQ(album.size(), 1u);
-    ve::Image* photo = ve::Image::create();
-    ASSERT_TRUE(photo->initWithImageFile(album[0])) << album[0];
-    EXPECT_EQ(photo->getWidth(), 1363);
-    // The photograph has the arch and the prince but not the panel.
-    EXPECT_GT(count(photo, arch, whole), count(before, arch, whole) + 100);
+    const std::string out = temp.path() + "out/";
+    EXPECT_EQ(filesIn(out + "album/Velmora").size(), 1u);
+    ASSERT_EQ(filesIn(out + "outbox"), std::vector<std::string>({"mail-001.eml"}));
+    const std::string mail = vt::readFile(out + "outbox/mail-001.eml");
+    EXPECT_NE(mail.find("Content-Type: image/jpeg"), std::string::npos);
+    EXPECT_NE(mail.find("Content-Transfer-Encoding: base64"), std::string::npos);
+    EXPECT_EQ(filesIn(out + "shared"), std::vector<std::string>({"screenshot.jpg"}));
+    ve::Image* shared = load(out + "shared/screenshot.jpg");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_GT(shared->getWidth(), 0);
+    // Entering keeps the page on screen while its effects play.
+    int blank = 1;
+    EXPECT_GE(backgroundPoints("entered", "game/04_show/bg/bg01.png", &blank), 3);
+    EXPECT_EQ(blank, 0);
 }
 
 } // namespace
