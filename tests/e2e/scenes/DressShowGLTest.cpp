@@ -20,18 +20,22 @@ struct Area {
     int x0, y0, x1, y1; // design points, y up
 };
 
-class ScenesGL : public st::DressStage {
+class DressShowGL : public st::DressStage {
 protected:
     void SetUp() override {
         std::string error;
         m_view = ve::HeadlessView::create(1363, 768, &error);
         if (!m_view) GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
+        st::DressStage::SetUp();
         ve::Director::getInstance()->setView(m_view.get());
         // Only the frames a test looks at are drawn: the software renderer would spend
         // most of the test on frames nobody sees.
         ve::Director::getInstance()->setSceneDrawer(nullptr);
     }
-    void TearDown() override { ve::Director::getInstance()->setView(nullptr); }
+    void TearDown() override {
+        ve::Director::getInstance()->setView(nullptr);
+        st::DressStage::TearDown();
+    }
 
     // The next frame, drawn and kept alive for the test.
     ve::Image* shot(const char* name) {
@@ -86,9 +90,9 @@ protected:
     std::vector<ve::Retained<ve::Image>> m_shots;
 };
 
-// She is in close-up on the make-up page: the chosen lips and hair show on her face and
-// head in the colours of their pictures.
-TEST_F(ScenesGL, TheMakeUpPageShowsTheChosenLipsAndHair) {
+// She is in close-up on the make-up page: the chosen lips show on her face in the colour
+// of their picture.
+TEST_F(DressShowGL, TheMakeUpPageShowsTheChosenLips) {
     P003* scene = dress(1);
     ASSERT_NE(scene, nullptr);
     SelectUILayer* panel = scene->getPanel();
@@ -108,7 +112,7 @@ TEST_F(ScenesGL, TheMakeUpPageShowsTheChosenLipsAndHair) {
 
 // On the dress-up page she stands in full figure for a dress: the chosen short dress shows
 // on her body.
-TEST_F(ScenesGL, TheDressUpPageShowsTheChosenDress) {
+TEST_F(DressShowGL, TheDressUpPageShowsTheChosenDress) {
     P003* scene = dress(3);
     ASSERT_NE(scene, nullptr);
     tap(nextButton());
@@ -131,7 +135,7 @@ TEST_F(ScenesGL, TheDressUpPageShowsTheChosenDress) {
 
 // The show scene with a decoration, an object and a prince, then a photograph of it in the
 // album.
-TEST_F(ScenesGL, TheShowSceneShowsWhatWasChosenAndThePhotographGoesToTheAlbum) {
+TEST_F(DressShowGL, TheShowSceneShowsWhatWasChosenAndThePhotographGoesToTheAlbum) {
     P004* scene = show(4);
     ASSERT_NE(scene, nullptr);
     SelectUILayer* panel = scene->getPanel();

@@ -141,7 +141,7 @@ TEST_F(DressScene, TheResetQuestionAnsweredBothWaysThenTheLookIsStoredOnLeaving)
     ASSERT_EQ(model->getModelStateInt(ModelStateEyeBrow), 3);
     const std::string chosen = lookText(model);
 
-    host()->queueDialogAnswer(2); // "No"
+    desktop()->queueDialogAnswer(2); // "No"
     tap(resetButton());
     wait(0.2);
     EXPECT_TRUE(logs.contains("action 27 showMessage3Button"));
@@ -151,7 +151,7 @@ TEST_F(DressScene, TheResetQuestionAnsweredBothWaysThenTheLookIsStoredOnLeaving)
     EXPECT_FALSE(scene->isResetDialogOpen());
 
     wait(2.1); // the reset button's own guard
-    host()->queueDialogAnswer(1); // "Yes"
+    desktop()->queueDialogAnswer(1); // "Yes"
     tap(resetButton());
     wait(0.2);
     EXPECT_TRUE(played("Game:011"));
