@@ -53,8 +53,8 @@ std::string talkText(const std::string& key) {
     return row ? row->text : "";
 }
 
-const bool s_registered = PLoader::registerLoader(GameNumberP003Dress, &P003::createSceneNode,
-                                                  &P003::asyncLoadSceneResource);
+const bool s_registered =
+    PLoader::registerLoader(GameNumberP003Dress, &P003::createSceneNode, &P003::asyncLoadSceneResource);
 
 } // namespace
 
@@ -162,7 +162,8 @@ void P003::initWithNextAndLastButton() {
 void P003::initPrinceLikeThing() {
     if (ve::Node* princes = sub("princeLikeLayer")) princes->setPosition(getVisibleOrigin().x, 0);
     for (int n = 1; n <= kPrinceCount; ++n) {
-        if (ve::ParticleSystem* particle = getSceneJson()->getSubParticle(modelText("Particle_prince%03i", n)))
+        if (ve::ParticleSystem* particle =
+                getSceneJson()->getSubParticle(modelText("Particle_prince%03i", n)))
             particle->stopSystem();
         if (ve::Node* talk = sub(modelText("princeTalk%03i", n))) talk->setVisible(false);
     }
@@ -240,7 +241,8 @@ void P003::princeTalkCount() {
     if (++m_talkCounter < kTalkEvery) return;
     m_talkCounter = 0;
     int prince = WJUtils::randomInt(kPrinceCount) + 1;
-    if (ve::ParticleSystem* particle = getSceneJson()->getSubParticle(modelText("Particle_prince%03i", prince)))
+    if (ve::ParticleSystem* particle =
+            getSceneJson()->getSubParticle(modelText("Particle_prince%03i", prince)))
         particle->resetSystem();
     princeTalk(prince);
     if (ve::Node* sprite = sub(modelText("prince%03i", prince)))

@@ -47,8 +47,8 @@ void mirror(ve::Node* node) {
     node->setScaleX(-node->getScaleX());
 }
 
-const bool s_registered = PLoader::registerLoader(GameNumberP004Show, &P004::createSceneNode,
-                                                  &P004::asyncLoadSceneResource);
+const bool s_registered =
+    PLoader::registerLoader(GameNumberP004Show, &P004::createSceneNode, &P004::asyncLoadSceneResource);
 
 } // namespace
 
@@ -227,8 +227,9 @@ bool P004::changeShowSceneObject(int i) {
     if (ve::Node* area = sub("Panel_object")) {
         const ve::Size& size = area->getContentSize();
         at = area->getPosition() +
-             ve::Vec2(static_cast<float>(WJUtils::randomInt(static_cast<int>(size.width * area->getScaleX()))),
-                      static_cast<float>(WJUtils::randomInt(static_cast<int>(size.height * area->getScaleY()))));
+             ve::Vec2(
+                 static_cast<float>(WJUtils::randomInt(static_cast<int>(size.width * area->getScaleX()))),
+                 static_cast<float>(WJUtils::randomInt(static_cast<int>(size.height * area->getScaleY()))));
     }
     object->setPosition(at);
     object->setUserTag(static_cast<float>(i));

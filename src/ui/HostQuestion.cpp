@@ -13,13 +13,14 @@ void HostQuestion::ask(const char* title, const char* text, const char* first, c
                        Answer answer) {
     m_open = std::make_shared<Answer>(std::move(answer));
     std::weak_ptr<Answer> waiting = m_open;
-    WJUtils::showMessage3Button(title, text, first, second, nullptr, tag, [this, waiting](int, const char* data) {
-        std::shared_ptr<Answer> answer = waiting.lock();
-        if (!answer) return;
-        WJUtils::clearActionCallback();
-        m_open.reset();
-        if (*answer) (*answer)(data);
-    });
+    WJUtils::showMessage3Button(title, text, first, second, nullptr, tag,
+                                [this, waiting](int, const char* data) {
+                                    std::shared_ptr<Answer> answer = waiting.lock();
+                                    if (!answer) return;
+                                    WJUtils::clearActionCallback();
+                                    m_open.reset();
+                                    if (*answer) (*answer)(data);
+                                });
 }
 
 void HostQuestion::forget() {

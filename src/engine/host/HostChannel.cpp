@@ -27,9 +27,10 @@ struct ChannelState {
     HostChannel::QuestionHandler questionHandler;
 };
 
+// Never destroyed: hosts that live in statics leave it at exit, after it would have gone.
 ChannelState& state() {
-    static ChannelState s;
-    return s;
+    static ChannelState* s = new ChannelState();
+    return *s;
 }
 
 // Armed whenever the state leaves its initial form.
@@ -67,6 +68,12 @@ const char* hostEntryName(HostEntry entry) {
         return "string request";
     }
     return "request";
+}
+
+HostChannel::~HostChannel() {
+    ChannelState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.current == this) s.current = nullptr;
 }
 
 HostChannel* HostChannel::current() {

@@ -27,7 +27,8 @@ public:
     using AnswerHandler = std::function<void(int result, const std::string& data, int action)>;
     using QuestionHandler = std::function<std::string(int action)>;
 
-    virtual ~HostChannel() = default;
+    // A host that goes stops being the current one, so nothing reaches it afterwards.
+    virtual ~HostChannel();
 
     // "desktop", "jni", "scripted".
     virtual std::string getName() const = 0;

@@ -11,8 +11,8 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/renderer/Renderer.h"
 #include "model/ModelTestSupport.h"
-#include "ui/KZSnapshotLayerJson.h"
 #include "support/GLTestSupport.h"
+#include "ui/KZSnapshotLayerJson.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ protected:
         if (!image) return nullptr;
         image->retain();
         m_shots.emplace_back(image);
-        if (const char* folder = std::getenv("VELMORA_SHOTS")) image->saveToFile(std::string(folder) + "/" + name);
+        if (const char* folder = std::getenv("VELMORA_SHOTS"))
+            image->saveToFile(std::string(folder) + "/" + name);
         return image;
     }
 
@@ -71,7 +72,8 @@ protected:
     // The commonest opaque colour of a picture (to steps of 8), which is its item's own.
     static ve::Color4B itemColour(const std::string& file) {
         ve::Image* image = ve::Image::create();
-        EXPECT_TRUE(image->initWithImageFile(ve::FileUtils::getInstance()->fullPathForFilename(file))) << file;
+        EXPECT_TRUE(image->initWithImageFile(ve::FileUtils::getInstance()->fullPathForFilename(file)))
+            << file;
         std::map<int, int> counts;
         std::map<int, ve::Color4B> colours;
         const uint8_t* p = image->getData();

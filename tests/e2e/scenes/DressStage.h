@@ -14,9 +14,9 @@
 #include "scenes/P004.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
-#include "wj/skeleton/WJSkeletonAnimation.h"
 #include "wj/scroll/WJScrollItem.h"
 #include "wj/scroll/WJVScrollLayer.h"
+#include "wj/skeleton/WJSkeletonAnimation.h"
 
 namespace st {
 

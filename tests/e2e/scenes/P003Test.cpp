@@ -17,7 +17,9 @@ namespace {
 
 class DressScene : public st::DressStage {
 protected:
-    static ve::Node* sub(P003* scene, const std::string& name) { return scene->getSceneJson()->getSubNode(name); }
+    static ve::Node* sub(P003* scene, const std::string& name) {
+        return scene->getSceneJson()->getSubNode(name);
+    }
     static std::string lookText(ModelLayer* model) {
         int look[kModelStateCount];
         model->savedMakeAndDressVariables(look);
@@ -150,7 +152,7 @@ TEST_F(DressScene, TheResetQuestionAnsweredBothWaysThenTheLookIsStoredOnLeaving)
     EXPECT_EQ(lookText(model), chosen);
     EXPECT_FALSE(scene->isResetDialogOpen());
 
-    wait(2.1); // the reset button's own guard
+    wait(2.1);                       // the reset button's own guard
     desktop()->queueDialogAnswer(1); // "Yes"
     tap(resetButton());
     wait(0.2);

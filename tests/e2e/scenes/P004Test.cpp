@@ -10,8 +10,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/ParticleSystem.h"
-#include "model/PrincessSaves.h"
 #include "model/PrincessRecords.h"
+#include "model/PrincessSaves.h"
 #include "model/SavedText.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 #include "wj/utils/WJUtils.h"
@@ -20,7 +20,9 @@ namespace {
 
 class ShowScene : public st::DressStage {
 protected:
-    static ve::Node* sub(P004* scene, const std::string& name) { return scene->getSceneJson()->getSubNode(name); }
+    static ve::Node* sub(P004* scene, const std::string& name) {
+        return scene->getSceneJson()->getSubNode(name);
+    }
     static ve::ParticleSystem* effect(P004* scene, const std::string& name) {
         return scene->getSceneJson()->getSubParticle(name);
     }
@@ -124,7 +126,8 @@ TEST_F(ShowScene, APrinceThatCannotBeMadeChangesNothing) {
     EXPECT_EQ(prince->getParent(), scene->getSceneJson());
     EXPECT_EQ(scene->getCurrentPrince(), 0);
     EXPECT_TRUE(highlighted(panel, 0));
-    EXPECT_TRUE(logs.contains("changeShowScenePrince: no prince skeleton game/skeleton/prince03/prince03.json"));
+    EXPECT_TRUE(
+        logs.contains("changeShowScenePrince: no prince skeleton game/skeleton/prince03/prince03.json"));
 }
 
 TEST_F(ShowScene, DecorationsGoOnAndOffAndAreStored) {
@@ -166,8 +169,10 @@ TEST_F(ShowScene, ObjectsUpToTheLimitThenTheNoticeAndThrowingOneAwayMakesRoom) {
     EXPECT_EQ(first->getSpriteFileName(), "game/04_show/02_object/object/object003.png");
     EXPECT_EQ(first->getUserTag(), 2.0f);
     EXPECT_EQ(first->getLocalZOrder(), scene->getModelLevel());
-    EXPECT_TRUE(scene->getSceneJson()->getSubNode("Panel_object")->getBoundingBox().containsPoint(
-        first->getPosition()));
+    EXPECT_TRUE(scene->getSceneJson()
+                    ->getSubNode("Panel_object")
+                    ->getBoundingBox()
+                    .containsPoint(first->getPosition()));
     // The finger shows where the first object came.
     ASSERT_NE(scene->getFinger(), nullptr);
     EXPECT_TRUE(scene->getFinger()->isVisible());
@@ -257,8 +262,7 @@ TEST_F(ShowScene, EffectsAndMusic) {
     P004* scene = show(4);
     ASSERT_NE(scene, nullptr);
     SelectUILayer* panel = scene->getPanel();
-    for (int n = 1; n <= 10; ++n)
-        EXPECT_FALSE(effect(scene, modelText("Particle_%03i", n))->isActive()) << n;
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(effect(scene, modelText("Particle_%03i", n))->isActive()) << n;
     openCategory(panel, P004::ShowParticle);
     choose(panel, 6);
     for (const char* name : {"Particle_007", "Particle_007_02", "Particle_007_03", "Particle_007_04"})
@@ -292,7 +296,8 @@ TEST_F(ShowScene, DoneWaitsForTheFinalVoiceAndTheBackKeyWaitsWithIt) {
     EXPECT_TRUE(scene->isDone());
     EXPECT_TRUE(played("Game:014"));
     EXPECT_TRUE(played("Game:013"));
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(effect(scene, modelText("Particle_done%03i", n))->isActive()) << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(effect(scene, modelText("Particle_done%03i", n))->isActive()) << n;
     // The back key during the voice leaves nothing behind the voice's back.
     wait(0.9);
     ve::Director::getInstance()->queueKey(ve::KeyCode::Back);
@@ -308,7 +313,8 @@ TEST_F(ShowScene, DoneWaitsForTheFinalVoiceAndTheBackKeyWaitsWithIt) {
 }
 
 TEST_F(ShowScene, DoneGoesOnAtOnceWhenTheFinalVoiceCannotPlay) {
-    for (const char* file : {"front/sound/over001.mp3", "front/sound/over002.mp3"}) temp.write(file, "no sound");
+    for (const char* file : {"front/sound/over001.mp3", "front/sound/over002.mp3"})
+        temp.write(file, "no sound");
     ve::FileUtils::getInstance()->addSearchPath(temp.file("front"), true);
     P004* scene = show(1);
     ASSERT_NE(scene, nullptr);
