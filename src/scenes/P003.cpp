@@ -93,7 +93,6 @@ int P003::getGameNumber() const {
 
 bool P003::init(void* param) {
     if (!PBase::init(param)) return false;
-    WJUtils::randomize();
     m_princess = g_selectPrincess;
     m_talkCounter = 0;
     m_reactionCounter = 0;
