@@ -27,7 +27,7 @@ struct ChannelState {
     HostChannel::QuestionHandler questionHandler;
 };
 
-// Never destroyed: hosts that live in statics leave it at exit, after it would have gone.
+// Never destroyed: a host that goes away at exit still looks here (see ~HostChannel).
 ChannelState& state() {
     static ChannelState* s = new ChannelState();
     return *s;
@@ -71,9 +71,10 @@ const char* hostEntryName(HostEntry entry) {
 }
 
 HostChannel::~HostChannel() {
-    ChannelState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.current == this) s.current = nullptr;
+    // A host that is gone is never the current one: whatever asks the host afterwards (a scene
+    // leaving the stage while the process is reset) reaches the default host instead.
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (state().current == this) state().current = nullptr;
 }
 
 HostChannel* HostChannel::current() {

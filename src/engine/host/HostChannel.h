@@ -27,7 +27,6 @@ public:
     using AnswerHandler = std::function<void(int result, const std::string& data, int action)>;
     using QuestionHandler = std::function<std::string(int action)>;
 
-    // A host that goes stops being the current one, so nothing reaches it afterwards.
     virtual ~HostChannel();
 
     // "desktop", "jni", "scripted".
