@@ -13,6 +13,7 @@
 #include "model/PrincessRecords.h"
 #include "model/PrincessSaves.h"
 #include "model/SavedText.h"
+#include "scenes/P002.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 #include "wj/utils/WJUtils.h"
 
@@ -148,8 +149,12 @@ TEST_F(ShowScene, DecorationsGoOnAndOffAndAreStored) {
     leave();
     EXPECT_EQ(stored("showSceneDecorationKey003"), "00!00!00!01!00!00!00!00!00!00!");
 
+    // The next run shows them on her selection page and in her show scene.
     restart();
-    ASSERT_TRUE(PrincessSaves::loadAllPrincessesOnce());
+    P002* select = enter<P002>(GameNumberP002Select);
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->getLayerJsonWithInt(3)->getSubNode("decoration004")->isVisible());
+    EXPECT_FALSE(select->getLayerJsonWithInt(3)->getSubNode("decoration001")->isVisible());
     scene = show(3);
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(sub(scene, "decoration004")->isVisible());
@@ -217,9 +222,15 @@ TEST_F(ShowScene, ObjectsUpToTheLimitThenTheNoticeAndThrowingOneAwayMakesRoom) {
     ShowSceneFreedomThingStruct records[SavedText::kObjectCount];
     EXPECT_EQ(SavedText::readObjects(stored("showSceneObjectKey001"), records), 20);
 
-    // The next run shows the same twenty, the last one mirrored where it was left.
+    // The next run shows the same twenty on her selection page and in her show scene, the
+    // last one mirrored where it was left.
     restart();
-    ASSERT_TRUE(PrincessSaves::loadAllPrincessesOnce());
+    P002* select = enter<P002>(GameNumberP002Select);
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->getObjectList().size(), 20u);
+    EXPECT_EQ(select->getObjectList().back()->getParent(), select->getLayerJsonWithInt(1));
+    EXPECT_EQ(select->getObjectList().back()->getPosition(), keptAt);
+    EXPECT_LT(select->getObjectList().back()->getScaleX(), 0);
     scene = show(1);
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->getObjectList().size(), 20u);
