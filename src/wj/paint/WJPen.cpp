@@ -286,7 +286,8 @@ void WJPen::placeStamp(const ve::Vec2& at, const ve::Vec2& from, const ve::Vec2&
 void WJPen::drawStamp(WJPenSprite* stamp) {
     if (!ve::Renderer::hasInstance()) return;
     ve::Renderer* renderer = ve::Renderer::getInstance();
-    ve::RenderTexture* target = (m_continuousLine && m_continuousRender) ? m_continuousRender : m_immediateRender;
+    ve::RenderTexture* target =
+        (m_continuousLine && m_continuousRender) ? m_continuousRender : m_immediateRender;
     if (!m_immediate || !target) {
         renderer->visit(stamp);
         return;
