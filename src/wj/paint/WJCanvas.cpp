@@ -340,7 +340,8 @@ void WJCanvas::endStroke(ve::Touch* touch) {
 // A cancelled touch comes here too (the framework ends it like a lifted finger): the
 // canvas would otherwise wait for an end that never comes and never take a touch again.
 void WJCanvas::touchEnded(ve::Touch* touch, ve::Event* event) {
-    if (!touch || touch->getId() == m_touchId) endStroke(touch);
+    if (!touch) return;
+    if (touch->getId() == m_touchId) endStroke(touch);
     WJLayer::touchEnded(touch, event);
 }
 

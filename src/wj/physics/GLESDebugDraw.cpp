@@ -1,5 +1,6 @@
 #include "wj/physics/GLESDebugDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -156,8 +157,10 @@ void GLESDebugDraw::drawStrings() {
     m_queuedTexts.clear();
     texts.insert(texts.end(), m_texts.begin(), m_texts.end());
     m_texts.clear();
-    ve::Color4B color(uint8_t(m_stringColor.r * 255), uint8_t(m_stringColor.g * 255),
-                      uint8_t(m_stringColor.b * 255), 255);
+    auto channel = [](float value) {
+        return uint8_t(std::lround(std::min(1.0f, std::max(0.0f, value)) * 255));
+    };
+    ve::Color4B color(channel(m_stringColor.r), channel(m_stringColor.g), channel(m_stringColor.b), 255);
     for (size_t i = 0; i < texts.size(); ++i) {
         if (i == m_labels.size()) {
             ve::Label* label = ve::Label::createWithSystemFont("", "", m_stringFontSize);
