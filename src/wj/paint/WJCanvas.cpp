@@ -284,21 +284,22 @@ ve::Vec2 WJCanvas::touchPoint(ve::Touch* touch) const {
     return point;
 }
 
+// The touch rectangle holds the point the stroke would start at (offset and flip applied,
+// so a finger held off the picture can draw to its edge), not the union of framework
+// children a layer is hit on.
 bool WJCanvas::containsTouchLocation(ve::Touch* touch) {
     if (m_drawOutside) return true;
-    if (isCustomizeTouchRectEnabled()) return WJLayer::containsTouchLocation(touch);
-    // The picture, not the union of framework children a layer is hit on.
-    return ve::Rect(0, 0, float(m_width), float(m_height)).containsPoint(convertTouchToNodeSpace(touch));
+    if (isCustomizeTouchRectEnabled() && !WJLayer::containsTouchLocation(touch)) return false;
+    return m_touchRect.containsPoint(touchPoint(touch));
 }
 
 bool WJCanvas::touchBegan(ve::Touch* touch, ve::Event* event) {
     if (!m_touchDrawEnabled || !isEnabled() || m_drawing || !m_pen) return false;
-    ve::Vec2 point = touchPoint(touch);
-    if (!m_drawOutside && !m_touchRect.containsPoint(point)) return false;
     // The framework's rules: one framework node touched at a time, visibility, the hit
-    // test, onTouchAble. A touch it closes at once is swallowed but draws nothing.
+    // test above, onTouchAble. A touch it closes at once is swallowed but draws nothing.
     if (!WJLayer::touchBegan(touch, event)) return false;
     if (!isTouching()) return true;
+    ve::Vec2 point = touchPoint(touch);
     m_drawing = true;
     m_touchId = touch->getId();
     if (m_onTouchDrawBegan) m_onTouchDrawBegan(this, touch);
@@ -339,8 +340,14 @@ void WJCanvas::endStroke(ve::Touch* touch) {
 
 // A cancelled touch comes here too (the framework ends it like a lifted finger): the
 // canvas would otherwise wait for an end that never comes and never take a touch again.
+// Without a touch the framework has no place to end it at: the stroke ends and the
+// framework lets the touch go without its end callbacks.
 void WJCanvas::touchEnded(ve::Touch* touch, ve::Event* event) {
-    if (!touch) return;
+    if (!touch) {
+        endStroke(nullptr);
+        if (isTouching()) cancelThisTouch(nullptr);
+        return;
+    }
     if (touch->getId() == m_touchId) endStroke(touch);
     WJLayer::touchEnded(touch, event);
 }

@@ -113,8 +113,8 @@ public:
     static std::vector<ve::Vec2> keyPointsOf(const std::vector<ve::Vec2>& points);
 
     // A stroke starts only where the touch rectangle (unless drawing outside) and the
-    // framework's touch rules allow; the hit area is the picture, or anywhere when drawing
-    // outside.
+    // framework's touch rules allow: the hit area is the touch rectangle (and the
+    // framework's own touch rectangle when one is set), or anywhere when drawing outside.
     bool containsTouchLocation(ve::Touch* touch) override;
     bool touchBegan(ve::Touch* touch, ve::Event* event) override;
     void touchMoved(ve::Touch* touch, ve::Event* event) override;

@@ -48,7 +48,8 @@ std::vector<ve::Vec2> GLESDebugDraw::circlePoints(const b2Vec2& center, float ra
 void GLESDebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
     if (points.empty()) return;
-    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()),
+                                 colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
@@ -63,12 +64,14 @@ void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, 
 void GLESDebugDraw::DrawFlatPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
     if (points.empty()) return;
-    renderer()->drawUniformColor(ve::Primitive::TriangleFan, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::TriangleFan, points.data(), unsigned(points.size()),
+                                 colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
     std::vector<ve::Vec2> points = circlePoints(center, radius);
-    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()),
+                                 colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
@@ -112,8 +115,9 @@ void GLESDebugDraw::DrawParticles(const b2Vec2* centers, float radius, const b2C
     pointColors.reserve(points.size());
     for (int32 i = 0; i < count; ++i)
         pointColors.push_back(colors ? colorOf(colors[i], 0.35f) : ve::Color4F(0.1f, 0.2f, 0.3f, 0.35f));
-    renderer()->drawVertexColors(ve::Primitive::Points, points.data(), pointColors.data(), unsigned(points.size()),
-                                 radius * m_ratio * 8.0f, ve::BlendFunc{ve::BlendFactor::SRC_ALPHA, ve::BlendFactor::ONE});
+    renderer()->drawVertexColors(ve::Primitive::Points, points.data(), pointColors.data(),
+                                 unsigned(points.size()), radius * m_ratio * 8.0f,
+                                 ve::BlendFunc{ve::BlendFactor::SRC_ALPHA, ve::BlendFactor::ONE});
 }
 
 void GLESDebugDraw::setParticles(const std::vector<b2Vec2>& centres, float radius,
@@ -180,8 +184,8 @@ void GLESDebugDraw::drawStrings() {
 void GLESDebugDraw::draw(b2World* world, float globalZOrder, ve::Renderer* renderer,
                          const ve::Mat4& transform) {
     if (!world || !renderer) return;
-    // Texts given from now on belong to the next draw; an earlier draw that never ran
-    // (no frame was rendered) gives its texts up.
+    // The texts given so far are this draw's (with any given before it runs); an earlier
+    // draw that never ran (no frame was rendered) gives its texts up, so they cannot pile up.
     m_queuedTexts = std::move(m_texts);
     m_texts.clear();
     m_command.init(globalZOrder, [this, world, transform] { onDebugDraw(world, transform); });

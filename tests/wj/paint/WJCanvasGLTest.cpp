@@ -198,16 +198,16 @@ TEST_F(WJCanvasGLTest, AStrokeStartsOnlyWhereTheFrameworksTouchRulesAllow) {
     EXPECT_FALSE(canvas->touchBegan(&finger, nullptr)) << "invisible";
     canvas->setVisible(true);
 
-    // A touch rectangle larger than the picture: the picture is still the hit area.
-    canvas->setCustomizeTouchRect(ve::Rect(-100, -100, 300, 300));
-    ve::Touch beside(3, ve::Vec2(100, 10));
-    EXPECT_FALSE(canvas->touchBegan(&beside, nullptr)) << "outside the picture";
-    canvas->setTouchDrawOutside(true);
-    ASSERT_TRUE(canvas->touchBegan(&beside, nullptr)) << "drawing outside starts anywhere";
-    canvas->touchEnded(&beside, nullptr);
+    // The hit area is the touch rectangle at the point the stroke starts, not the touch.
+    ve::Touch below(3, ve::Vec2(20, -10));
+    EXPECT_FALSE(canvas->touchBegan(&below, nullptr)) << "below the picture";
+    canvas->setTouchDrawOffset(ve::Vec2(0, 20));
+    ASSERT_TRUE(canvas->touchBegan(&below, nullptr)) << "held off the picture, drawing on it";
+    EXPECT_EQ(canvas->getColor(), ve::Color3B::WHITE) << "no press look on the picture";
+    canvas->touchEnded(&below, nullptr);
+    EXPECT_GT(at(20, 10).a, 200);
     EXPECT_FALSE(canvas->isTouchDrawing());
     EXPECT_EQ(WJBase::globalMovingTouchId, -1);
-    EXPECT_EQ(canvas->getColor(), ve::Color3B::WHITE) << "no press look on the picture";
 }
 
 TEST_F(WJCanvasGLTest, QueuedStampsReachThePictureWhenThePassEndsImmediateOnesAsTheyCome) {
@@ -273,6 +273,14 @@ TEST_F(WJCanvasGLTest, ACancelledTouchEndsTheStroke) {
     EXPECT_TRUE(canvas->touchBegan(&next, nullptr)) << "the canvas takes the next touch";
     canvas->touchEnded(&next, nullptr);
     EXPECT_GT(at(15, 10).a, 200) << "the cancelled stroke stays";
+
+    // An end without a touch ends the stroke and lets the framework's hold go.
+    ASSERT_TRUE(canvas->touchBegan(&next, nullptr));
+    canvas->touchEnded(nullptr, nullptr);
+    EXPECT_FALSE(canvas->isTouchDrawing());
+    EXPECT_EQ(WJBase::globalMovingTouchId, -1);
+    EXPECT_TRUE(canvas->touchBegan(&next, nullptr)) << "and takes the next touch";
+    canvas->touchEnded(&next, nullptr);
 }
 
 TEST_F(WJCanvasGLTest, ResizingKeepsThePictureCentred) {
