@@ -68,10 +68,32 @@ void setUpHost(const Options& options, const std::string& outDir, ve::View* view
     desktop->setOutputFolder(outDir);
     desktop->setAdsVisible(options.ads == "visible");
     desktop->setOpenUrls(options.openUrls);
+    // Photographs go to --album, else on the tour to <out>/album/ (what the tour leaves stays
+    // together), else the host's choice: the pictures folder in a window, <out>/album/ without.
+    if (!options.album.empty())
+        desktop->setAlbumFolder(absoluteFolder(options.album));
+    else if (options.tour && options.autoplay.empty())
+        desktop->setAlbumFolder(outDir + "album/");
+    else
+        desktop->setAlbumFolder("");
     if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
 }
 
+// An installed game finds its content pack from its own folder (<prefix>/bin ->
+// <prefix>/share/velmora/content/), so it runs from wherever it was installed; the game in
+// the build tree plays the pack generated beside it.
 std::string defaultResources() {
+#ifdef VELMORA_INSTALLED_CONTENT
+    char exe[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length > 0) {
+        std::string folder(exe, static_cast<size_t>(length));
+        folder = folder.substr(0, folder.rfind('/') + 1) + VELMORA_INSTALLED_CONTENT;
+        // The generator writes its marker last: only a whole pack counts.
+        struct stat marker;
+        if (::stat((folder + ".velmora-content").c_str(), &marker) == 0) return folder;
+    }
+#endif
 #ifdef VELMORA_CONTENT_DIR
     return VELMORA_CONTENT_DIR;
 #else
@@ -134,7 +156,9 @@ int runShell(const Options& options, ve::Application* app) {
     if (options.fixedStep) ve::Clock::useManual();
     ve::FileUtils* files = ve::FileUtils::getInstance();
     // Without --resources the game plays the content pack generated into the build tree.
-    files->setResourceRoot(absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
+    files->setResourceRoot(
+        absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
+    VE_LOGI("Shell", "resources from %s", files->getResourceRoot().c_str());
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
     const std::string outDir = absoluteFolder(options.outDir);
     // Checked before the first frame, so a run never plays for nothing.

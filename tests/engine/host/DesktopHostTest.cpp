@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -86,6 +87,67 @@ TEST_F(DesktopHostTest, AlbumFolderIsCreatedUnderTheOutputFolder) {
         EXPECT_EQ(host.actionString(5, name), folder);
         EXPECT_TRUE(fs::is_directory(folder));
     }
+}
+
+// The pictures folder as `xdg-user-dir PICTURES` names it, under a home of the test's own.
+TEST_F(DesktopHostTest, PicturesFolderFollowsTheDesktopsUserDirs) {
+    struct Env {
+        const char* name;
+        std::string saved;
+        bool had;
+    };
+    std::vector<Env> env;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) {
+        const char* value = std::getenv(name);
+        env.push_back({name, value ? value : "", value != nullptr});
+    }
+    const std::string home = temp.path() + "home";
+    struct Case {
+        std::string configHome; // "" unset
+        std::string dirsLine;   // "" no user-dirs.dirs
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", "", home + "/Pictures/"},
+        {"", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", home + "/Bilder/"},
+        {"", "XDG_PICTURES_DIR=\"/srv/photos\"", "/srv/photos/"},
+        {"", "XDG_PICTURES_DIR=\"$HOME/\"", home + "/"},              // switched off: the home itself
+        {"", "XDG_PICTURES_DIR=\"relative/x\"", home + "/Pictures/"}, // not valid there
+        {temp.path() + "config", "XDG_PICTURES_DIR=\"$HOME/Images\"", home + "/Images/"},
+    };
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        fs::remove_all(home);
+        fs::remove_all(temp.path() + "config");
+        std::string config = c.configHome.empty() ? home + "/.config" : c.configHome;
+        if (c.configHome.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", c.configHome.c_str(), 1);
+        if (!c.dirsLine.empty())
+            temp.write((config + "/user-dirs.dirs").substr(temp.path().size()),
+                       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + c.dirsLine +
+                           "\n");
+        EXPECT_EQ(DesktopHost::userPicturesFolder(), c.expected);
+    }
+    for (const Env& e : env) {
+        if (e.had)
+            setenv(e.name, e.saved.c_str(), 1);
+        else
+            unsetenv(e.name);
+    }
+}
+
+// --album (and the tour) put the album where they say, with a window or without.
+TEST_F(DesktopHostTest, AnAlbumFolderOverridesBothDefaults) {
+    host.setPicturesFolder(temp.path() + "pictures");
+    host.setAlbumFolder(temp.path() + "chosen");
+    EXPECT_EQ(host.actionString(5, "Velmora"), temp.path() + "chosen/Velmora/");
+    host.setAlbumFolder("");
+    EXPECT_EQ(host.actionString(5, "Velmora"), out + "album/Velmora/");
 }
 
 TEST_F(DesktopHostTest, SharedPhotoIsCopiedIntoTheSharedFolder) {
