@@ -92,6 +92,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (name == "--out") {
             if (!takeValue(o.outDir) || o.outDir.empty()) return fail("--out needs a folder");
+            o.outDirGiven = true;
         } else if (name == "--album") {
             if (!takeValue(o.album) || o.album.empty()) return fail("--album needs a folder");
         } else if (name == "--autoplay") {

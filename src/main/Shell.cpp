@@ -160,9 +160,19 @@ int runShell(const Options& options, ve::Application* app) {
         absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
     VE_LOGI("Shell", "resources from %s", files->getResourceRoot().c_str());
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
-    const std::string outDir = absoluteFolder(options.outDir);
+    std::string outDir = absoluteFolder(options.outDir);
+    auto writable = [files](const std::string& folder) {
+        return files->createDirectory(folder) && ::access(folder.c_str(), W_OK) == 0;
+    };
+    // A game started from the desktop's menu may run in a folder it cannot write (the root):
+    // without --out its files go to the writable folder instead.
+    if (!options.outDirGiven && !writable(outDir)) {
+        const std::string fallback = files->getWritablePath() + "out/";
+        VE_LOGW("Shell", "%s cannot be written; the output folder is %s", outDir.c_str(), fallback.c_str());
+        outDir = fallback;
+    }
     // Checked before the first frame, so a run never plays for nothing.
-    if (!files->createDirectory(outDir) || ::access(outDir.c_str(), W_OK) != 0) {
+    if (!writable(outDir)) {
         std::fprintf(stderr, "velmora: cannot write to the output folder %s\n", outDir.c_str());
         return kExitFailed;
     }
