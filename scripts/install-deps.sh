@@ -12,6 +12,8 @@ packages=(
   openjdk-17-jdk-headless xvfb xauth desktop-file-utils
   libcairo2-dev libespeak-ng-dev libmp3lame-dev libsndfile1-dev
 )
+# ./fuzz.sh asks for the fuzz build's compiler as well.
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -97,6 +97,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue(o.album) || o.album.empty()) return fail("--album needs a folder");
         } else if (name == "--autoplay") {
             if (!takeValue(o.autoplay) || o.autoplay.empty()) return fail("--autoplay needs a file");
+        } else if (name == "--passphrase-file") {
+            if (!takeValue(o.passphraseFile) || o.passphraseFile.empty())
+                return fail("--passphrase-file needs a file");
         } else if (name == "--language") {
             if (!takeValue(v) || !parseInt(v, 0, 1000, o.language))
                 return fail("--language needs a language number (0 or more)");
@@ -135,6 +138,7 @@ std::string usageText() {
            "  --size WxH            window or surface size in pixels (default 1363x768)\n"
            "  --fixed-step          deterministic virtual time, 60 frames per second\n"
            "  --autoplay FILE       play a script of taps, drags, keys and screenshots\n"
+           "  --passphrase-file F   read enciphered resources with the passphrase in F\n"
            "  --tour                play the built-in tour of every scene\n"
            "  --seconds S           quit after S seconds of game time\n"
            "  --host NAME           device host: desktop (default), jni or scripted\n"
@@ -157,6 +161,7 @@ std::string describeOptions(const Options& o) {
          << "size: " << o.width << "x" << o.height << "\n"
          << "fixed-step: " << (o.fixedStep ? "yes" : "no") << "\n"
          << "autoplay: " << (o.autoplay.empty() ? "(none)" : o.autoplay) << "\n"
+         << "passphrase-file: " << (o.passphraseFile.empty() ? "(none)" : o.passphraseFile) << "\n"
          << "tour: " << (o.tour ? "yes" : "no") << "\n"
          << "seconds: " << (o.seconds < 0 ? std::string("(until the end)") : std::to_string(o.seconds)) << "\n"
          << "host: " << o.host << "\n"

@@ -21,6 +21,7 @@ struct Options {
     bool outDirGiven = false; // --out was given (else out/ may give way to the writable folder)
     std::string album;       // empty: the pictures folder in a window, else <out>/album/
     std::string autoplay;
+    std::string passphraseFile; // empty: resources are read as they are
     std::string host = "desktop";   // desktop | jni | scripted
     std::string ads = "visible";    // visible | hidden
     std::string demo;               // empty: the game; else a framework demo (main/FeatureDemos.h)

@@ -24,6 +24,7 @@
 #include "main/BuiltInScripts.h"
 #include "main/FeatureDemoApplication.h"
 #include "main/FeatureDemos.h"
+#include "resources/KZDecryptFileUtils.h"
 
 namespace vm {
 
@@ -77,6 +78,22 @@ void setUpHost(const Options& options, const std::string& outDir, ve::View* view
     else
         desktop->setAlbumFolder("");
     if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
+}
+
+bool readPassphrase(const std::string& path, std::string& passphrase, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the passphrase file " + path;
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    passphrase = KZCipher::passphraseFromText(bytes.str());
+    if (passphrase.empty()) {
+        error = "the passphrase file " + path + " holds no passphrase";
+        return false;
+    }
+    return true;
 }
 
 // An installed game finds its content pack from its own folder (<prefix>/bin ->
@@ -177,6 +194,15 @@ int runShell(const Options& options, ve::Application* app) {
         return kExitFailed;
     }
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
+    // Last: the deciphering file utilities take over the configuration made above.
+    if (!options.passphraseFile.empty()) {
+        std::string passphrase;
+        if (!readPassphrase(options.passphraseFile, passphrase, error)) {
+            std::fprintf(stderr, "velmora: %s\n", error.c_str());
+            return kExitBadScript;
+        }
+        KZDecryptFileUtils::getInstance()->setDecryptEnabled(true, passphrase);
+    }
 
     std::unique_ptr<ve::Application> own;
     if (!app) {

@@ -76,21 +76,24 @@ TEST_F(ShellGL, AShotThatCannotBeWrittenFailsTheRun) {
     std::string error;
     if (!ve::HeadlessView::create(16, 16, &error))
         GTEST_SKIP() << "GL test skipped: no headless EGL (" << error << ")";
-    ASSERT_TRUE(ve::FileUtils::getInstance()->createDirectory(temp.file("out/demo.png")));
-    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--seconds", "1", "--out",
+    ASSERT_TRUE(ve::FileUtils::getInstance()->createDirectory(temp.file("out/blocked.png")));
+    const std::string script = temp.write("shots.txt", "wait 0.1\nshot blocked\nwait 0.1\nshot fine\n");
+    auto parsed = vm::parseCommandLine({"--headless", "--fixed-step", "--autoplay", script, "--out",
                                         temp.file("out"), "--data-dir", temp.file("data")});
     ASSERT_TRUE(parsed.ok);
+    vt::MarkingApplication app;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
+    EXPECT_EQ(vm::runShell(parsed.options, &app), vm::kExitFailed);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("1 screenshot(s) could not be written"), std::string::npos) << err;
-    EXPECT_TRUE(ve::FileUtils::getInstance()->isFileExist(temp.file("out/demo-touched.png")));
+    EXPECT_TRUE(ve::FileUtils::getInstance()->isFileExist(temp.file("out/fine.png")));
 }
 
 // The same binary in a window (under xvfb-run when there is no desktop).
 TEST_F(ShellGL, WindowRunPlaysTheScript) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
+    vt::keepGLDriverForLeakReports();
     const std::string script =
         temp.write("window.txt", "wait 0.1\ntap 500 300\nwait 0.1\nshot window\nquit\n");
     auto parsed = vm::parseCommandLine({"--fixed-step", "--size", "682x384", "--autoplay", script, "--out",

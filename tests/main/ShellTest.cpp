@@ -71,7 +71,7 @@ TEST_F(Shell, AnOutputFolderThatCannotBeWrittenStopsTheRun) {
     EXPECT_EQ(vm::runShell(parsed.options), vm::kExitFailed);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot write to the output folder " + file), std::string::npos) << err;
-    EXPECT_FALSE(logs.contains("shot demo")) << "no frame was played";
+    EXPECT_FALSE(logs.contains("didFinishLaunching")) << "the game was not even started";
 }
 
 // Started from a desktop menu in a folder where out/ cannot be made, a run without --out
@@ -106,6 +106,17 @@ TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {
         vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "50", "--autoplay", file}), &app),
         vm::kExitOk);
     EXPECT_TRUE(logs.contains("Shell: the game ended"));
+}
+
+TEST_F(Shell, AnUnreadableOrEmptyPassphraseFileStopsTheRun) {
+    const std::string empty = temp.write("empty.txt", "\n");
+    for (const std::string& file : {temp.file("none.txt"), empty}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "0", "--passphrase-file", file})),
+                  vm::kExitBadScript);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(file), std::string::npos) << file;
+    }
+    EXPECT_FALSE(vm::parseCommandLine({"--passphrase-file"}).ok);
 }
 
 TEST_F(Shell, LanguageOptionBecomesTheDeviceLanguage) {

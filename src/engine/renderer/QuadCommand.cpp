@@ -25,16 +25,32 @@ const uint16_t* QuadCommand::sharedIndices(size_t) {
     return indices.data();
 }
 
+namespace {
+
+TrianglesCommand::Triangles quadTriangles(const V3F_C4B_T2F_Quad* quads, size_t& quadCount) {
+    if (quadCount > QuadCommand::kMaxQuads) quadCount = QuadCommand::kMaxQuads;
+    TrianglesCommand::Triangles triangles;
+    triangles.vertices = reinterpret_cast<const V3F_C4B_T2F*>(quads);
+    triangles.indices = QuadCommand::sharedIndices(quadCount);
+    triangles.vertexCount = static_cast<unsigned int>(quadCount * 4);
+    triangles.indexCount = static_cast<unsigned int>(quadCount * 6);
+    return triangles;
+}
+
+} // namespace
+
 void QuadCommand::init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
                        const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView,
                        uint32_t flags) {
-    if (quadCount > kMaxQuads) quadCount = kMaxQuads;
-    Triangles triangles;
-    triangles.vertices = reinterpret_cast<const V3F_C4B_T2F*>(quads);
-    triangles.indices = sharedIndices(quadCount);
-    triangles.vertexCount = static_cast<unsigned int>(quadCount * 4);
-    triangles.indexCount = static_cast<unsigned int>(quadCount * 6);
-    TrianglesCommand::init(globalZOrder, textureName, state, blend, triangles, modelView, flags);
+    TrianglesCommand::init(globalZOrder, textureName, state, blend, quadTriangles(quads, quadCount),
+                           modelView, flags);
+}
+
+void QuadCommand::initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state,
+                                   const BlendFunc& blend, const V3F_C4B_T2F_Quad* quads, size_t quadCount,
+                                   uint32_t flags) {
+    TrianglesCommand::initInWorldSpace(globalZOrder, textureName, state, blend,
+                                       quadTriangles(quads, quadCount), flags);
 }
 
 } // namespace ve

@@ -19,6 +19,10 @@ public:
     void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
               const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags = 0);
 
+    // Quads already in world space (see TrianglesCommand::initInWorldSpace).
+    void initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+                          const V3F_C4B_T2F_Quad* quads, size_t quadCount, uint32_t flags = 0);
+
     // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.
     static const uint16_t* sharedIndices(size_t quadCount);
 };

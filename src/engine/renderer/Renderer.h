@@ -148,8 +148,11 @@ private:
     std::vector<Mat4> m_projection;
     std::vector<GLBox> m_targetViewports;
 
+    // Storage kept across frames; the first m_vertexCount / m_indexCount entries are queued.
     std::vector<V3F_C4B_T2F> m_vertices;
     std::vector<uint16_t> m_indices;
+    size_t m_vertexCount = 0;
+    size_t m_indexCount = 0;
     std::vector<Batch> m_batches;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;

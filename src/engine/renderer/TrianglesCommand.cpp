@@ -15,6 +15,19 @@ void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState
     m_blend = blend;
     m_triangles = triangles;
     m_modelView = modelView;
+    m_inWorldSpace = false;
+    m_flags = flags;
+    computeMaterial();
+}
+
+void TrianglesCommand::initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state,
+                                        const BlendFunc& blend, const Triangles& triangles, uint32_t flags) {
+    m_globalZOrder = globalZOrder;
+    m_textureName = textureName;
+    m_state = state;
+    m_blend = blend;
+    m_triangles = triangles;
+    m_inWorldSpace = true;
     m_flags = flags;
     computeMaterial();
 }

@@ -35,12 +35,17 @@ public:
               const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
     void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
               const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
+    // Vertices the node has already moved into world space (it does so only when it moves,
+    // so a still node costs the renderer a copy instead of a transform).
+    void initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+                          const Triangles& triangles, uint32_t flags = 0);
 
     GLuint getTextureName() const { return m_textureName; }
     ProgramState* getProgramState() const { return m_state; }
     const BlendFunc& getBlendFunc() const { return m_blend; }
     const Triangles& getTriangles() const { return m_triangles; }
-    const Mat4& getModelView() const { return m_modelView; }
+    const Mat4& getModelView() const { return m_inWorldSpace ? Mat4::IDENTITY : m_modelView; }
+    bool isInWorldSpace() const { return m_inWorldSpace; }
     uint32_t getFlags() const { return m_flags; }
     // Equal ids may share one draw call.
     uint64_t getMaterialID() const { return m_materialId; }
@@ -54,6 +59,7 @@ protected:
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Triangles m_triangles;
     Mat4 m_modelView;
+    bool m_inWorldSpace = false;
     uint32_t m_flags = 0;
     uint64_t m_materialId = 0;
 };

@@ -116,6 +116,9 @@ protected:
     bool m_opacityModifyRGB = true;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     V3F_C4B_T2F_Quad m_quad;
+    // m_quad moved by the model-view, made again when either changes.
+    V3F_C4B_T2F_Quad m_worldQuad;
+    bool m_worldQuadDirty = true;
     QuadCommand m_command;
 };
 

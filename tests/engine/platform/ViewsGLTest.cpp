@@ -2,10 +2,9 @@
 // read back, written as PNG and read again; the screen capture of the same frame.
 #include <SDL.h>
 
-#include <unistd.h>
+#include <malloc.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
@@ -76,10 +75,14 @@ TEST_F(ViewsGLTest, HeadlessFrameIsWrittenAsPNG) {
     director->setView(nullptr);
 }
 
-size_t residentBytes() {
-    size_t pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+// Present when a sanitizer's allocator stands in for the C library's.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+// Bytes the heap holds for the process right now (what a driver queues frames in).
+size_t heapBytes() {
+    if (&__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // A pbuffer's swap shows nothing, so nothing paces the driver: every headless frame must be
@@ -96,9 +99,10 @@ TEST_F(ViewsGLTest, HeadlessFramesDoNotPileUp) {
     scene->addChild(Label::createWithSystemFont("Velmora Dream", "", 40));
     director->runWithScene(scene);
     for (int frame = 0; frame < 60; ++frame) director->mainLoop(1.0f / 60);
-    const size_t before = residentBytes();
+    const size_t before = heapBytes();
     for (int frame = 0; frame < 1200; ++frame) director->mainLoop(1.0f / 60);
-    const size_t grown = residentBytes() > before ? residentBytes() - before : 0;
+    const size_t after = heapBytes();
+    const size_t grown = after > before ? after - before : 0;
     EXPECT_LT(grown, size_t(32) << 20) << "1200 frames kept " << (grown >> 20) << " MB";
     director->setView(nullptr);
 }
@@ -106,6 +110,7 @@ TEST_F(ViewsGLTest, HeadlessFramesDoNotPileUp) {
 TEST_F(ViewsGLTest, WindowOpensWithAnES2ContextWhenADisplayExists) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
+    vt::keepGLDriverForLeakReports();
     std::string error;
     std::unique_ptr<WindowView> view =
         WindowView::create("Velmora test", 120, 60, ContextAttributes(), &error);

@@ -31,6 +31,14 @@ inline void writePicture(const std::string& path, int w, int h, uint8_t r, uint8
     ASSERT_TRUE(image.saveToFile(path));
 }
 
+// Font sizes a layout file may hold, and the size the readers make of each (1..1024).
+struct FontSizeCase {
+    const char* size;
+    float expected;
+};
+inline const FontSizeCase kFontSizeCases[] = {
+    {"3333333333", 1024}, {"2147483647", 1024}, {"1e300", 1024}, {"-40", 1}, {"0", 1}, {"24.9", 24}};
+
 class LayoutTest : public vt::EngineTest {
 protected:
     LayoutTest() {

@@ -242,18 +242,14 @@ TEST_F(WJLayerJson1xTest, MalformedDocumentsBuildWhatTheyCan) {
 // A size no font can have (a damaged or hostile file) is kept within 1..1024 for labels and
 // button titles alike.
 TEST_F(WJLayerJson1xTest, FontSizesAreKeptWithinReason) {
-    const struct {
-        std::string size;
-        float expected;
-    } cases[] = {{"3333333333", 1024}, {"2147483647", 1024}, {"1e300", 1024}, {"-40", 1}, {"0", 1}, {"24.9", 24}};
-    for (const auto& c : cases) {
+    for (const vtl::FontSizeCase& c : vtl::kFontSizeCases) {
         const std::string text =
             R"({"widgetTree": {"children": [
                 {"classname": "Label", "options": {"name": "label", "text": "Hi", "fontSize": )" +
-            c.size + R"(}},
+            std::string(c.size) + R"(}},
                 {"classname": "Button", "options": {"name": "button", "text": "Go", "fontName": "none.ttf",
                  "fontSize": )" +
-            c.size + "}}]}}";
+            std::string(c.size) + "}}]}}";
         auto document = ve::json::parse(text, "case");
         ASSERT_TRUE(document) << text;
         WJLayerJson1x* layout = WJLayerJson1x::create("v1/tree.json");

@@ -126,17 +126,13 @@ TEST_F(WJLayerJson2xTest, LabelKeys) {
 // A size no font can have (a damaged or hostile file) is kept within 1..1024 for labels and
 // button titles alike.
 TEST_F(WJLayerJson2xTest, FontSizesAreKeptWithinReason) {
-    const struct {
-        std::string size;
-        float expected;
-    } cases[] = {{"3333333333", 1024}, {"2147483647", 1024}, {"1e300", 1024}, {"-40", 1}, {"0", 1}, {"24.9", 24}};
-    for (const auto& c : cases) {
+    for (const vtl::FontSizeCase& c : vtl::kFontSizeCases) {
         const std::string text =
             R"({"content": {"CONTENT": {"objectData": {"ctype": "GameNodeObjectData", "Children": [
                 {"ctype": "TextObjectData", "Name": "label", "LabelText": "Hi", "FontSize": )" +
-            c.size + R"(},
+            std::string(c.size) + R"(},
                 {"ctype": "ButtonObjectData", "Name": "button", "ButtonText": "Go", "FontSize": )" +
-            c.size + "}]}}}}";
+            std::string(c.size) + "}]}}}}";
         auto document = ve::json::parse(text, "case");
         ASSERT_TRUE(document) << text;
         WJLayerJson2x* layout = WJLayerJson2x::create();

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Director.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "wj/skeleton/SkeletonFixture.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
@@ -207,6 +209,29 @@ TEST_F(WJSkeletonDataCacheTest, WorkerAndMainThreadLoadingOneKeyKeepOneEntry) {
         EXPECT_EQ(mine->getReferenceCount(), 1u);
     }
     ve::FileUtils::setDelegate(nullptr);
+}
+
+// The scene change's pattern under stress: skeletons load on the worker while every frame
+// purges what nothing uses (run under the address and thread sanitizers too). Once the
+// entries go, a purge leaves no texture behind.
+TEST_F(WJSkeletonDataCacheTest, BackgroundLoadsSurviveAPurgeEveryFrame) {
+    std::vector<vt::DollFiles> dolls;
+    for (const char* folder : {"a/", "b/", "c/"}) dolls.push_back(vt::copyDoll(temp, folder));
+    ve::TextureCache* textures = ve::TextureCache::getInstance();
+    int answered = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (const vt::DollFiles& doll : dolls)
+            cache()->addSkeletonDataAsync(doll.json, doll.atlas, nullptr,
+                                          [&](const std::string&, const std::string&, void*) { ++answered; });
+        ASSERT_TRUE(tickUntil([&] {
+            ve::Director::getInstance()->purgeCachedData();
+            cache()->removeUnusedSkeletonData();
+            return answered == 3 * (round + 1);
+        }));
+    }
+    cache()->removeAllSkeletonData();
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->getTextureCount(), 0u);
 }
 
 } // namespace
