@@ -142,9 +142,11 @@ void FrameLoop::runFrame(double wallSeconds) {
     if (isFinished()) return;
     m_view->pollEvents();
     if (m_view->shouldClose()) {
-        m_quit = true;
-        return;
+        VE_LOGI("Shell", "the window was closed");
+        quit();
     }
+    // Closing the window and Ctrl+Q end the run before another frame is played.
+    if (m_quit) return;
     if (m_background || !m_animating) return;
     const float dt = static_cast<float>(m_options.fixedStep ? kFrameSeconds : std::max(0.0, wallSeconds));
     if (m_options.fixedStep && Clock::isManual()) Clock::advanceSeconds(dt);
