@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "main/CommandLine.h"
 #include "main/Shell.h"
+#include "support/SavedEnvironment.h"
 #include "support/TestSupport.h"
 #include "wj/utils/WJUtils.h"
 #include "wj/utils/WJUtilsTimer.h"
@@ -48,28 +49,11 @@ public:
 class PicturesFolderGL : public vt::EngineTest {
 protected:
     PicturesFolderGL() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) {
-            const char* value = std::getenv(name);
-            saved.push_back({name, value ? value : "", value != nullptr});
-        }
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_PICTURES_DIR");
-    }
-    ~PicturesFolderGL() override {
-        for (const Saved& s : saved) {
-            if (s.had)
-                setenv(s.name, s.value.c_str(), 1);
-            else
-                unsetenv(s.name);
-        }
+        vt::SavedEnvironment::set("XDG_CONFIG_HOME", nullptr);
+        vt::SavedEnvironment::set("XDG_PICTURES_DIR", nullptr);
     }
 
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool had;
-    };
-    std::vector<Saved> saved;
+    vt::SavedEnvironment environment{{"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}};
 };
 
 TEST_F(PicturesFolderGL, APhotographLandsInThePicturesFolderInAWindow) {
@@ -103,7 +87,7 @@ TEST_F(PicturesFolderGL, APhotographLandsInThePicturesFolderInAWindow) {
         fs::create_directories(home);
         if (!c.dirsLine.empty())
             temp.write("case" + std::to_string(i) + "/home/.config/user-dirs.dirs", c.dirsLine + "\n");
-        setenv("HOME", home.c_str(), 1);
+        vt::SavedEnvironment::set("HOME", home.c_str());
         std::vector<std::string> args = {"--fixed-step", "--seconds",  "0.5",        "--size",     "682x384",
                                          "--out",        base + "out", "--data-dir", base + "data"};
         if (!c.window) args.push_back("--headless");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "engine/base/Base64.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostMail.h"
+#include "support/SavedEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -91,16 +91,7 @@ TEST_F(DesktopHostTest, AlbumFolderIsCreatedUnderTheOutputFolder) {
 
 // The pictures folder as `xdg-user-dir PICTURES` names it, under a home of the test's own.
 TEST_F(DesktopHostTest, PicturesFolderFollowsTheDesktopsUserDirs) {
-    struct Env {
-        const char* name;
-        std::string saved;
-        bool had;
-    };
-    std::vector<Env> env;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) {
-        const char* value = std::getenv(name);
-        env.push_back({name, value ? value : "", value != nullptr});
-    }
+    vt::SavedEnvironment environment({"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"});
     const std::string home = temp.path() + "home";
     struct Case {
         std::string configHome; // "" unset
@@ -115,29 +106,20 @@ TEST_F(DesktopHostTest, PicturesFolderFollowsTheDesktopsUserDirs) {
         {"", "XDG_PICTURES_DIR=\"relative/x\"", home + "/Pictures/"}, // not valid there
         {temp.path() + "config", "XDG_PICTURES_DIR=\"$HOME/Images\"", home + "/Images/"},
     };
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_PICTURES_DIR");
+    vt::SavedEnvironment::set("HOME", home.c_str());
+    vt::SavedEnvironment::set("XDG_PICTURES_DIR", nullptr);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
         const Case& c = cases[i];
         fs::remove_all(home);
         fs::remove_all(temp.path() + "config");
         std::string config = c.configHome.empty() ? home + "/.config" : c.configHome;
-        if (c.configHome.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", c.configHome.c_str(), 1);
+        vt::SavedEnvironment::set("XDG_CONFIG_HOME", c.configHome.empty() ? nullptr : c.configHome.c_str());
         if (!c.dirsLine.empty())
             temp.write((config + "/user-dirs.dirs").substr(temp.path().size()),
                        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + c.dirsLine +
                            "\n");
         EXPECT_EQ(DesktopHost::userPicturesFolder(), c.expected);
-    }
-    for (const Env& e : env) {
-        if (e.had)
-            setenv(e.name, e.saved.c_str(), 1);
-        else
-            unsetenv(e.name);
     }
 }
 
