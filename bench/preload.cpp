@@ -1,7 +1,7 @@
 // Preload benchmarks on the content pack, the director stepped as fast as it goes (no
 // drawing, no frame pacing):
 //   - the three largest layouts of the pack preloaded from a cold texture cache with 1, 2
-//     and N picture loaders (N = the machine's cores, up to 8), taken in turn in one loop so
+//     and N picture loaders (N = the cores the process may use, up to 8), taken in turn in one loop so
 //     the ratios hold on a loaded machine; the goals are 1 ÷ 2 ≥ 1.6 and 1 ÷ N close to N;
 //   - the layouts of the show scene preloaded with the default loaders, against the loading
 //     screen's 500 ms minimum (run under `taskset -c 0,1` for the two-core figure).
@@ -64,6 +64,9 @@ double preload(const std::vector<std::string>& layouts, int loaders) {
         preloader->asyncPreload(layout, nullptr, [&done](const std::string&, void*) { ++done; });
     while (done < layouts.size() || preloader->getTaskCount() > 0) {
         driver.step(ve::FrameDriver::FRAME_TIME);
+        // Frames as fast as they go, so the figure is the loading work and not frame pacing.
+        // The spinning main thread takes a core the game's would leave to the loaders: on two
+        // cores that costs the loaders half the machine.
         std::this_thread::yield();
     }
     const double seconds = vb::seconds(Clock::now() - start);
@@ -108,7 +111,7 @@ void BM_PreloadShowSceneVersusLoadingMinimum(benchmark::State& state) {
     const double t = vb::median(times);
     state.counters["preload_ms"] = t * 1000;
     state.counters["ratio"] = t / 0.5;
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["loaders"] = ve::TextureCache::defaultLoaderThreadCount();
 }
 BENCHMARK(BM_PreloadShowSceneVersusLoadingMinimum)->Unit(benchmark::kMillisecond)->Iterations(7);
 

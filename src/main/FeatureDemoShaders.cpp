@@ -105,7 +105,7 @@ ve::Scene* createShaderDemo() {
     WJSpriteBlendEquation* subtract = WJSpriteBlendEquation::createWithTexture(texture);
     if (subtract) {
         subtract->setBlendGlFuncReverseSutract();
-        subtract->setBlendFunc(ve::BlendFunc{GL_ONE, GL_ONE});
+        subtract->setBlendFunc(ve::BlendFunc{ve::BlendFactor::ONE, ve::BlendFactor::ONE});
     }
     place(scene, subtract, index, "reverse subtract");
 

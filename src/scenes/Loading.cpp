@@ -24,16 +24,7 @@ namespace {
 
 // The loading screen of the transition that runs; null between transitions.
 Loading* s_current = nullptr;
-bool s_resetRegistered = false;
-
-void registerReset() {
-    if (s_resetRegistered) return;
-    s_resetRegistered = true;
-    ve::onProcessReset([] {
-        s_current = nullptr;
-        s_resetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_reset([] { s_current = nullptr; });
 
 void logLine(const char* routine, const std::string& message) {
     VE_LOGD("WJUtils", "%s: %s", routine, message.c_str());
@@ -93,7 +84,7 @@ Loading* Loading::create(int number, void* param) {
 
 bool Loading::initLoading(int number, void* param) {
     if (!init()) return false;
-    registerReset();
+    g_reset.arm();
     m_number = number;
     m_param = param;
     s_current = this;

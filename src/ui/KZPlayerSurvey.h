@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/base/Retained.h"
+#include "engine/host/HostActions.h"
 #include "engine/scene/Layer.h"
 
 class KZModalDialog;
@@ -30,7 +31,7 @@ class KZPlayerSurvey : public ve::Layer {
 public:
     using Callback = std::function<void()>;
 
-    static constexpr int kSurveyAction = 43;
+    static constexpr int kSurveyAction = ve::HostAction::kAnalyticsEvent;
     static const char* const kGenderKey;
     static const char* const kAgeKey;
 

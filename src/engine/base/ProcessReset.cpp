@@ -29,4 +29,12 @@ void resetProcessState() {
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)();
 }
 
+void ProcessResetOnce::arm() {
+    if (m_armed.exchange(true)) return;
+    onProcessReset([this] {
+        m_reset();
+        m_armed.store(false);
+    });
+}
+
 } // namespace ve

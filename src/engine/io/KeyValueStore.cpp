@@ -145,7 +145,9 @@ bool KeyValueStore::openFile(const std::string& path) {
     std::string mode, check;
     bool ok = execute(m_db, "PRAGMA journal_mode=WAL", &mode, &m_lastError, &m_lastCode) &&
               execute(m_db, "PRAGMA synchronous=FULL", nullptr, &m_lastError, &m_lastCode) &&
-              execute(m_db, "PRAGMA quick_check", &check, &m_lastError, &m_lastCode);
+              // The full check: a quick one passes a key index that disagrees with its table,
+              // and such a store fails every read. The store is small, so this costs little.
+              execute(m_db, "PRAGMA integrity_check", &check, &m_lastError, &m_lastCode);
     if (ok && check != "ok") {
         m_lastError = "integrity check: " + check;
         m_lastCode = SQLITE_CORRUPT;

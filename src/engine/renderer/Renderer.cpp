@@ -1,5 +1,7 @@
 #include "engine/renderer/Renderer.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -7,8 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/GLContext.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLTextureGpu.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/ProgramCache.h"
@@ -28,18 +30,6 @@ namespace ve {
 namespace {
 Renderer* g_renderer = nullptr;
 constexpr size_t kMaxVertices = 65536;
-
-// Indices of `count` quads in the standard corner order, numbered from `base`.
-void writeQuadIndices(uint16_t base, unsigned int quads, uint16_t* out) {
-    for (unsigned int q = 0; q < quads; ++q, base = static_cast<uint16_t>(base + 4), out += 6) {
-        out[0] = base;
-        out[1] = static_cast<uint16_t>(base + 1);
-        out[2] = static_cast<uint16_t>(base + 2);
-        out[3] = static_cast<uint16_t>(base + 3);
-        out[4] = static_cast<uint16_t>(base + 2);
-        out[5] = static_cast<uint16_t>(base + 1);
-    }
-}
 
 // Grows storage that is reused frame after frame; only new capacity is ever initialised.
 template <typename T> T* grow(std::vector<T>& storage, size_t& used, size_t count) {
@@ -293,7 +283,7 @@ void Renderer::append(TrianglesCommand* command) {
     uint16_t* indices = grow(m_indices, m_indexCount, tri.indexCount);
     if (tri.indices == QuadCommand::sharedIndices(0) && tri.indexCount % 6 == 0) {
         // Quads (sprites, labels, particles): the shared table's pattern, nothing to read.
-        writeQuadIndices(base, tri.indexCount / 6, indices);
+        QuadCommand::writeIndices(base, tri.indexCount / 6, indices);
     } else {
         const uint16_t* from = tri.indices;
         for (unsigned int i = 0; i < tri.indexCount; ++i) indices[i] = static_cast<uint16_t>(base + from[i]);
@@ -414,7 +404,7 @@ ShaderProgram* Renderer::prepareImmediate(const char* programName, unsigned int 
     return program;
 }
 
-void Renderer::drawUniformColor(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color,
+void Renderer::drawUniformColor(Primitive mode, const Vec2* points, unsigned int count, const Color4F& color,
                                 float pointSize, const BlendFunc& blend) {
     if (!points) return;
     ShaderProgram* program = prepareImmediate("PositionUColor", count, pointSize, blend);
@@ -422,12 +412,12 @@ void Renderer::drawUniformColor(GLenum mode, const Vec2* points, unsigned int co
     program->setUniformVec4(program->getUniformLocation("u_color"), color.r, color.g, color.b, color.a);
     m_state.enableVertexAttributes(1u << ShaderProgram::kPosition);
     glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    glDrawArrays(static_cast<GLenum>(mode), 0, static_cast<GLsizei>(count));
     ++m_drawnBatches;
     m_drawnVertices += count;
 }
 
-void Renderer::drawVertexColors(GLenum mode, const Vec2* points, const Color4F* colors, unsigned int count,
+void Renderer::drawVertexColors(Primitive mode, const Vec2* points, const Color4F* colors, unsigned int count,
                                 float pointSize, const BlendFunc& blend) {
     if (!points || !colors) return;
     ShaderProgram* program = prepareImmediate("PositionColor", count, pointSize, blend);
@@ -435,7 +425,7 @@ void Renderer::drawVertexColors(GLenum mode, const Vec2* points, const Color4F* 
     m_state.enableVertexAttributes((1u << ShaderProgram::kPosition) | (1u << ShaderProgram::kColor));
     glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
     glVertexAttribPointer(ShaderProgram::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color4F), colors);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    glDrawArrays(static_cast<GLenum>(mode), 0, static_cast<GLsizei>(count));
     ++m_drawnBatches;
     m_drawnVertices += count;
 }

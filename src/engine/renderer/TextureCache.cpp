@@ -2,6 +2,8 @@
 // asynchronous results on the main thread.
 #include "engine/renderer/TextureCache.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -71,7 +73,11 @@ bool TextureCache::hasInstance() {
 TextureCache::TextureCache() : m_loaderCount(static_cast<size_t>(defaultLoaderThreadCount())) {}
 
 int TextureCache::defaultLoaderThreadCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The cores this process may run on (taskset, containers), not all the machine has.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
     return static_cast<int>(std::clamp(cores, 1u, 8u));
 }
 

@@ -62,7 +62,7 @@ public:
     size_t getPendingAsyncCount() const;
 
     // How many pictures asynchronous loads decode at once (at least 1). The default follows
-    // the machine's cores (up to 8); threads start when first needed and a lower count
+    // the cores the process may run on (up to 8); threads start when first needed and a lower count
     // takes effect as busy threads finish their picture.
     void setLoaderThreadCount(int count);
     int getLoaderThreadCount() const;

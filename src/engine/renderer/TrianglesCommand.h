@@ -3,8 +3,6 @@
 // texture, program state and blend function into one draw call.
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 
 #include "engine/base/BlendFunc.h"
@@ -33,14 +31,14 @@ public:
     // (texture name 0).
     void init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
               const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
-    void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+    void init(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
               const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
     // Vertices the node has already moved into world space (it does so only when it moves,
     // so a still node costs the renderer a copy instead of a transform).
-    void initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+    void initInWorldSpace(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
                           const Triangles& triangles, uint32_t flags = 0);
 
-    GLuint getTextureName() const { return m_textureName; }
+    unsigned int getTextureName() const { return m_textureName; }
     ProgramState* getProgramState() const { return m_state; }
     const BlendFunc& getBlendFunc() const { return m_blend; }
     const Triangles& getTriangles() const { return m_triangles; }
@@ -54,7 +52,7 @@ protected:
     explicit TrianglesCommand(Type type) : RenderCommand(type) {}
     void computeMaterial();
 
-    GLuint m_textureName = 0;
+    unsigned int m_textureName = 0;
     ProgramState* m_state = nullptr;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Triangles m_triangles;

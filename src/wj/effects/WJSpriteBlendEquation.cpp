@@ -16,13 +16,13 @@ void WJSpriteBlendEquation::visit(ve::Renderer* renderer, const ve::Mat4& parent
         WJSprite::visit(renderer, parentTransform, parentFlags);
         return;
     }
-    GLenum equation = m_blendMode == kSubtract ? GL_FUNC_SUBTRACT : GL_FUNC_REVERSE_SUBTRACT;
+    unsigned int equation = m_blendMode == kSubtract ? ve::BlendEquation::SUBTRACT : ve::BlendEquation::REVERSE_SUBTRACT;
     m_beforeCommand.init(getGlobalZOrder(),
                          [equation] { ve::Renderer::getInstance()->getState().setBlendEquation(equation); });
     renderer->addCommand(&m_beforeCommand);
     WJSprite::visit(renderer, parentTransform, parentFlags);
     // Queued after the children, at the same z-order: everything drawn in between subtracts.
     m_afterCommand.init(getGlobalZOrder(),
-                        [] { ve::Renderer::getInstance()->getState().setBlendEquation(GL_FUNC_ADD); });
+                        [] { ve::Renderer::getInstance()->getState().setBlendEquation(ve::BlendEquation::ADD); });
     renderer->addCommand(&m_afterCommand);
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-const ve::BlendFunc kPaintBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-const ve::BlendFunc kEraserBlend{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
+const ve::BlendFunc kPaintBlend{ve::BlendFactor::ONE, ve::BlendFactor::ONE_MINUS_SRC_ALPHA};
+const ve::BlendFunc kEraserBlend{ve::BlendFactor::ZERO, ve::BlendFactor::ONE_MINUS_SRC_ALPHA};
 // Where the path is before the first line of a pass.
 const ve::Vec2 kNoPoint(-99999.0f, -99999.0f);
 

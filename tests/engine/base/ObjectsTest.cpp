@@ -106,6 +106,21 @@ TEST_F(ObjectsTest, ResetDrainsThePool) {
     EXPECT_EQ(g_destroyed, 2);
 }
 
+TEST_F(ObjectsTest, AResetOnceRunsOncePerArmingAndCanBeArmedAgain) {
+    static int runs = 0;
+    runs = 0;
+    static ve::ProcessResetOnce reset([] { ++runs; });
+    reset.arm();
+    reset.arm(); // already waiting: not registered twice
+    ve::resetProcessState();
+    EXPECT_EQ(runs, 1);
+    ve::resetProcessState();
+    EXPECT_EQ(runs, 1);
+    reset.arm();
+    ve::resetProcessState();
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(ObjectsTest, ValueConversions) {
     struct Case {
         ve::Value value;

@@ -107,7 +107,10 @@ TEST_F(KeyValueStoreTest, UnflushedValuesAreKeptOnACleanShutdown) {
 TEST_F(KeyValueStoreTest, ACorruptFileIsMovedAsideAndAnEmptyStoreUsed) {
     const std::string garbage(8192, '\x5a');
     const std::string damaged = damagedStore();
-    for (const std::string& content : {garbage, damaged}) {
+    // A table and its key index that disagree: a quick check passes it, every read fails.
+    const std::string badIndex = vt::readFile(vt::fixturePath("io/store_bad_index.sqlite"));
+    ASSERT_FALSE(badIndex.empty());
+    for (const std::string& content : {garbage, damaged, badIndex}) {
         ve::resetProcessState();
         logs.clear();
         for (const auto& entry : ve::FileUtils::getInstance()->listFiles(temp.path() + "data"))
