@@ -71,27 +71,27 @@ ShellTouch DesktopInput::screenFinger(int id, float x, float y) const {
     return m_toDesign(id, x * m_width, y * m_height);
 }
 
-void DesktopInput::fingerDown(int64_t finger, float x, float y) {
+void DesktopInput::fingerDown(int64_t device, int64_t finger, float x, float y) {
     // A finger SDL saw go down twice without coming up ends before it starts again.
-    if (m_screenFingers.count(finger)) fingerUp(finger, x, y);
+    if (m_screenFingers.count({device, finger})) fingerUp(device, finger, x, y);
     int id = kFirstScreenFinger;
     while (m_screenTouches.count(id)) ++id;
-    m_screenFingers[finger] = id;
+    m_screenFingers[{device, finger}] = id;
     const ShellTouch touch = screenFinger(id, x, y);
     m_screenTouches[id] = touch;
     m_touches(ShellTouchPhase::Began, {touch});
 }
 
-void DesktopInput::fingerMove(int64_t finger, float x, float y) {
-    auto it = m_screenFingers.find(finger);
+void DesktopInput::fingerMove(int64_t device, int64_t finger, float x, float y) {
+    auto it = m_screenFingers.find({device, finger});
     if (it == m_screenFingers.end()) return; // came down before the window had it
     const ShellTouch touch = screenFinger(it->second, x, y);
     m_screenTouches[it->second] = touch;
     m_touches(ShellTouchPhase::Moved, {touch});
 }
 
-void DesktopInput::fingerUp(int64_t finger, float x, float y) {
-    auto it = m_screenFingers.find(finger);
+void DesktopInput::fingerUp(int64_t device, int64_t finger, float x, float y) {
+    auto it = m_screenFingers.find({device, finger});
     if (it == m_screenFingers.end()) return;
     const ShellTouch touch = screenFinger(it->second, x, y);
     m_screenTouches.erase(it->second);
@@ -129,14 +129,14 @@ bool DesktopInput::handleEvent(const SDL_Event& event) {
     case SDL_FINGERUP: {
         // Fingers SDL makes up from the mouse (when asked to) are the mouse already.
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
-        const int64_t finger = event.tfinger.fingerId;
+        const int64_t device = event.tfinger.touchId, finger = event.tfinger.fingerId;
         const float x = event.tfinger.x, y = event.tfinger.y;
         if (event.type == SDL_FINGERDOWN)
-            fingerDown(finger, x, y);
+            fingerDown(device, finger, x, y);
         else if (event.type == SDL_FINGERMOTION)
-            fingerMove(finger, x, y);
+            fingerMove(device, finger, x, y);
         else
-            fingerUp(finger, x, y);
+            fingerUp(device, finger, x, y);
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:

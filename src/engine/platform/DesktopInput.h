@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/ShellTouch.h"
@@ -37,10 +38,11 @@ public:
     void mouseMove(float x, float y);
     void mouseUp(bool rightButton, float x, float y);
     void ctrlChanged(bool held);
-    // A finger of a touch screen; x and y from 0 to 1 across the window, as SDL gives them.
-    void fingerDown(int64_t finger, float x, float y);
-    void fingerMove(int64_t finger, float x, float y);
-    void fingerUp(int64_t finger, float x, float y);
+    // A finger of a touch screen (`device`: two screens may number their fingers alike); x and
+    // y from 0 to 1 across the window, as SDL gives them.
+    void fingerDown(int64_t device, int64_t finger, float x, float y);
+    void fingerMove(int64_t device, int64_t finger, float x, float y);
+    void fingerUp(int64_t device, int64_t finger, float x, float y);
     // Whatever the fingers are doing ends (focus lost, window minimised).
     void cancelAll();
 
@@ -70,10 +72,10 @@ private:
     bool m_left = false;
     bool m_right = false;
     bool m_ctrl = false;
-    bool m_first = false;                      // finger 0 is down
-    bool m_second = false;                     // finger 1 is down
-    std::map<int64_t, int> m_screenFingers;    // SDL's finger -> the engine's number
-    std::map<int, ShellTouch> m_screenTouches; // the engine's number -> where it was last
+    bool m_first = false;                                       // finger 0 is down
+    bool m_second = false;                                      // finger 1 is down
+    std::map<std::pair<int64_t, int64_t>, int> m_screenFingers; // SDL's finger -> the engine's number
+    std::map<int, ShellTouch> m_screenTouches;                  // the engine's number -> where it was last
 };
 
 } // namespace ve

@@ -133,8 +133,9 @@ TEST(AppDesktopInput, TouchScreenFingersBesideTheMouse) {
     f.button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 40);
     f.finger(SDL_FINGERUP, 101, 0.25f, 1.0f);
     f.touchMouse(SDL_MOUSEBUTTONUP, 50, 100);
-    f.finger(SDL_FINGERDOWN, 307, 0.0f, 0.0f);   // takes the number 2 again
-    f.finger(SDL_FINGERMOTION, 999, 0.1f, 0.1f); // never came down: nothing
+    f.finger(SDL_FINGERDOWN, 307, 0.0f, 0.0f);      // takes the number 2 again
+    f.finger(SDL_FINGERMOTION, 999, 0.1f, 0.1f);    // never came down: nothing
+    f.finger(SDL_FINGERMOTION, 205, 0.9f, 0.9f, 8); // the same number on another screen: not down
     f.button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 40);
     EXPECT_EQ(f.events,
               (std::vector<std::string>{"began 2@25,25", "began 3@75,25", "moved 3@50,50", "began 0@10,30",
