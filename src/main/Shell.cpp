@@ -15,6 +15,7 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostChannel.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AutoplayScript.h"
 #include "engine/platform/FrameLoop.h"
@@ -116,6 +117,17 @@ std::string defaultResources() {
 #else
     return "content/";
 #endif
+}
+
+// Every way out of a run ends here, whatever ended it (the window closed, Ctrl+Q, the leave
+// dialog, the script's end or --seconds): what the game set in the store reaches the disk, and
+// the music stops and the sound device closes before the window goes.
+void endTheGame() {
+    ve::KeyValueStore* store = ve::KeyValueStore::peekInstance();
+    if (store && !store->flush() && !store->getFilePath().empty())
+        VE_LOGW("Shell", "the store could not be written to %s", store->getFilePath().c_str());
+    ve::AudioEngine::end();
+    VE_LOGI("Shell", "the game ended: the store flushed, the music stopped");
 }
 
 } // namespace
@@ -233,8 +245,7 @@ int runShell(const Options& options, ve::Application* app) {
         }
         ve::DesktopHost::getInstance()->setWindow(nullptr);
     }
-    // Close the sound device before the window goes, so the last sounds stop cleanly.
-    ve::AudioEngine::end();
+    endTheGame();
     return code;
 }
 

@@ -292,17 +292,22 @@ void DesktopHost::runDialog(int action, int value, const std::string& argument) 
 }
 
 int DesktopHost::chooseButton(int action, const HostDialog& dialog) {
-    if (isWindowed()) return showMessageBox(dialog);
     int first = dialog.buttons.front().number;
     // A plain message asks nothing: it is acknowledged without using the script's answers.
-    if (action == HostAction::kShowMessage) return first;
+    if (action == HostAction::kShowMessage) return isWindowed() ? showMessageBox(dialog) : first;
     int queued = 0;
+    bool answered = false;
     {
+        // An answer the script queued is the player's, in a window too: a script playing in a
+        // window is never left waiting on a box nobody clicks.
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_dialogAnswers.empty()) return first;
-        queued = m_dialogAnswers.front();
-        m_dialogAnswers.pop_front();
+        if (!m_dialogAnswers.empty()) {
+            queued = m_dialogAnswers.front();
+            m_dialogAnswers.pop_front();
+            answered = true;
+        }
     }
+    if (!answered) return isWindowed() ? showMessageBox(dialog) : first;
     if (dialog.hasButton(queued)) return queued;
     log(LogPriority::Warn, kTag, "desktop: dialog has no button %d, answered %d", queued, first);
     return first;
