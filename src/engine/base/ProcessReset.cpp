@@ -11,6 +11,10 @@ std::vector<std::function<void()>>& resets() {
     static std::vector<std::function<void()>> list;
     return list;
 }
+std::vector<std::function<void()>>& teardowns() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
 } // namespace
 
 void onProcessReset(std::function<void()> reset) {
@@ -18,7 +22,18 @@ void onProcessReset(std::function<void()> reset) {
     resets().push_back(std::move(reset));
 }
 
+void onProcessResetFirst(std::function<void()> teardown) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    teardowns().push_back(std::move(teardown));
+}
+
 void resetProcessState() {
+    std::vector<std::function<void()>> first;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        first.swap(teardowns());
+    }
+    for (auto it = first.rbegin(); it != first.rend(); ++it) (*it)();
     std::vector<std::function<void()>> pending;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

@@ -12,6 +12,9 @@ namespace ve {
 // Registers a reset; resets run in reverse order of registration and are then forgotten,
 // so a singleton re-registers when it is created again.
 void onProcessReset(std::function<void()> reset);
+// Runs before every reset of onProcessReset, for teardown that calls into other singletons
+// (scenes leaving the stage run game code that plays sounds and talks to the host).
+void onProcessResetFirst(std::function<void()> teardown);
 void resetProcessState();
 
 // A reset registered at most once at a time, for state that many calls move away from its
