@@ -75,6 +75,14 @@ void setUpHost(const Options& options, const std::string& outDir, ve::View* view
     desktop->setOutputFolder(outDir);
     desktop->setAdsVisible(options.ads == "visible");
     desktop->setOpenUrls(options.openUrls);
+    // Photographs go to --album, else on the tour to <out>/album/ (what the tour leaves stays
+    // together), else the host's choice: the pictures folder in a window, <out>/album/ without.
+    if (!options.album.empty())
+        desktop->setAlbumFolder(absoluteFolder(options.album));
+    else if (options.tour && options.autoplay.empty())
+        desktop->setAlbumFolder(outDir + "album/");
+    else
+        desktop->setAlbumFolder("");
     if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
 }
 
@@ -94,7 +102,21 @@ bool readPassphrase(const std::string& path, std::string& passphrase, std::strin
     return true;
 }
 
+// An installed game finds its content pack from its own folder (<prefix>/bin ->
+// <prefix>/share/velmora/content/), so it runs from wherever it was installed; the game in
+// the build tree plays the pack generated beside it.
 std::string defaultResources() {
+#ifdef VELMORA_INSTALLED_CONTENT
+    char exe[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length > 0) {
+        std::string folder(exe, static_cast<size_t>(length));
+        folder = folder.substr(0, folder.rfind('/') + 1) + VELMORA_INSTALLED_CONTENT;
+        // The generator writes its marker last: only a whole pack counts.
+        struct stat marker;
+        if (::stat((folder + ".velmora-content").c_str(), &marker) == 0) return folder;
+    }
+#endif
 #ifdef VELMORA_CONTENT_DIR
     return VELMORA_CONTENT_DIR;
 #else
@@ -102,17 +124,14 @@ std::string defaultResources() {
 #endif
 }
 
-// A closed window ends the game as a phone ends an app: the scenes leave the stage, which
-// stores what the player made. However the run ends, the store reaches the disk before the
-// window goes.
-void endCleanly(const ve::View& view) {
+// The player who closes the window (or quits with Ctrl+Q) ends the game as a phone ends an
+// app: the scenes leave the stage, which stores what the player made, before the store is
+// flushed.
+void leaveTheStage() {
     ve::Director* director = ve::Director::peekInstance();
-    if (view.shouldClose() && director && !director->isEnded()) {
-        director->end();
-        director->mainLoop(0);
-    }
-    if (!ve::KeyValueStore::getInstance()->flush())
-        VE_LOGW("Shell", "the store could not be written at the end");
+    if (!director || director->isEnded()) return;
+    director->end();
+    director->mainLoop(0);
 }
 
 // The tour plays the game's first run in a store of its own, so that it is the same every time
@@ -122,6 +141,17 @@ std::string freshTourStore(const std::string& outDir) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return folder;
+}
+
+// Every way out of a run ends here, whatever ended it (the window closed, Ctrl+Q, the leave
+// dialog, the script's end or --seconds): what the game set in the store reaches the disk, and
+// the music stops and the sound device closes before the window goes.
+void endTheGame() {
+    ve::KeyValueStore* store = ve::KeyValueStore::peekInstance();
+    if (store && !store->flush() && !store->getFilePath().empty())
+        VE_LOGW("Shell", "the store could not be written to %s", store->getFilePath().c_str());
+    ve::AudioEngine::end();
+    VE_LOGI("Shell", "the game ended: the store flushed, the music stopped");
 }
 
 } // namespace
@@ -186,10 +216,21 @@ int runShell(const Options& options, ve::Application* app) {
     // Without --resources the game plays the content pack generated into the build tree.
     files->setResourceRoot(
         absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
+    VE_LOGI("Shell", "resources from %s", files->getResourceRoot().c_str());
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
-    const std::string outDir = absoluteFolder(options.outDir);
+    std::string outDir = absoluteFolder(options.outDir);
+    auto writable = [files](const std::string& folder) {
+        return files->createDirectory(folder) && ::access(folder.c_str(), W_OK) == 0;
+    };
+    // A game started from the desktop's menu may run in a folder it cannot write (the root):
+    // without --out its files go to the writable folder instead.
+    if (!options.outDirGiven && !writable(outDir)) {
+        const std::string fallback = files->getWritablePath() + "out/";
+        VE_LOGW("Shell", "%s cannot be written; the output folder is %s", outDir.c_str(), fallback.c_str());
+        outDir = fallback;
+    }
     // Checked before the first frame, so a run never plays for nothing.
-    if (!files->createDirectory(outDir) || ::access(outDir.c_str(), W_OK) != 0) {
+    if (!writable(outDir)) {
         std::fprintf(stderr, "velmora: cannot write to the output folder %s\n", outDir.c_str());
         return kExitFailed;
     }
@@ -227,7 +268,7 @@ int runShell(const Options& options, ve::Application* app) {
         ve::FrameLoop loop(view.get(), loopOptions);
         if (!scriptText.empty()) loop.setAutoplay(std::move(script));
         code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
-        endCleanly(*view);
+        if (loop.didPlayerQuit()) leaveTheStage();
         if (loop.getFailedShotCount() > 0) {
             std::fprintf(stderr, "velmora: %d screenshot(s) could not be written to %s\n",
                          loop.getFailedShotCount(), outDir.c_str());
@@ -236,8 +277,7 @@ int runShell(const Options& options, ve::Application* app) {
         if (tour && !loop.getShots().empty() && !finishTour(loop.getShots(), outDir)) code = kExitFailed;
         ve::DesktopHost::getInstance()->setWindow(nullptr);
     }
-    // Close the sound device before the window goes, so the last sounds stop cleanly.
-    ve::AudioEngine::end();
+    endTheGame();
     return code;
 }
 

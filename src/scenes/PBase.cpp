@@ -106,9 +106,14 @@ void PBase::runAfter(float seconds, const std::function<void()>& fn) {
     runAction(ve::Sequence::create(ve::Delay::create(seconds), ve::Call::create(fn)));
 }
 
-void PBase::leaveTo(int gameNumber, const char* soundKey) {
-    if (m_leaving) return;
+bool PBase::markLeaving() {
+    if (m_leaving) return false;
     m_leaving = true;
+    return true;
+}
+
+void PBase::leaveTo(int gameNumber, const char* soundKey) {
+    if (!markLeaving()) return;
     if (soundKey) Common::sound.play(soundKey);
     setEnabled(false, true);
     runAfter(kSceneChangeDelay, [gameNumber] { Loading::gotoScene(gameNumber, nullptr); });

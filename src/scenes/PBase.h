@@ -135,6 +135,9 @@ protected:
     // Disables every touch of the scene at once, then goes to the scene after the short
     // delay: a second tap (or the back key) during the delay does nothing.
     void leaveTo(int gameNumber, const char* soundKey);
+    // For a scene that leaves in its own time (after a last voice): from now on leaveTo,
+    // the return button and the back key do nothing. False when it was leaving already.
+    bool markLeaving();
 
 private:
     void onInfoDialogClick(KZModalDialog* dialog, WJLayerJson* layout, ve::Node* node);

@@ -1,8 +1,8 @@
 // The desktop frame loop around the director. It launches the application, then runs
 // frames until something ends the run: in real time (60 frames a second, paced by the
 // wall) or in fixed steps of 1/60 s of virtual time, the manual clock moving with every
-// frame and the worker threads' jobs finished before each frame (BackgroundWork), so that
-// a run is the same every time. Each frame: the view's events (the mouse and
+// frame and the worker threads' jobs finished before each frame (BackgroundWork), so that a
+// run is the same every time. Each frame: the view's events (the mouse, the touch screen and
 // keys as fingers and phone keys, minimise and restore as background and foreground), the
 // autoplay script's part of the frame, the director's frame (input, timers, actions,
 // drawing); screenshots are read from the finished frame just before it is shown.
@@ -88,7 +88,10 @@ public:
     void autoplayShot(const std::string& name) override;
     void autoplayQuit() override { m_quit = true; }
 
+    // Ends the run after this frame, as closing the window does (Ctrl+Q, the script's quit).
     void quit() { m_quit = true; }
+    // The player ended the run: closed the window or pressed Ctrl+Q.
+    bool didPlayerQuit() const { return m_playerQuit; }
 
 private:
     // Stands between the director and the real view: shots are read before the frame is
@@ -123,6 +126,7 @@ private:
     double m_gameTime = 0;
     uint64_t m_frames = 0;
     bool m_quit = false;
+    bool m_playerQuit = false;
     bool m_background = false;
     bool m_animating = true;
     // Window pixels per mouse unit (SDL reports the mouse in window units, which differ
