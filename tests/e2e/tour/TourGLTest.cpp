@@ -1,6 +1,7 @@
 // The tour, played by the velmora executable the way ./run.sh plays it: headless, fixed steps,
 // on the content pack. It runs to its end with no error line, leaves every screenshot in the
-// order taken and the contact sheet, and a second run gives the same pictures.
+// order taken and the contact sheet, the photograph it takes is in the album and in the
+// outbox, and a second run gives the same pictures.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Base64.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "main/BuiltInScripts.h"
@@ -20,6 +22,29 @@ namespace {
 
 class TourGL : public vt::EngineTest {
 protected:
+    // The photograph the tour takes in the show scene: saved into the album folder, and the
+    // same picture attached to the mail in the outbox.
+    static void expectThePhotographSent(const std::string& out) {
+        ve::FileUtils* files = ve::FileUtils::getInstance();
+        const std::string album = out + "album/Velmora/";
+        const std::vector<std::string> saved = files->listFiles(album);
+        ASSERT_EQ(saved.size(), 1u) << "one photograph in " << album;
+        ve::Image photograph;
+        ASSERT_TRUE(photograph.initWithImageFile(saved[0])) << saved[0];
+        EXPECT_GT(photograph.getWidth(), 500);
+
+        const std::string mail = vt::readFile(out + "outbox/mail-001.eml");
+        const size_t header = mail.find("Content-Transfer-Encoding: base64\r\n");
+        ASSERT_NE(header, std::string::npos) << "the mail carries an attachment";
+        const size_t start = mail.find("\r\n\r\n", header) + 4, end = mail.find("\r\n--", start);
+        std::vector<uint8_t> attached;
+        ASSERT_TRUE(ve::decodeBase64(mail.substr(start, end - start), attached));
+        ve::Image picture;
+        ASSERT_TRUE(picture.initWithImageData(attached.data(), attached.size()));
+        EXPECT_EQ(picture.getWidth(), photograph.getWidth());
+        EXPECT_EQ(picture.getHeight(), photograph.getHeight());
+    }
+
     // Starts `velmora --headless --fixed-step --tour` into its own folders; the child's
     // standard error goes to <name>/stderr.txt.
     pid_t startTour(const std::string& name) {
@@ -78,6 +103,8 @@ TEST_F(TourGL, PlaysToItsEndTwiceWithTheSamePictures) {
     std::string line;
     while (std::getline(lines, line)) EXPECT_NE(line.rfind("E/", 0), 0u) << line;
     EXPECT_NE(log.find("I/Autoplay: tour: the end"), std::string::npos) << "the tour stopped early";
+
+    expectThePhotographSent(temp.file("first/out/"));
 
     const std::vector<std::string> shots = expectedShots();
     ASSERT_GE(shots.size(), 2u);
