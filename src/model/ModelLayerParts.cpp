@@ -1,6 +1,7 @@
 // ModelLayer: the fifteen part operations. Each looks up what it needs (table row, picture
 // files) before it changes anything, so an item without a row or a picture leaves the
 // princess and her look as they were.
+#include <limits>
 #include <vector>
 
 #include "config/PrincessDressLongConfig.h"
@@ -21,6 +22,12 @@ const char* kFormat = "RGBA8888";
 // Picture numbers are written with three digits; anything else cannot name a picture.
 bool isItemIndex(int index) {
     return index >= -1 && index < 998;
+}
+
+// The item's number in its file names (counted from 1). Any int may arrive from a caller or a
+// stored look; the largest keeps its value rather than overflow (isItemIndex refuses it anyway).
+int itemNumber(int index) {
+    return index < std::numeric_limits<int>::max() ? index + 1 : index;
 }
 
 bool pictureMissing(const char* routine, const std::string& path) {
@@ -177,7 +184,7 @@ bool ModelLayer::changeDress(int sequence, int index, bool animate) {
     }
 
     std::string key =
-        modelText(isLong ? "%s:DressLong%03i" : "%s:DressShort%03i", m_folder.c_str(), index + 1);
+        modelText(isLong ? "%s:DressLong%03i" : "%s:DressShort%03i", m_folder.c_str(), itemNumber(index));
     int picture = 0;
     if (isLong) {
         if (PrincessDressLongConfig* row = PrincessDressLongConfig::Tem(key)) picture = row->pictureNo;
@@ -214,18 +221,19 @@ bool ModelLayer::changeDress(int sequence, int index, bool animate) {
 
 bool ModelLayer::changeModelEyeBrow(int index, bool animate) {
     const char* f = m_folder.c_str();
-    return changePair(ModelStateEyeBrow, "changeModelEyeBrow", "eyeBrowL", "eyeBrowR",
-                      modelText("game/02_makeup/%s/%02i_eyeBrow/eyeBrowL/eyeBrowL%03i.png", f, 1, index + 1),
-                      modelText("game/02_makeup/%s/%02i_eyeBrow/eyeBrowR/eyeBrowR%03i.png", f, 1, index + 1),
-                      index, animate);
+    return changePair(
+        ModelStateEyeBrow, "changeModelEyeBrow", "eyeBrowL", "eyeBrowR",
+        modelText("game/02_makeup/%s/%02i_eyeBrow/eyeBrowL/eyeBrowL%03i.png", f, 1, itemNumber(index)),
+        modelText("game/02_makeup/%s/%02i_eyeBrow/eyeBrowR/eyeBrowR%03i.png", f, 1, itemNumber(index)), index,
+        animate);
 }
 
 bool ModelLayer::changeModelEye(int index, bool animate) {
     const char* f = m_folder.c_str();
     return changePair(ModelStateEye, "changeModelEye", "eyeL", "eyeR",
-                      modelText("game/02_makeup/%s/%02i_eye/eyeL/eyeL%03i.png", f, 2, index + 1),
-                      modelText("game/02_makeup/%s/%02i_eye/eyeR/eyeR%03i.png", f, 2, index + 1), index,
-                      animate);
+                      modelText("game/02_makeup/%s/%02i_eye/eyeL/eyeL%03i.png", f, 2, itemNumber(index)),
+                      modelText("game/02_makeup/%s/%02i_eye/eyeR/eyeR%03i.png", f, 2, itemNumber(index)),
+                      index, animate);
 }
 
 bool ModelLayer::changeModelEyeShadow(int index, bool animate) {
@@ -245,7 +253,7 @@ bool ModelLayer::changeModelLip(int index, bool animate) {
 // go back on afterwards.
 bool ModelLayer::changeModelHair(int index, bool animate) {
     if (!m_body || index < 0 || !isItemIndex(index)) return false;
-    std::string key = modelText("%s:Hair%03i", m_folder.c_str(), index + 1);
+    std::string key = modelText("%s:Hair%03i", m_folder.c_str(), itemNumber(index));
     PrincessHairConfig* row = PrincessHairConfig::Tem(key);
     if (!row) {
         VE_LOGD(kTag, "%s: no hair %s", "changeModelHair", key.c_str());
@@ -284,8 +292,10 @@ bool ModelLayer::changeModelTiara(int index, bool animate) {
         return takeOff(ModelStateTiara, m_hairFront, {"tiara"});
     }
     const char* f = m_folder.c_str();
-    std::string front = modelText("game/03_dressup/%s/%02i_tiara/tiara/tiara%03i.png", f, 1, index + 1);
-    std::string back = modelText("game/03_dressup/%s/%02i_tiara/tiaraH/tiaraH%03i.png", f, 1, index + 1);
+    std::string front =
+        modelText("game/03_dressup/%s/%02i_tiara/tiara/tiara%03i.png", f, 1, itemNumber(index));
+    std::string back =
+        modelText("game/03_dressup/%s/%02i_tiara/tiaraH/tiaraH%03i.png", f, 1, itemNumber(index));
     if (pictureMissing("changeModelTiara", front)) return false;
     showPicture(m_hairFront, "tiara", front);
     if (NBUtils::isFileExists(back))
@@ -308,7 +318,7 @@ bool ModelLayer::changeModelVeil(int index, bool animate) {
         return false;
     }
     std::string path =
-        modelText("game/03_dressup/%s/%02i_veil/veil/veil%03i.png", m_folder.c_str(), 2, index + 1);
+        modelText("game/03_dressup/%s/%02i_veil/veil/veil%03i.png", m_folder.c_str(), 2, itemNumber(index));
     if (pictureMissing("changeModelVeil", path)) return false;
     if (m_hairBack && !m_hairBack->setSlotAttachmentTexture("veil", path)) {
         VE_LOGD(kTag, "%s: cannot paint %s", "changeModelVeil", path.c_str());
@@ -320,27 +330,29 @@ bool ModelLayer::changeModelVeil(int index, bool animate) {
 
 bool ModelLayer::changeModelEarings(int index, bool animate) {
     const char* f = m_folder.c_str();
-    return changeEachSide(
-        ModelStateEarings, "changeModelEarings", "earingsL", "earingsR",
-        modelText("game/03_dressup/%s/%02i_earings/earings/earingsL/earingsL%03i.png", f, 3, index + 1),
-        modelText("game/03_dressup/%s/%02i_earings/earings/earingsR/earingsR%03i.png", f, 3, index + 1),
-        index, animate);
+    return changeEachSide(ModelStateEarings, "changeModelEarings", "earingsL", "earingsR",
+                          modelText("game/03_dressup/%s/%02i_earings/earings/earingsL/earingsL%03i.png", f, 3,
+                                    itemNumber(index)),
+                          modelText("game/03_dressup/%s/%02i_earings/earings/earingsR/earingsR%03i.png", f, 3,
+                                    itemNumber(index)),
+                          index, animate);
 }
 
 bool ModelLayer::changeModelNecklace(int index, bool animate) {
     return changeSingle(ModelStateNecklace, "changeModelNecklace", "necklace",
                         modelText("game/03_dressup/%s/%02i_necklace/necklace/necklace%03i.png",
-                                  m_folder.c_str(), 4, index + 1),
+                                  m_folder.c_str(), 4, itemNumber(index)),
                         index, animate);
 }
 
 bool ModelLayer::changeModelBracelet(int index, bool animate) {
     const char* f = m_folder.c_str();
-    return changeEachSide(
-        ModelStateBracelet, "changeModelBracelet", "braceletL", "braceletR",
-        modelText("game/03_dressup/%s/%02i_bracelet/bracelet/braceletL/braceletL%03i.png", f, 5, index + 1),
-        modelText("game/03_dressup/%s/%02i_bracelet/bracelet/braceletR/braceletR%03i.png", f, 5, index + 1),
-        index, animate);
+    return changeEachSide(ModelStateBracelet, "changeModelBracelet", "braceletL", "braceletR",
+                          modelText("game/03_dressup/%s/%02i_bracelet/bracelet/braceletL/braceletL%03i.png",
+                                    f, 5, itemNumber(index)),
+                          modelText("game/03_dressup/%s/%02i_bracelet/bracelet/braceletR/braceletR%03i.png",
+                                    f, 5, itemNumber(index)),
+                          index, animate);
 }
 
 bool ModelLayer::changeModelDressLong(int index, bool animate) {
@@ -354,16 +366,16 @@ bool ModelLayer::changeModelDressShort(int index, bool animate) {
 bool ModelLayer::changeModelShoe(int index, bool animate) {
     const char* f = m_folder.c_str();
     return changePair(ModelStateShoe, "changeModelShoe", "shoeL", "shoeR",
-                      modelText("game/03_dressup/%s/%02i_shoe/shoeL/shoeL%03i.png", f, 8, index + 1),
-                      modelText("game/03_dressup/%s/%02i_shoe/shoeR/shoeR%03i.png", f, 8, index + 1), index,
-                      animate);
+                      modelText("game/03_dressup/%s/%02i_shoe/shoeL/shoeL%03i.png", f, 8, itemNumber(index)),
+                      modelText("game/03_dressup/%s/%02i_shoe/shoeR/shoeR%03i.png", f, 8, itemNumber(index)),
+                      index, animate);
 }
 
 bool ModelLayer::changeModelBouquet(int index, bool animate) {
-    return changeSingle(
-        ModelStateBouquet, "changeModelBouquet", "bouquet",
-        modelText("game/03_dressup/%s/%02i_bouquet/bouquet/bouquet%03i.png", m_folder.c_str(), 9, index + 1),
-        index, animate);
+    return changeSingle(ModelStateBouquet, "changeModelBouquet", "bouquet",
+                        modelText("game/03_dressup/%s/%02i_bouquet/bouquet/bouquet%03i.png", m_folder.c_str(),
+                                  9, itemNumber(index)),
+                        index, animate);
 }
 
 bool ModelLayer::changeModelPart(int sequence, int index, bool animate) {
