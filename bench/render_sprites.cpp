@@ -1,10 +1,12 @@
 // Renderer benchmarks on the headless surface (1363 × 768), each reporting a ratio measured
 // in one run:
-//   - 1000 sprites of one texture through the renderer ÷ the same 1000 quads drawn by a
-//     plain GL loop in one draw call (the best the GPU can do; goal ≤ 1.2);
+//   - 100 and 1000 sprites of one texture through the renderer ÷ the same quads drawn by a
+//     plain GL loop in one draw call (the best the driver can do), timed up to the last GL
+//     call (the CPU's submission) and up to the end of glFinish (the whole frame);
 //   - 1000 sprites of alternating textures ÷ the same sprites of one texture;
 //   - the CPU time of building a frame's commands (the visit) ÷ the whole frame.
-// Every timed frame ends with glFinish, so GPU work is counted.
+// Every timed frame ends with glFinish, so the driver's work of one frame never spills into
+// the next.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/renderer/ProgramCache.h"
@@ -51,10 +54,10 @@ ve::Texture* makeTexture(uint8_t shade) {
 }
 
 // A grid of sprites over the surface, children of one root.
-ve::Node* makeScene(ve::Texture* a, ve::Texture* b) {
+ve::Node* makeScene(ve::Texture* a, ve::Texture* b, int count = kSprites) {
     ve::Node* root = ve::Node::create();
     root->retain();
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < count; ++i) {
         ve::Sprite* s = ve::Sprite::createWithTexture(i % 2 && b ? b : a);
         s->setPosition(float(20 + (i % 40) * 33), float(20 + (i / 40) * 29));
         s->setRotation(float(i % 7));
@@ -64,21 +67,28 @@ ve::Node* makeScene(ve::Texture* a, ve::Texture* b) {
     return root;
 }
 
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
+// Seconds of one frame: up to the end of the last GL call, and up to the end of glFinish.
+struct FrameTimes {
+    double submitted = 0, finished = 0;
+    FrameTimes& operator+=(const FrameTimes& other) {
+        submitted += other.submitted;
+        finished += other.finished;
+        return *this;
+    }
+};
 
-double drawThroughRenderer(ve::Node* root, double* visitSeconds = nullptr) {
+FrameTimes drawThroughRenderer(ve::Node* root, double* visitSeconds = nullptr) {
     ve::Renderer* r = ve::Renderer::getInstance();
     auto start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT);
     r->visit(root);
     auto visited = Clock::now();
     r->render();
+    auto submitted = Clock::now();
     glFinish();
     auto end = Clock::now();
-    if (visitSeconds) *visitSeconds = seconds(visited - start);
-    return seconds(end - start);
+    if (visitSeconds) *visitSeconds = vb::seconds(visited - start);
+    return FrameTimes{vb::seconds(submitted - start), vb::seconds(end - start)};
 }
 
 // The limit: the same quads, already in world space, in one buffer and one draw call.
@@ -101,8 +111,9 @@ struct RawQuads {
                 vertices.push_back(v);
             }
         }
-        const uint16_t* indices = ve::QuadCommand::sharedIndices(kSprites);
-        indexCount = kSprites * 6;
+        const auto quads = static_cast<GLsizei>(vertices.size() / 4);
+        const uint16_t* indices = ve::QuadCommand::sharedIndices(size_t(quads));
+        indexCount = quads * 6;
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
         // Uploaded every frame, as the renderer does.
@@ -112,7 +123,7 @@ struct RawQuads {
         texture = tex->getName();
     }
 
-    double draw() {
+    FrameTimes draw() {
         ve::Renderer* r = ve::Renderer::getInstance();
         ve::GLState& gl = r->getState();
         auto start = Clock::now();
@@ -133,8 +144,9 @@ struct RawQuads {
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(12));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
         glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        auto submitted = Clock::now();
         glFinish();
-        return seconds(Clock::now() - start);
+        return FrameTimes{vb::seconds(submitted - start), vb::seconds(Clock::now() - start)};
     }
 
 private:
@@ -148,19 +160,30 @@ void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
         return;
     }
     ve::Texture* texture = makeTexture(200);
-    ve::Node* root = makeScene(texture, nullptr);
+    ve::Node* root = makeScene(texture, nullptr, int(state.range(0)));
     RawQuads raw(root, texture);
-    double renderer = 0, limit = 0;
+    // Frame by frame, one of each in turn; medians, so that a frame the loaded machine took
+    // the core away from counts for no more than any other.
+    std::vector<double> rendererSubmit, rawSubmit, rendererFrame, rawFrame;
     for (auto _ : state) {
-        renderer += drawThroughRenderer(root);
-        limit += raw.draw();
+        FrameTimes r = drawThroughRenderer(root);
+        FrameTimes l = raw.draw();
+        rendererSubmit.push_back(r.submitted);
+        rendererFrame.push_back(r.finished);
+        rawSubmit.push_back(l.submitted);
+        rawFrame.push_back(l.finished);
     }
-    state.counters["renderer_ms"] = renderer * 1000 / state.iterations();
-    state.counters["raw_gl_ms"] = limit * 1000 / state.iterations();
-    state.counters["ratio"] = renderer / limit;
+    const double rs = vb::median(rendererSubmit), ls = vb::median(rawSubmit);
+    const double rf = vb::median(rendererFrame), lf = vb::median(rawFrame);
+    state.counters["renderer_submit_us"] = rs * 1e6;
+    state.counters["raw_submit_us"] = ls * 1e6;
+    state.counters["renderer_frame_us"] = rf * 1e6;
+    state.counters["raw_frame_us"] = lf * 1e6;
+    state.counters["ratio"] = rs / ls;
+    state.counters["frame_ratio"] = rf / lf;
     root->release();
 }
-BENCHMARK(BM_RendererSpritesVersusRawQuads)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RendererSpritesVersusRawQuads)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_AlternatingTexturesVersusOneTexture(benchmark::State& state) {
     if (!context()) {
@@ -173,8 +196,8 @@ void BM_AlternatingTexturesVersusOneTexture(benchmark::State& state) {
     ve::Node* alternating = makeScene(a, b);
     double oneSeconds = 0, alternatingSeconds = 0;
     for (auto _ : state) {
-        oneSeconds += drawThroughRenderer(one);
-        alternatingSeconds += drawThroughRenderer(alternating);
+        oneSeconds += drawThroughRenderer(one).finished;
+        alternatingSeconds += drawThroughRenderer(alternating).finished;
     }
     state.counters["one_texture_ms"] = oneSeconds * 1000 / state.iterations();
     state.counters["alternating_ms"] = alternatingSeconds * 1000 / state.iterations();
@@ -193,7 +216,7 @@ void BM_CommandBuildingShareOfTheFrame(benchmark::State& state) {
     double frame = 0, visit = 0;
     for (auto _ : state) {
         double v = 0;
-        frame += drawThroughRenderer(root, &v);
+        frame += drawThroughRenderer(root, &v).finished;
         visit += v;
     }
     state.counters["visit_ms"] = visit * 1000 / state.iterations();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/SoundTemplate.h"
+#include "engine/base/Size.h"
 #include "sound/KZAudioControllerT.h"
 
 class Common {
@@ -36,4 +37,25 @@ public:
 
     // Filled on the first use of either function.
     static std::map<int, std::string> s_gameNamesMap;
+
+    // ---------------------------------------------------------------------------------------
+    // Advertising (scenes/CommonAds.cpp): the scene banner and the interstitials.
+    // ---------------------------------------------------------------------------------------
+
+    // The banner unit of the deployment, at the top of the screen when `top`, else at the
+    // bottom, at the host's own size.
+    static void showAds(bool top);
+    // The host's banner size in design units; an answer that is empty, not a number or
+    // negative reads as 0.
+    static ve::Size getAdsSize();
+    // An interstitial inside the game, paced as WJUtils::showChartboost.
+    static void showChartBoost(int every, bool force, bool always);
+    static void showChartBoostOnPlayButton();
+
+    // ---------------------------------------------------------------------------------------
+    // Settings (app/CommonSetting.cpp)
+    // ---------------------------------------------------------------------------------------
+
+    // The value of the CommonTemplate row "Google:<name>" ("THIS_APP_ID", ...), "" without one.
+    static std::string getGoogleSetting(const std::string& name);
 };

@@ -7,7 +7,6 @@
 #include "app/Common.h"
 #include "app/ConfigLanguageSetting.h"
 #include "app/SessionTimer.h"
-#include "config/CommonTemplate.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -26,24 +25,15 @@ namespace {
 
 constexpr const char* kTag = "WJUtils";
 
-std::string commonValue(const std::string& name) {
-    CommonTemplate* row = CommonTemplate::Tem("Google:" + name);
-    return row ? row->value : "";
-}
-
 } // namespace
 
-GameApplication::GameApplication() {
-    m_sessionTimer = SessionTimer::create();
-    m_sessionTimer->retain();
-}
+GameApplication::GameApplication() : m_sessionTimer(SessionTimer::create()) {}
 
 GameApplication::~GameApplication() {
     if (ve::Director* director = ve::Director::peekInstance()) {
         if (m_moreGameListener) director->getEventDispatcher()->removeEventListener(m_moreGameListener);
         if (m_ownView && director->getView() == m_ownView.get()) director->setView(nullptr);
     }
-    ve::releaseAndClear(m_sessionTimer);
 }
 
 ve::ContextAttributes GameApplication::requestContextAttributes() {
@@ -76,7 +66,7 @@ bool GameApplication::didFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(Splash::createScene());
     // The game's identifier doubles as the package identifier the bridge starts with.
-    WJUtils::start(commonValue("THIS_APP_ID"));
+    WJUtils::start(Common::getGoogleSetting("THIS_APP_ID"));
     WJUtils::randomize();
     m_sessionTimer->sessionStart();
     Common::loadCommonEffect();
@@ -92,9 +82,9 @@ void GameApplication::chooseLanguage() {
         language->setCurLanguage(static_cast<int>(ve::LanguageType::English));
     const std::string folder = ConfigLanguageSetting::calcResourceFolder(language->getCurLanguage());
     if (!folder.empty()) ve::FileUtils::getInstance()->addSearchPath(folder, true);
-    // The system font has no Hangul.
+    // DejaVu, the pack's and the system's font, has no Hangul.
     if (language->getCurLanguage() == static_cast<int>(ve::LanguageType::Korean))
-        ve::FontAtlasCache::getInstance()->setSystemFontFile(VELMORA_KOREAN_FONT);
+        ve::FontAtlasCache::getInstance()->setFallbackFontFile(VELMORA_KOREAN_FONT);
 }
 
 void GameApplication::listenToMoreGameEvents() {

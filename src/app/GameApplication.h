@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/SessionTimer.h"
+#include "engine/base/Retained.h"
 #include "engine/platform/Application.h"
 
 namespace ve {
 class EventListener;
 class View;
 } // namespace ve
-
-class SessionTimer;
 
 // Visible size ÷ design size, written once at start (each at most 1 under the game's policy);
 // the scene base scales the application icon of the photograph view by them.
@@ -40,7 +40,7 @@ public:
     void didEnterBackground() override;
     void willEnterForeground() override;
 
-    SessionTimer* getSessionTimer() const { return m_sessionTimer; }
+    SessionTimer* getSessionTimer() const { return m_sessionTimer.get(); }
     int64_t getBackgroundTime() const { return m_backgroundTime; }
 
 private:
@@ -48,7 +48,7 @@ private:
     void listenToMoreGameEvents();
 
     int64_t m_backgroundTime = 0;
-    SessionTimer* m_sessionTimer = nullptr;          // retained
+    ve::Retained<SessionTimer> m_sessionTimer;
     ve::EventListener* m_moreGameListener = nullptr; // registered with the dispatcher
     // Only when launching found no view (a test driving the application by itself).
     std::unique_ptr<ve::View> m_ownView;

@@ -2,24 +2,13 @@
 
 #include <string>
 
-#include "config/CommonTemplate.h"
+#include "app/Common.h"
 #include "engine/platform/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "wj/utils/WJUtils.h"
 
-namespace {
-
-std::string commonValue(const std::string& name) {
-    CommonTemplate* row = CommonTemplate::Tem("Google:" + name);
-    return row ? row->value : "";
-}
-
-} // namespace
-
 SessionTimer* SessionTimer::create() {
-    auto* timer = new SessionTimer();
-    timer->autorelease();
-    return timer;
+    return ve::created(new SessionTimer());
 }
 
 SessionTimer::~SessionTimer() {
@@ -49,8 +38,8 @@ void SessionTimer::onSessionResumeTimer(float) {
 }
 
 void SessionTimer::updateSession() {
-    const std::string appId = commonValue("THIS_APP_ID");
+    const std::string appId = Common::getGoogleSetting("THIS_APP_ID");
     WJUtils::updateMoreGameData("", true, appId.c_str());
-    const std::string storeUrl = commonValue("THIS_APP_STORE_URL");
+    const std::string storeUrl = Common::getGoogleSetting("THIS_APP_STORE_URL");
     WJUtils::checkRatingOnStartup(nullptr, "", storeUrl.c_str(), false);
 }

@@ -1,4 +1,4 @@
-// The application settings table. The deployment file may set the five deployment values
+// The application settings table. The deployment file may set the nine deployment values
 // (keys listed in docs/configuration.md); anything it lacks keeps a harmless default, so a
 // build without the file runs and never carries a real account's identifiers.
 #include "config/CommonTemplate.h"
@@ -18,6 +18,11 @@ struct DeploymentValues {
     std::string storeUrlLong = "https://play.google.com/store/apps/details?id=com.velmora.dream";
     std::string adsId = "velmora-test-banner";
     std::string feedbackAddress = "feedback@example.com";
+    std::string moreGamesUrl = "https://play.google.com/store/search?q=pub:Velmora";
+    std::string parentsPageUrl = "https://www.example.com/velmora/parents";
+    std::string socialPageUrl = "https://www.example.com/velmora";
+    // Empty: the host lets the player choose where the photograph goes.
+    std::string shareTargetId;
 };
 
 // The values end up inside "|"-separated fields and host arguments, so a value holding "|"
@@ -37,6 +42,10 @@ DeploymentValues readDeployment() {
         {"Google:THIS_APP_STORE_URL_LONG", &values.storeUrlLong},
         {"Google:GOOGLE_ADS_ID", &values.adsId},
         {"Google:EMAIL_FEEDBACK_ADDRESS", &values.feedbackAddress},
+        {"Google:MORE_GAMES_URL", &values.moreGamesUrl},
+        {"Google:PARENTS_PAGE_URL", &values.parentsPageUrl},
+        {"Google:SOCIAL_PAGE_URL", &values.socialPageUrl},
+        {"Google:SHARE_TARGET_ID", &values.shareTargetId},
     };
     XmlTable table;
     if (!table.parse(CommonTemplate::kDeploymentFile)) return values;
@@ -69,6 +78,10 @@ void CommonTemplate::InitData() {
     add("Google:THIS_APP_STORE_URL", d.storeUrl);
     add("Google:THIS_APP_STORE_URL_LONG", d.storeUrlLong);
     add("Google:GOOGLE_ADS_ID", d.adsId);
+    add("Google:MORE_GAMES_URL", d.moreGamesUrl);
+    add("Google:PARENTS_PAGE_URL", d.parentsPageUrl);
+    add("Google:SOCIAL_PAGE_URL", d.socialPageUrl);
+    add("Google:SHARE_TARGET_ID", d.shareTargetId);
     add("Google:EMAIL_FEEDBACK", d.feedbackAddress + "|Feedback about Velmora Dream! (Android) V");
     // "%s" is filled with the store web address by the sender.
     add("Google:EMAIL_SHARE", "|Velmora Dream!|Look at the best app for you! \n\nIt's the funnest game for "

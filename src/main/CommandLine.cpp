@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "main/FeatureDemos.h"
+
 namespace vm {
 
 namespace {
@@ -92,6 +94,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue(o.outDir) || o.outDir.empty()) return fail("--out needs a folder");
         } else if (name == "--autoplay") {
             if (!takeValue(o.autoplay) || o.autoplay.empty()) return fail("--autoplay needs a file");
+        } else if (name == "--passphrase-file") {
+            if (!takeValue(o.passphraseFile) || o.passphraseFile.empty())
+                return fail("--passphrase-file needs a file");
         } else if (name == "--language") {
             if (!takeValue(v) || !parseInt(v, 0, 1000, o.language))
                 return fail("--language needs a language number (0 or more)");
@@ -106,6 +111,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--ads") {
             if (!takeValue(o.ads) || (o.ads != "visible" && o.ads != "hidden"))
                 return fail("--ads needs visible or hidden");
+        } else if (name == "--demo") {
+            if (!takeValue(o.demo) || !isFeatureDemo(o.demo))
+                return fail("--demo needs shaders, canvas, physics or survey");
         } else {
             return fail("unknown option '" + arg + "'");
         }
@@ -125,11 +133,13 @@ std::string usageText() {
            "  --size WxH            window or surface size in pixels (default 1363x768)\n"
            "  --fixed-step          deterministic virtual time, 60 frames per second\n"
            "  --autoplay FILE       play a script of taps, drags, keys and screenshots\n"
+           "  --passphrase-file F   read enciphered resources with the passphrase in F\n"
            "  --tour                play the built-in tour of every scene\n"
            "  --seconds S           quit after S seconds of game time\n"
            "  --host NAME           device host: desktop (default), jni or scripted\n"
            "  --ads visible|hidden  whether the simulated banner shows (desktop host)\n"
            "  --open-urls           open links with the desktop's opener\n"
+           "  --demo NAME           a framework demo: shaders, canvas, physics or survey\n"
            "  --help                this text\n"
            "  --version             the version\n";
 }
@@ -145,10 +155,12 @@ std::string describeOptions(const Options& o) {
          << "size: " << o.width << "x" << o.height << "\n"
          << "fixed-step: " << (o.fixedStep ? "yes" : "no") << "\n"
          << "autoplay: " << (o.autoplay.empty() ? "(none)" : o.autoplay) << "\n"
+         << "passphrase-file: " << (o.passphraseFile.empty() ? "(none)" : o.passphraseFile) << "\n"
          << "tour: " << (o.tour ? "yes" : "no") << "\n"
          << "seconds: " << (o.seconds < 0 ? std::string("(until the end)") : std::to_string(o.seconds)) << "\n"
          << "host: " << o.host << "\n"
-         << "ads: " << o.ads << "\n";
+         << "ads: " << o.ads << "\n"
+         << "demo: " << (o.demo.empty() ? "(none)" : o.demo) << "\n";
     return text.str();
 }
 

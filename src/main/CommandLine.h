@@ -19,8 +19,10 @@ struct Options {
     std::string dataDir;     // empty: $XDG_DATA_HOME/velmora/
     std::string outDir = "out/";
     std::string autoplay;
+    std::string passphraseFile; // empty: resources are read as they are
     std::string host = "desktop";   // desktop | jni | scripted
     std::string ads = "visible";    // visible | hidden
+    std::string demo;               // empty: the game; else a framework demo (main/FeatureDemos.h)
     int language = -1;              // -1: from the desktop locale
     int width = 1363;
     int height = 768;

@@ -22,6 +22,9 @@
 #include "engine/platform/NoneView.h"
 #include "engine/platform/WindowView.h"
 #include "main/BuiltInScripts.h"
+#include "main/FeatureDemoApplication.h"
+#include "main/FeatureDemos.h"
+#include "resources/KZDecryptFileUtils.h"
 
 namespace vm {
 
@@ -69,6 +72,22 @@ void setUpHost(const Options& options, const std::string& outDir, ve::View* view
     if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
 }
 
+bool readPassphrase(const std::string& path, std::string& passphrase, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the passphrase file " + path;
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    passphrase = KZCipher::passphraseFromText(bytes.str());
+    if (passphrase.empty()) {
+        error = "the passphrase file " + path + " holds no passphrase";
+        return false;
+    }
+    return true;
+}
+
 std::string defaultResources() {
 #ifdef VELMORA_CONTENT_DIR
     return VELMORA_CONTENT_DIR;
@@ -98,6 +117,11 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
         }
         text = bytes.str();
         source = options.autoplay;
+        return true;
+    }
+    if (!options.demo.empty() && (options.headless || options.noRender)) {
+        text = featureDemoScript(options.demo);
+        source = "the " + options.demo + " demo script";
         return true;
     }
     if (options.tour) {
@@ -136,11 +160,23 @@ int runShell(const Options& options, ve::Application* app) {
         return kExitFailed;
     }
     if (options.language >= 0) ve::Application::setDeviceLanguage(options.language);
+    // Last: the deciphering file utilities take over the configuration made above.
+    if (!options.passphraseFile.empty()) {
+        std::string passphrase;
+        if (!readPassphrase(options.passphraseFile, passphrase, error)) {
+            std::fprintf(stderr, "velmora: %s\n", error.c_str());
+            return kExitBadScript;
+        }
+        KZDecryptFileUtils::getInstance()->setDecryptEnabled(true, passphrase);
+    }
 
-    std::unique_ptr<GameApplication> game;
+    std::unique_ptr<ve::Application> own;
     if (!app) {
-        game = std::make_unique<GameApplication>();
-        app = game.get();
+        if (options.demo.empty())
+            own = std::make_unique<GameApplication>();
+        else
+            own = std::make_unique<FeatureDemoApplication>(options.demo);
+        app = own.get();
     }
     bool headless = true;
     std::unique_ptr<ve::View> view = makeView(options, app->requestContextAttributes(), headless);

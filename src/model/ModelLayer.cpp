@@ -32,20 +32,17 @@ namespace {
 
 const char* kTag = "WJUtils";
 
+// A look not yet made: taken from the initial-state table.
+const int kNoLook[kModelStateCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
 // Tests start every case from a fresh process state; the game never resets.
-void registerLookReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ve::onProcessReset([] {
-        std::fill(std::begin(ModelLayer::s_stateWithModel001), std::end(ModelLayer::s_stateWithModel001), -1);
-        std::fill(std::begin(ModelLayer::s_stateWithModel003), std::end(ModelLayer::s_stateWithModel003), -1);
-        std::fill(std::begin(ModelLayer::s_stateWithModel004), std::end(ModelLayer::s_stateWithModel004), -1);
-        g_selectPrincess = 1;
-        g_isTestModelAni = false;
-        registered = false;
-    });
-}
+ve::ProcessResetOnce g_lookReset([] {
+    std::fill(std::begin(ModelLayer::s_stateWithModel001), std::end(ModelLayer::s_stateWithModel001), -1);
+    std::fill(std::begin(ModelLayer::s_stateWithModel003), std::end(ModelLayer::s_stateWithModel003), -1);
+    std::fill(std::begin(ModelLayer::s_stateWithModel004), std::end(ModelLayer::s_stateWithModel004), -1);
+    g_selectPrincess = 1;
+    g_isTestModelAni = false;
+});
 
 // The animations the test mode's first button steps through, by tag 1 to 5.
 const char* const kTestAnimations[5] = {"aniHappy02", "aniHappy03", "aniIdle", "aniSurprised", "aniHappy01"};
@@ -58,7 +55,7 @@ int nextTestTag(int tag) {
 } // namespace
 
 int* ModelLayer::savedLookOf(int princess) {
-    registerLookReset();
+    g_lookReset.arm();
     switch (princess) {
     case 1:
         return s_stateWithModel001;
@@ -97,7 +94,7 @@ ModelLayer::~ModelLayer() {
 
 bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess) {
     if (!init()) return false;
-    registerLookReset();
+    g_lookReset.arm();
     m_layout = layout;
     m_princess = princess;
     m_folder = princessFolderName(princess);
@@ -105,7 +102,6 @@ bool ModelLayer::initWithLayout(WJLayerJson* layout, bool movable, int princess)
 
     // The look is loaded even in test mode, so whatever a scene saves from this layer is a
     // real look; a princess without a saved array starts from the initial one.
-    static const int kNoLook[kModelStateCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     const int* saved = savedLookOf(princess);
     initMakeAndDressVariables(saved ? saved : kNoLook);
 
@@ -279,7 +275,6 @@ void ModelLayer::initModelAllThing() {
 }
 
 void ModelLayer::refreshModelAllMakeAndDressUp(int princess) {
-    static const int kNoLook[kModelStateCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     const int* saved = savedLookOf(princess);
     initMakeAndDressVariables(saved ? saved : kNoLook);
     initModelAllThing();

@@ -1,7 +1,6 @@
 // ModelLayer: the fifteen part operations. Each looks up what it needs (table row, picture
 // files) before it changes anything, so an item without a row or a picture leaves the
 // princess and her look as they were.
-#include <limits>
 #include <vector>
 
 #include "config/PrincessDressLongConfig.h"
@@ -24,10 +23,10 @@ bool isItemIndex(int index) {
     return index >= -1 && index < 998;
 }
 
-// The item's number in its file names (counted from 1). Any int may arrive from a caller or a
-// stored look; the largest keeps its value rather than overflow (isItemIndex refuses it anyway).
+// The number an item's pictures carry (from 1); 0, which no picture has, for an index that
+// cannot be an item (so building its path never overflows).
 int itemNumber(int index) {
-    return index < std::numeric_limits<int>::max() ? index + 1 : index;
+    return isItemIndex(index) ? index + 1 : 0;
 }
 
 bool pictureMissing(const char* routine, const std::string& path) {
@@ -76,7 +75,7 @@ std::string ModelLayer::framedPath(int sequence, const char* side, int frame, in
     if (!part) return "";
     // "game/02_makeup/<folder>/03_eyeShadow/eyeShadow/eyeShadowL1/eyeShadowL001.png"
     return modelText("game/02_makeup/%s/%02i_%s/%s/%s%s%i/%s%s%03i.png", m_folder.c_str(), part->folderNumber,
-                     part->name, part->name, part->name, side, frame, part->name, side, item + 1);
+                     part->name, part->name, part->name, side, frame, part->name, side, itemNumber(item));
 }
 
 bool ModelLayer::takesOff(int sequence, int index, bool animate) const {

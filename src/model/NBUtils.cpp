@@ -165,12 +165,12 @@ bool NBUtils::isAlphaWithThisPos(WJSprite* sprite, const ve::Vec2& worldPoint, i
     ve::Vec2 point = sprite->convertToNodeSpace(worldPoint);
     const ve::Size& size = sprite->getContentSize();
     // Floor, not truncation: a point just left of or above the picture is outside it.
-    int x = static_cast<int>(std::floor(point.x));
-    int y = static_cast<int>(std::floor(size.height - point.y));
-    if (x < 0 || x >= size.width || y < 0 || y >= size.height) {
+    float column = std::floor(point.x), row = std::floor(size.height - point.y);
+    if (!(column >= 0 && column < size.width && row >= 0 && row < size.height)) {
         logLine(routine, "checkPos No in ckeckSprite!");
         return false;
     }
+    int x = static_cast<int>(column), y = static_cast<int>(row);
     ve::Image* image = sprite->getSpriteFileName().empty() ? nullptr : ve::Image::create();
     if (!image || !image->initWithImageFile(sprite->getSpriteFileName()) || x >= image->getWidth() ||
         y >= image->getHeight()) {

@@ -5,7 +5,6 @@
 namespace {
 
 PrincessRecords g_records[3];
-bool g_resetRegistered = false;
 
 int slotOf(int princess) {
     switch (princess) {
@@ -26,13 +25,10 @@ PrincessRecords* PrincessRecords::forPrincess(int princess) {
     int slot = slotOf(princess);
     if (slot < 0) return nullptr;
     // Tests start every case from the records of a fresh process.
-    if (!g_resetRegistered) {
-        g_resetRegistered = true;
-        ve::onProcessReset([] {
-            for (PrincessRecords& records : g_records) records = PrincessRecords();
-            g_resetRegistered = false;
-        });
-    }
+    static ve::ProcessResetOnce reset([] {
+        for (PrincessRecords& records : g_records) records = PrincessRecords();
+    });
+    reset.arm();
     return &g_records[slot];
 }
 

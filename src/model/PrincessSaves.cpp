@@ -28,12 +28,11 @@ void takePlacement(ShowSceneFreedomThingStruct& thing, ve::Node* node) {
 
 } // namespace
 
-PrincessSaves::~PrincessSaves() {
-    ve::releaseAndClear(m_princeNode);
-}
+PrincessSaves::PrincessSaves() = default;
+PrincessSaves::~PrincessSaves() = default;
 
 void PrincessSaves::setPrinceNode(WJSkeletonAnimation* prince) {
-    ve::setRetained(m_princeNode, prince);
+    m_princeNode = prince;
 }
 
 void PrincessSaves::stopFingerPromptAni(bool) {}

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/base/RefList.h"
+#include "engine/base/Retained.h"
 #include "model/ShowSceneFreedomThingStruct.h"
 
 namespace ve {
@@ -25,7 +26,7 @@ extern bool g_isFirstCreateShowObject;
 
 class PrincessSaves {
 public:
-    PrincessSaves() = default;
+    PrincessSaves();
     virtual ~PrincessSaves();
     PrincessSaves(const PrincessSaves&) = delete;
     PrincessSaves& operator=(const PrincessSaves&) = delete;
@@ -96,5 +97,5 @@ public:
 private:
     ve::RefList<WJSprite> m_objectList;
     int m_currentPrince = -1;
-    WJSkeletonAnimation* m_princeNode = nullptr; // retained
+    ve::Retained<WJSkeletonAnimation> m_princeNode;
 };

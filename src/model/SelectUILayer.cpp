@@ -47,10 +47,7 @@ SelectUILayer* SelectUILayer::create(int style) {
     return panel;
 }
 
-SelectUILayer::~SelectUILayer() {
-    ve::releaseAndClear(m_categoryLight);
-    ve::releaseAndClear(m_itemLight);
-}
+SelectUILayer::~SelectUILayer() = default;
 
 int SelectUILayer::categoryCount(int style) {
     return isStyle(style) ? kCount[style] : 0;
@@ -63,15 +60,11 @@ const char* SelectUILayer::categoryName(int style, int category) {
 
 bool& SelectUILayer::hintShown(int style, int category) {
     static bool s_shown[3][kModelStateCount - kModelMakeUpCount] = {};
-    static bool s_resetRegistered = false;
-    if (!s_resetRegistered) {
-        s_resetRegistered = true;
-        ve::onProcessReset([] {
-            for (auto& row : s_shown)
-                for (bool& shown : row) shown = false;
-            s_resetRegistered = false;
-        });
-    }
+    static ve::ProcessResetOnce reset([] {
+        for (auto& row : s_shown)
+            for (bool& shown : row) shown = false;
+    });
+    reset.arm();
     return s_shown[style][category];
 }
 
@@ -182,7 +175,7 @@ void SelectUILayer::createSecondScrollLayer(int c) {
     }
     m_category = c;
     WJScrollItem* icon = m_firstScroll ? m_firstScroll->getItem(c) : nullptr;
-    if (!m_categoryLight) ve::setRetained(m_categoryLight, WJSprite::create("game/05_ui/choose002.png"));
+    if (!m_categoryLight) m_categoryLight = WJSprite::create("game/05_ui/choose002.png");
     if (m_categoryLight && icon) {
         ve::Node* iconNode = icon->getContentNode();
         m_categoryLight->removeFromParent();

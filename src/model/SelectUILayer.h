@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "wj/base/WJLayer.h"
@@ -106,8 +107,8 @@ private:
     WJVScrollLayer* m_secondScroll = nullptr; // a child of the frame sprite, rebuilt per category
     // Both highlights move between icons and thumbnails that are destroyed when the lists
     // are rebuilt, so the panel keeps its own reference to each.
-    WJSprite* m_categoryLight = nullptr; // retained
-    WJSprite* m_itemLight = nullptr;     // retained
+    ve::Retained<WJSprite> m_categoryLight;
+    ve::Retained<WJSprite> m_itemLight;
     int m_dragDirection = 0;             // 0 none, 1 up, 2 down
     float m_hintDelay = 0;
     WJTouchCallback m_itemClick;

@@ -189,7 +189,7 @@ void SelectUILayer::setVisbleWithSelectStateLight(int item, bool on) {
     }
     WJSprite* thumbnail = getSecondScrollItemSprite(item);
     if (!thumbnail) return;
-    if (!m_itemLight) ve::setRetained(m_itemLight, WJSprite::create("game/05_ui/choose.png"));
+    if (!m_itemLight) m_itemLight = WJSprite::create("game/05_ui/choose.png");
     if (!m_itemLight) return;
     m_itemLight->setVisible(true);
     m_itemLight->removeFromParent();

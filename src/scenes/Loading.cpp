@@ -1,19 +1,20 @@
 // The loading transition: fade out, release, preload, build, fade in.
 #include "scenes/Loading.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/Common.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
+#include "engine/base/Retained.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "scenes/GameNumber.h"
 #include "scenes/PLoader.h"
+#include "ui/KZToolbar.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/layout/WJLayerJsonPreload.h"
 #include "wj/skeleton/WJSkeletonDataCache.h"
@@ -23,27 +24,10 @@ namespace {
 
 // The loading screen of the transition that runs; null between transitions.
 Loading* s_current = nullptr;
-std::function<void(bool)> s_backKeyEnabledHandler;
-std::function<void()> s_releaseScreenShotHandler;
-bool s_resetRegistered = false;
-
-void registerReset() {
-    if (s_resetRegistered) return;
-    s_resetRegistered = true;
-    ve::onProcessReset([] {
-        s_current = nullptr;
-        s_backKeyEnabledHandler = nullptr;
-        s_releaseScreenShotHandler = nullptr;
-        s_resetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_reset([] { s_current = nullptr; });
 
 void logLine(const char* routine, const std::string& message) {
     VE_LOGD("WJUtils", "%s: %s", routine, message.c_str());
-}
-
-void setBackKeyEnabled(bool enabled) {
-    if (s_backKeyEnabledHandler) s_backKeyEnabledHandler(enabled);
 }
 
 } // namespace
@@ -68,16 +52,6 @@ bool Loading::isInTransition() {
     return s_current != nullptr;
 }
 
-void Loading::setBackKeyEnabledHandler(std::function<void(bool)> handler) {
-    registerReset();
-    s_backKeyEnabledHandler = std::move(handler);
-}
-
-void Loading::setReleaseScreenShotHandler(std::function<void()> handler) {
-    registerReset();
-    s_releaseScreenShotHandler = std::move(handler);
-}
-
 // --- the transition ---
 
 void Loading::gotoScene(int number, void* param) {
@@ -94,7 +68,7 @@ void Loading::gotoScene(int number, void* param) {
     WJUtils::stopBackgroundMusic();
     Common::sound.cancelAll();
     WJUtils::stopAllEffect();
-    setBackKeyEnabled(false);
+    KZToolbar::setBackKeyEnabled(false);
 
     Loading* loading = Loading::create(number, param);
     if (!loading) return;
@@ -110,7 +84,7 @@ Loading* Loading::create(int number, void* param) {
 
 bool Loading::initLoading(int number, void* param) {
     if (!init()) return false;
-    registerReset();
+    g_reset.arm();
     m_number = number;
     m_param = param;
     s_current = this;
@@ -157,7 +131,7 @@ void Loading::onExit() {
 
 void Loading::releaseResources() {
     WJSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    if (s_releaseScreenShotHandler) s_releaseScreenShotHandler();
+    WJUtils::releaseLastScreenShot();
     ve::Director::getInstance()->purgeCachedData();
     Common::sound.clearAllExcept({});
 }
@@ -171,13 +145,7 @@ void Loading::loadNextSceneResources() {
         m_startListener = events->addCustomEventListener(WJLayerJsonPreload::START_NOTIFICATION,
                                                          [this](ve::EventCustom*) { ++m_pendingJobs; });
         m_completeListener = events->addCustomEventListener(WJLayerJsonPreload::COMPLETE_NOTIFICATION,
-                                                            [this](ve::EventCustom*) {
-                                                                m_ticks = 0;
-                                                                // A completion of a job an earlier transition
-                                                                // left behind can push the count below zero;
-                                                                // the scene is built once either way.
-                                                                if (--m_pendingJobs <= 0) createAndShow();
-                                                            });
+                                                            [this](ve::EventCustom*) { onJobCompleted(); });
         loader->getAsyncLoadSceneSelector()();
         if (!m_nextSceneCreated && WJLayerJsonPreload::getInstance()->getTaskCount() > 0) {
             m_ticks = 0;
@@ -187,6 +155,13 @@ void Loading::loadNextSceneResources() {
         }
     }
     createAndShow();
+}
+
+void Loading::onJobCompleted() {
+    m_ticks = 0;
+    // A completion of a job an earlier transition left behind can push the count below zero;
+    // the scene is built once either way.
+    if (--m_pendingJobs <= 0) createAndShow();
 }
 
 void Loading::onTimeoutTick() {
@@ -208,24 +183,22 @@ void Loading::createAndShow() {
     }
     if (!layer) {
         logLine("createAndShow", "scene 1 could not be built; the loading screen stays");
-        setBackKeyEnabled(true);
+        KZToolbar::setBackKeyEnabled(true);
         if (s_current == this) s_current = nullptr;
         return;
     }
     // Kept until it is shown, or until the loading screen goes away without showing it.
-    layer->retain();
-    std::shared_ptr<ve::Layer> kept(layer, [](ve::Layer* held) { held->release(); });
+    ve::Retained<ve::Layer> kept(layer);
     const int64_t elapsed = WJUtils::millisecond() - m_startTime;
     if (elapsed >= kMinimumShowMs) {
-        showNextScene(kept.get());
+        showNextScene(kept);
         return;
     }
-    runActionDelay(static_cast<float>(kMinimumShowMs - elapsed) / 1000.0f,
-                   [this, kept] { showNextScene(kept.get()); });
+    runActionDelay(static_cast<float>(kMinimumShowMs - elapsed) / 1000.0f, [this, kept] { showNextScene(kept); });
 }
 
 void Loading::showNextScene(ve::Layer* layer) {
-    setBackKeyEnabled(true);
+    KZToolbar::setBackKeyEnabled(true);
     ve::Scene* scene = ve::Scene::create();
     scene->addChild(layer);
     WJUtils::showScene(scene, kFadeSeconds);

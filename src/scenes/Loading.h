@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "wj/base/WJLayer.h"
 
@@ -41,12 +40,6 @@ public:
     // True from a gotoScene that started until its loading screen is gone.
     static bool isInTransition();
 
-    // Two steps belong to the interface layer, which installs them: switching the device back
-    // key off for the transition and on again, and forgetting the last screenshot. Until they
-    // are installed those steps are skipped. An empty function uninstalls.
-    static void setBackKeyEnabledHandler(std::function<void(bool)> handler);
-    static void setReleaseScreenShotHandler(std::function<void()> handler);
-
     static Loading* create(int number, void* param);
     ~Loading() override;
 
@@ -68,6 +61,7 @@ private:
 
     void releaseResources();
     void loadNextSceneResources();
+    void onJobCompleted();
     void onTimeoutTick();
     void createAndShow();
     void showNextScene(ve::Layer* layer);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/Retained.h"
+#include "engine/host/HostActions.h"
 #include "engine/scene/Layer.h"
 
 namespace ve {
@@ -17,7 +18,7 @@ class Splash : public ve::Layer {
 public:
     static constexpr int64_t kMinimumShowMs = 3000;
     // The bridge action that tells the host the splash is over.
-    static constexpr int kSplashFinishedAction = 14;
+    static constexpr int kSplashFinishedAction = ve::HostAction::kSplashFinished;
 
     // A scene holding one splash layer.
     static ve::Scene* createScene();

@@ -25,23 +25,16 @@ const char* kTag = "WJUtils";
 const char* kMusicMuteKey = "isBGMusicMute";
 const char* kEffectMuteKey = "isEffectMute";
 
-bool g_resetRegistered = false;
-
-void registerReset() {
-    if (g_resetRegistered) return;
-    g_resetRegistered = true;
-    ve::onProcessReset([] {
-        WJUtils::s_bgMusicMute = -1;
-        WJUtils::s_effectMute = -1;
-        WJUtils::s_bgMusicIsPlaying = false;
-        WJUtils::s_bgMusicEffectId = AudioEngine::kInvalidId;
-        WJUtils::s_bgMusicVolume = 1.0f;
-        WJUtils::s_currentBGMusic.clear();
-        WJUtils::s_effectVector.clear();
-        WJUtils::s_effectKeyVector.clear();
-        g_resetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_reset([] {
+    WJUtils::s_bgMusicMute = -1;
+    WJUtils::s_effectMute = -1;
+    WJUtils::s_bgMusicIsPlaying = false;
+    WJUtils::s_bgMusicEffectId = AudioEngine::kInvalidId;
+    WJUtils::s_bgMusicVolume = 1.0f;
+    WJUtils::s_currentBGMusic.clear();
+    WJUtils::s_effectVector.clear();
+    WJUtils::s_effectKeyVector.clear();
+});
 
 bool hasMusicId() {
     return WJUtils::s_bgMusicEffectId != AudioEngine::kInvalidId;
@@ -60,7 +53,7 @@ void writeSwitch(const char* key, int value) {
 // ------------------------------------------------------------------------------------------
 
 int WJUtils::playBackgroundMusic(const std::string& file, float volume) {
-    registerReset();
+    g_reset.arm();
     if (file == s_currentBGMusic && hasMusicId() && isEffectPlayingOrPaused(s_bgMusicEffectId))
         return s_bgMusicEffectId;
     s_currentBGMusic = file;
@@ -73,7 +66,7 @@ int WJUtils::playBackgroundMusic(const std::string& file, float volume) {
 }
 
 void WJUtils::stopBackgroundMusic() {
-    registerReset();
+    g_reset.arm();
     if (hasMusicId()) AudioEngine::stop(s_bgMusicEffectId);
     s_bgMusicEffectId = AudioEngine::kInvalidId;
     s_bgMusicIsPlaying = false;
@@ -89,7 +82,7 @@ void WJUtils::resumeBackgroundMusic() {
 }
 
 void WJUtils::setBackgroundMusicVolume(float volume) {
-    registerReset();
+    g_reset.arm();
     s_bgMusicVolume = volume;
     if (!getIsBGMusicMute() && hasMusicId()) AudioEngine::setVolume(s_bgMusicEffectId, volume, true);
 }
@@ -104,7 +97,7 @@ int WJUtils::getBackgroundMusicId() {
 
 bool WJUtils::getIsBGMusicMute() {
     if (s_bgMusicMute == -1) {
-        registerReset();
+        g_reset.arm();
         s_bgMusicMute = ve::KeyValueStore::getInstance()->getIntegerForKey(kMusicMuteKey, 0) == 1 ? 1 : 0;
     }
     return s_bgMusicMute == 1;
@@ -123,7 +116,7 @@ void WJUtils::setIsBGMusicMute(bool mute) {
 // ------------------------------------------------------------------------------------------
 
 void WJUtils::addEffect(const std::string& key, const std::string& file) {
-    registerReset();
+    g_reset.arm();
     if (!fileExists(file)) {
         ve::log(ve::LogPriority::Debug, kTag, "WARNING addEffect: Not found sound file: %s", file.c_str());
         return;
@@ -226,7 +219,7 @@ bool WJUtils::isEffectPlayingOrPaused(int id) {
 
 bool WJUtils::getIsEffectMute() {
     if (s_effectMute == -1) {
-        registerReset();
+        g_reset.arm();
         s_effectMute = ve::KeyValueStore::getInstance()->getIntegerForKey(kEffectMuteKey, 0) == 1 ? 1 : 0;
     }
     return s_effectMute == 1;

@@ -18,17 +18,10 @@ namespace {
 
 const float kNotStarted = -1.0f;
 
-bool g_resetRegistered = false;
-
 // The fades themselves go with the timer object's reset; only the count is kept here.
-void registerReset() {
-    if (g_resetRegistered) return;
-    g_resetRegistered = true;
-    ve::onProcessReset([] {
-        WJUtils::s_effectFadeCount = 0;
-        g_resetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_reset([] {
+    WJUtils::s_effectFadeCount = 0;
+});
 
 struct Fade {
     int id = AudioEngine::kInvalidId;
@@ -88,7 +81,7 @@ void step(const std::shared_ptr<Fade>& fade, float dt) {
 
 std::string WJUtils::setEffectVolumeFadeTo(int id, float duration, float target, float delay, bool stopAtEnd,
                                            FadeCallback callback) {
-    registerReset();
+    g_reset.arm();
     ++s_effectFadeCount;
     auto fade = std::make_shared<Fade>();
     fade->id = id;

@@ -76,9 +76,7 @@ KZPlayerSurvey* KZPlayerSurvey::create(int type, const Callback& callback) {
     return ve::created(survey, survey->init(type, callback));
 }
 
-KZPlayerSurvey::~KZPlayerSurvey() {
-    releaseAndClear(m_dialog);
-}
+KZPlayerSurvey::~KZPlayerSurvey() = default;
 
 bool KZPlayerSurvey::init(int type, const Callback& callback) {
     m_callback = callback;
@@ -102,7 +100,7 @@ bool KZPlayerSurvey::init(int type, const Callback& callback) {
     KZModalDialog* dialog = KZModalDialog::create(m_layout, true);
     if (!dialog) return false;
     dialog->setClickOutsideClose(true);
-    setRetained(m_dialog, dialog);
+    m_dialog = dialog;
     addChild(dialog);
     scheduleUpdate();
     return true;
@@ -177,7 +175,7 @@ void KZPlayerSurvey::onAgeClick(ve::Node* node) {
 void KZPlayerSurvey::update(float) {
     // The dialog removes itself after closing; the survey goes with it.
     if (!m_dialog || m_dialog->getParent() == this) return;
-    releaseAndClear(m_dialog);
+    m_dialog.reset();
     m_layout = nullptr;
     unscheduleUpdate();
     removeFromParent();

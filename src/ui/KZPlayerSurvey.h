@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Retained.h"
+#include "engine/host/HostActions.h"
 #include "engine/scene/Layer.h"
 
 class KZModalDialog;
@@ -29,7 +31,7 @@ class KZPlayerSurvey : public ve::Layer {
 public:
     using Callback = std::function<void()>;
 
-    static constexpr int kSurveyAction = 43;
+    static constexpr int kSurveyAction = ve::HostAction::kAnalyticsEvent;
     static const char* const kGenderKey;
     static const char* const kAgeKey;
 
@@ -68,6 +70,6 @@ protected:
 
     int m_type = kKZSurveyGender;
     Callback m_callback;
-    WJLayerJson1x* m_layout = nullptr; // in the dialog
-    KZModalDialog* m_dialog = nullptr; // retained while it is a child
+    WJLayerJson1x* m_layout = nullptr;    // in the dialog
+    ve::Retained<KZModalDialog> m_dialog; // until it has gone from the survey
 };

@@ -42,8 +42,8 @@ bool KZPopupMenu::init(const WJTouchCallback& callback) {
 
 void KZPopupMenu::onEnter() {
     KZToolbar::onEnter();
-    closeMenu(m_horizontalTags, true, true);
-    closeMenu(m_verticalTags, false, true);
+    // A menu always enters closed, its main button showing so.
+    _closeMenu(false);
 }
 
 // --- buttons ---

@@ -63,6 +63,11 @@ bool KZSnapshotLayerJson::init(const std::string& layoutFile, ve::Texture* textu
         failure(layoutFile + " has no \"pic\" layer or no \"mainLayer\"");
         return false;
     }
+    const ve::Size& area = pic->getContentSize();
+    if (area.width <= 0 || area.height <= 0) {
+        failure(layoutFile + " has an empty \"pic\" layer");
+        return false;
+    }
     ve::Size window = ve::Director::getInstance()->getWinSize();
     layout->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
     layout->setIgnoreAnchorPointForPosition(false);
@@ -74,7 +79,6 @@ bool KZSnapshotLayerJson::init(const std::string& layoutFile, ve::Texture* textu
     m_picture->setAnchorPoint(ve::Vec2::ZERO);
     m_picture->setBlendFunc(ve::BlendFunc::DISABLE);
     m_picture->setOpacityModifyRGB(true);
-    const ve::Size& area = pic->getContentSize();
     const ve::Size& size = m_picture->getContentSize();
     float pictureScaleX = area.width / size.width;
     float pictureScaleY = area.height / size.height;

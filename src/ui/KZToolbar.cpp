@@ -5,6 +5,7 @@
 #include "engine/base/RefCounted.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/host/HostActions.h"
 #include "engine/platform/Director.h"
 #include "wj/base/WJButton.h"
 #include "wj/utils/WJUtils.h"
@@ -15,22 +16,12 @@ int64_t KZToolbar::s_keyMenuClickedTime = 0;
 
 namespace {
 
-// Leave the game (the host asks first).
-constexpr int kActionMenuKey = 16;
-
 // The process-wide key state starts over between tests; registered again on next use.
-bool g_keyStateResetRegistered = false;
-
-void registerKeyStateReset() {
-    if (g_keyStateResetRegistered) return;
-    g_keyStateResetRegistered = true;
-    ve::onProcessReset([] {
-        KZToolbar::s_backKeyEnabled = true;
-        KZToolbar::s_keyBackClickedTime = 0;
-        KZToolbar::s_keyMenuClickedTime = 0;
-        g_keyStateResetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_keyStateReset([] {
+    KZToolbar::s_backKeyEnabled = true;
+    KZToolbar::s_keyBackClickedTime = 0;
+    KZToolbar::s_keyMenuClickedTime = 0;
+});
 
 // True (and the time recorded) when more than the guard has passed since `last`.
 bool keyGuardPasses(int64_t& last) {
@@ -43,7 +34,7 @@ bool keyGuardPasses(int64_t& last) {
 } // namespace
 
 void KZToolbar::setBackKeyEnabled(bool enabled) {
-    registerKeyStateReset();
+    g_keyStateReset.arm();
     s_backKeyEnabled = enabled;
 }
 
@@ -60,7 +51,7 @@ KZToolbar* KZToolbar::createBackKey(const std::function<void()>& fn) {
 
 bool KZToolbar::init(const WJTouchCallback& callback) {
     if (!WJLayer::init()) return false;
-    registerKeyStateReset();
+    g_keyStateReset.arm();
     ve::KeyListener* listener = ve::KeyListener::create();
     listener->onKeyReleased = [this](ve::KeyCode key, ve::Event* event) { onKeyReleased(key, event); };
     ve::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
@@ -143,5 +134,5 @@ void KZToolbar::onKeyReleased(ve::KeyCode key, ve::Event*) {
         return;
     }
     if (key == ve::KeyCode::Menu && keyGuardPasses(s_keyMenuClickedTime))
-        WJUtils::callaction_void(kActionMenuKey, "");
+        WJUtils::callaction_void(ve::HostAction::kLeaveGame, ""); // the host asks first
 }

@@ -178,7 +178,7 @@ TEST_F(GameApplicationTest, FirstRunsAndStoredLanguages) {
             EXPECT_EQ(paths, before);
         }
         EXPECT_EQ(ve::KeyValueStore::getInstance()->getIntegerForKey("LanguageType", -1), c.storedAfter);
-        EXPECT_EQ(ve::FontAtlasCache::getInstance()->getSystemFontFile() == VELMORA_KOREAN_FONT,
+        EXPECT_EQ(ve::FontAtlasCache::getInstance()->getFallbackFontFile() == VELMORA_KOREAN_FONT,
                   c.koreanFont);
         TearDown();
     }

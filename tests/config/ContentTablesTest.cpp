@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(ContentTablesTest, CompiledTablesHoldTheirRows) {
-    EXPECT_EQ(rowCount<CommonTemplate>(), 6u);
+    EXPECT_EQ(rowCount<CommonTemplate>(), 10u);
     EXPECT_EQ(rowCount<PrincessHairConfig>(), 48u);
     EXPECT_EQ(rowCount<PrincessDressLongConfig>(), 45u);
     EXPECT_EQ(rowCount<PrincessDressShortConfig>(), 45u);
@@ -170,7 +170,11 @@ TEST_F(ContentTablesTest, CommonTemplateTakesDeploymentValuesFromItsFile) {
     EXPECT_TRUE(logs.contains("GOOGLE_ADS_ID"));
     EXPECT_TRUE(logs.contains("Google:SOMETHING_ELSE"));
     EXPECT_EQ(CommonTemplate::Tem("Google:SOMETHING_ELSE"), nullptr);
-    EXPECT_EQ(CommonTemplate::mapdata.size(), 6u);
+    // Values the file leaves out keep their defaults.
+    EXPECT_EQ(CommonTemplate::Tem("Google:MORE_GAMES_URL")->value,
+              "https://play.google.com/store/search?q=pub:Velmora");
+    EXPECT_EQ(CommonTemplate::Tem("Google:SHARE_TARGET_ID")->value, "");
+    EXPECT_EQ(CommonTemplate::mapdata.size(), 10u);
 }
 
 TEST_F(ContentTablesTest, InitModelStateComesFromItsFile) {

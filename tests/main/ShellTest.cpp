@@ -88,6 +88,17 @@ TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {
     EXPECT_TRUE(logs.contains("Shell: the game ended"));
 }
 
+TEST_F(Shell, AnUnreadableOrEmptyPassphraseFileStopsTheRun) {
+    const std::string empty = temp.write("empty.txt", "\n");
+    for (const std::string& file : {temp.file("none.txt"), empty}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "0", "--passphrase-file", file})),
+                  vm::kExitBadScript);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(file), std::string::npos) << file;
+    }
+    EXPECT_FALSE(vm::parseCommandLine({"--passphrase-file"}).ok);
+}
+
 TEST_F(Shell, LanguageOptionBecomesTheDeviceLanguage) {
     EXPECT_EQ(vm::runShell(options({"--no-render", "--fixed-step", "--seconds", "0", "--language", "9"})),
               vm::kExitOk);

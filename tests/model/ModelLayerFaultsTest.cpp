@@ -58,11 +58,11 @@ TEST_F(ModelLayerFaultsTest, AStoredLookWithImpossibleItemsIsShownAsNothingWorn)
 }
 
 TEST_F(ModelLayerFaultsTest, AMissingInitialStateRowMeansNothingWorn) {
-    // A table that knows only the normal princess's eyes shadows the pack's.
+    // A table that knows only the normal princess's eyes shadows the pack's (the test's own
+    // folder is searched first).
     temp.write("configXml/InitModelState.xml",
                "<?xml version=\"1.0\"?>\n<XML_TABLE>\n"
                "  <InitModelState Key=\"princessNormal:eye\" StateNo=\"3\"/>\n</XML_TABLE>\n");
-    ve::FileUtils::getInstance()->addSearchPath(temp.path(), true);
     ModelLayer* model = dressingModel(kPackPrincesses[0]);
     ASSERT_TRUE(model);
     for (int s = 0; s < kModelStateCount; ++s)

@@ -14,7 +14,6 @@
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Slot.h"
 #include "model/ModelLayer.h"
-#include "model/ModelText.h"
 #include "support/GLTestSupport.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 
@@ -188,76 +187,71 @@ protected:
     }
 };
 
-const char* kFolder = "01_princessNormal";
+// One part of each family changed from one item to another: the part, the skeleton it is on,
+// the scale that draws its pictures one to one, and the two pictures.
+struct Change {
+    const char* family;
+    int sequence;
+    bool onFrontHair;
+    const char* slot;
+    float scale;
+    int from, to;
+    std::string fromPicture, toPicture;
+    int overlap; // pixels both pictures cover
+};
 
-TEST_F(ModelLayerGLTest, ANewDressShowsItsPixelsWhereTheOldOneWas) {
-    ModelLayer* model = princess(1, 0.5f);
-    ASSERT_TRUE(model);
-    WJSkeletonAnimation* body = model->getModelSkeleton();
-    ASSERT_TRUE(model->changeModelDressShort(0, false));
-    centreOn(model, body, "dressShort");
-    ve::Rect box = boxOf(body, "dressShort");
-    Pixels before = draw(model);
-    // Normal's short dresses 1 and 2 show pictures 1 and 2.
-    ASSERT_TRUE(model->changeModelDressShort(1, true));
-    Pixels after = draw(model);
-    std::string base = modelText("game/03_dressup/%s/07_dressShort/dressShort/dressShort", kFolder);
-    expectShown(compare(model, before, after, body, "dressShort", box, base + "001.png", base + "002.png"),
-                5000);
+// Normal's short dresses 1 and 2 show pictures 1 and 2; her hair 1 and 2 are picture sets 10
+// and 5 of hairstyle 5.
+const Change kChanges[] = {
+    {"make-up", ModelStateEyeBrow, false, "eyeBrowL", 1.0f, 2, 6,
+     "game/02_makeup/01_princessNormal/01_eyeBrow/eyeBrowL/eyeBrowL003.png",
+     "game/02_makeup/01_princessNormal/01_eyeBrow/eyeBrowL/eyeBrowL007.png", 50},
+    {"hair", ModelStateHair, true, "hair005_01", 0.75f, 0, 1,
+     "game/02_makeup/01_princessNormal/06_hair/hair/05_hair010/hair010_01.png",
+     "game/02_makeup/01_princessNormal/06_hair/hair/05_hair005/hair005_01.png", 5000},
+    {"dress", ModelStateDressShort, false, "dressShort", 0.5f, 0, 1,
+     "game/03_dressup/01_princessNormal/07_dressShort/dressShort/dressShort001.png",
+     "game/03_dressup/01_princessNormal/07_dressShort/dressShort/dressShort002.png", 5000},
+    {"accessory", ModelStateNecklace, false, "necklace", 1.0f, 3, 4,
+     "game/03_dressup/01_princessNormal/04_necklace/necklace/necklace004.png",
+     "game/03_dressup/01_princessNormal/04_necklace/necklace/necklace005.png", 0},
+};
 
-    // A long dress chosen now takes the short one off: none of it is left to see.
-    ASSERT_TRUE(model->changeModelDressLong(0, true)); // picture 7
-    Pixels longDress = draw(model);
-    expectGone(compare(model, after, longDress, body, "dressShort", box, base + "002.png"));
+TEST_F(ModelLayerGLTest, EachFamilyShowsTheNewItemWhereTheOldOneWas) {
+    for (const Change& c : kChanges) {
+        SCOPED_TRACE(c.family);
+        ModelLayer* model = princess(1, c.scale);
+        ASSERT_TRUE(model);
+        WJSkeletonAnimation* skeleton =
+            c.onFrontHair ? model->getModelHairFront() : model->getModelSkeleton();
+        ASSERT_TRUE(model->changeModelPart(c.sequence, c.from, false));
+        centreOn(model, skeleton, c.slot);
+        ve::Rect box = boxOf(skeleton, c.slot);
+        Pixels before = draw(model);
+        ASSERT_TRUE(model->changeModelPart(c.sequence, c.to, true));
+        Pixels after = draw(model);
+        expectShown(compare(model, before, after, skeleton, c.slot, box, c.fromPicture, c.toPicture),
+                    c.overlap);
+    }
 }
 
-TEST_F(ModelLayerGLTest, NewEyebrowsShowTheirPixels) {
-    ModelLayer* model = princess(1, 1.0f);
-    ASSERT_TRUE(model);
-    WJSkeletonAnimation* body = model->getModelSkeleton();
-    ASSERT_TRUE(model->changeModelEyeBrow(2, false));
-    centreOn(model, body, "eyeBrowL");
-    ve::Rect box = boxOf(body, "eyeBrowL");
-    Pixels before = draw(model);
-    ASSERT_TRUE(model->changeModelEyeBrow(6, true));
-    Pixels after = draw(model);
-    std::string base = modelText("game/02_makeup/%s/01_eyeBrow/eyeBrowL/eyeBrowL", kFolder);
-    expectShown(compare(model, before, after, body, "eyeBrowL", box, base + "003.png", base + "007.png"), 50);
-}
-
-// Hair pieces are painted into the hair atlas: the new picture set shows in the same skin.
-TEST_F(ModelLayerGLTest, ANewHairColourShowsItsPixels) {
-    ModelLayer* model = princess(1, 0.75f);
-    ASSERT_TRUE(model);
-    WJSkeletonAnimation* front = model->getModelHairFront();
-    // Normal's hair 1 and 2: picture sets 10 and 5 of hairstyle 5.
-    ASSERT_TRUE(model->changeModelHair(0, false));
-    centreOn(model, front, "hair005_01");
-    ve::Rect box = boxOf(front, "hair005_01");
-    Pixels before = draw(model);
-    ASSERT_TRUE(model->changeModelHair(1, true));
-    Pixels after = draw(model);
-    std::string base = modelText("game/02_makeup/%s/06_hair/hair/05_hair", kFolder);
-    expectShown(compare(model, before, after, front, "hair005_01", box, base + "010/hair010_01.png",
-                        base + "005/hair005_01.png"),
-                5000);
-}
-
-TEST_F(ModelLayerGLTest, ANewNecklaceShowsItsPixelsAndComesOffAgain) {
-    ModelLayer* model = princess(1, 1.0f);
-    ASSERT_TRUE(model);
-    WJSkeletonAnimation* body = model->getModelSkeleton();
-    ASSERT_TRUE(model->changeModelNecklace(3, false));
-    centreOn(model, body, "necklace");
-    ve::Rect box = boxOf(body, "necklace");
-    Pixels before = draw(model);
-    ASSERT_TRUE(model->changeModelNecklace(4, true));
-    Pixels after = draw(model);
-    std::string base = modelText("game/03_dressup/%s/04_necklace/necklace/necklace", kFolder);
-    expectShown(compare(model, before, after, body, "necklace", box, base + "004.png", base + "005.png"), 0);
-
-    EXPECT_FALSE(model->changeModelNecklace(4, true)); // chosen again: off
-    expectGone(compare(model, after, draw(model), body, "necklace", box, base + "005.png"));
+// A long dress chosen over a short one, and a necklace chosen again, leave nothing to see.
+TEST_F(ModelLayerGLTest, WhatComesOffLeavesNoPixels) {
+    for (const Change& c : {kChanges[2], kChanges[3]}) {
+        SCOPED_TRACE(c.family);
+        ModelLayer* model = princess(1, c.scale);
+        ASSERT_TRUE(model);
+        WJSkeletonAnimation* body = model->getModelSkeleton();
+        ASSERT_TRUE(model->changeModelPart(c.sequence, c.to, true));
+        centreOn(model, body, c.slot);
+        ve::Rect box = boxOf(body, c.slot);
+        Pixels worn = draw(model);
+        if (c.sequence == ModelStateDressShort)
+            ASSERT_TRUE(model->changeModelDressLong(0, true)); // picture 7, another colour
+        else
+            ASSERT_FALSE(model->changeModelPart(c.sequence, c.to, true));
+        expectGone(compare(model, worn, draw(model), body, c.slot, box, c.toPicture));
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "ModelTestSupport.h"
 #include "app/Common.h"
 #include "config/InitModelState.h"
+#include "config/PrincessDressLongConfig.h"
+#include "config/PrincessDressShortConfig.h"
+#include "config/PrincessHairConfig.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
 #include "engine/scene/ParticleSystem.h"
@@ -98,69 +101,83 @@ TEST_F(ModelLayerTest, ChoosingTheWornAccessoryTakesItOff) {
 }
 
 TEST_F(ModelLayerTest, LongAndShortDressesExcludeEachOtherWhenChosen) {
-    const PackPrincess& p = kPackPrincesses[1];
-    ModelLayer* model = dressingModel(p);
-    ASSERT_TRUE(model);
-    WJSkeletonAnimation* body = model->getModelSkeleton();
-    // Snow's long dress 3 shows picture 2, short dress 4 shows picture 4.
-    ASSERT_TRUE(model->changeModelDressLong(2, true));
-    EXPECT_EQ(model->getModelStateInt(ModelStateDressShort), -1);
-    EXPECT_EQ(shownPicture(body, "dressShort"), "");
-    EXPECT_EQ(shownPicture(body, "dressLong"),
-              "game/03_dressup/03_princessSnow/06_dressLong/dressLong/dressLong002.png");
-    EXPECT_EQ(shownPicture(body, "dressLongH"),
-              "game/03_dressup/03_princessSnow/06_dressLong/dressLongH/dressLongH002.png");
+    for (const PackPrincess& p : kPackPrincesses) {
+        SCOPED_TRACE(p.folder);
+        ModelLayer* model = dressingModel(p);
+        ASSERT_TRUE(model);
+        WJSkeletonAnimation* body = model->getModelSkeleton();
+        // Long dress 3 and short dress 4 show the pictures their tables name.
+        int longPicture = PrincessDressLongConfig::Tem(modelText("%s:DressLong003", p.folder))->pictureNo;
+        int shortPicture = PrincessDressShortConfig::Tem(modelText("%s:DressShort004", p.folder))->pictureNo;
+        std::string longBase = modelText("game/03_dressup/%s/06_dressLong/", p.folder);
+        std::string shortBase = modelText("game/03_dressup/%s/07_dressShort/", p.folder);
 
-    ASSERT_TRUE(model->changeModelDressShort(3, true));
-    EXPECT_EQ(model->getModelStateInt(ModelStateDressLong), -1);
-    EXPECT_EQ(model->getModelStateInt(ModelStateDressShort), 3);
-    EXPECT_EQ(shownPicture(body, "dressLong"), "");
-    EXPECT_EQ(shownPicture(body, "dressLongH"), "");
-    EXPECT_EQ(shownPicture(body, "dressShort"),
-              "game/03_dressup/03_princessSnow/07_dressShort/dressShort/dressShort004.png");
+        ASSERT_TRUE(model->changeModelDressLong(2, true));
+        EXPECT_EQ(model->getModelStateInt(ModelStateDressShort), -1);
+        EXPECT_EQ(shownPicture(body, "dressShort"), "");
+        EXPECT_EQ(shownPicture(body, "dressShortH"), "");
+        EXPECT_EQ(shownPicture(body, "dressLong"),
+                  longBase + modelText("dressLong/dressLong%03i.png", longPicture));
+        EXPECT_EQ(shownPicture(body, "dressLongH"),
+                  longBase + modelText("dressLongH/dressLongH%03i.png", longPicture));
 
-    ASSERT_TRUE(model->changeModelDressLong(2, true));
-    EXPECT_EQ(model->getModelStateInt(ModelStateDressShort), -1);
-    EXPECT_EQ(shownPicture(body, "dressShort"), "");
+        ASSERT_TRUE(model->changeModelDressShort(3, true));
+        EXPECT_EQ(model->getModelStateInt(ModelStateDressLong), -1);
+        EXPECT_EQ(model->getModelStateInt(ModelStateDressShort), 3);
+        EXPECT_EQ(shownPicture(body, "dressLong"), "");
+        EXPECT_EQ(shownPicture(body, "dressLongH"), "");
+        EXPECT_EQ(shownPicture(body, "dressShort"),
+                  shortBase + modelText("dressShort/dressShort%03i.png", shortPicture));
 
-    // A stored look with both is shown with both.
-    int look[kModelStateCount];
-    model->savedMakeAndDressVariables(look);
-    look[ModelStateDressShort] = 3;
-    model->initMakeAndDressVariables(look);
-    model->initModelMakeAndDressUpThing();
-    EXPECT_NE(shownPicture(body, "dressShort"), "");
-    EXPECT_NE(shownPicture(body, "dressLong"), "");
+        ASSERT_TRUE(model->changeModelDressLong(2, true));
+        EXPECT_EQ(model->getModelStateInt(ModelStateDressShort), -1);
+        EXPECT_EQ(shownPicture(body, "dressShort"), "");
+
+        // A stored look with both is shown with both.
+        int look[kModelStateCount];
+        model->savedMakeAndDressVariables(look);
+        look[ModelStateDressShort] = 3;
+        model->initMakeAndDressVariables(look);
+        model->initModelMakeAndDressUpThing();
+        EXPECT_NE(shownPicture(body, "dressShort"), "");
+        EXPECT_NE(shownPicture(body, "dressLong"), "");
+    }
 }
 
 // The closed-lid picture stays on a closed eye; the new eye shadow reaches it at the next blink.
 TEST_F(ModelLayerTest, EyeShadowChosenDuringABlinkReachesTheClosedEyeWhenItOpens) {
-    const PackPrincess& p = kPackPrincesses[0];
-    ModelLayer* model = dressingModel(p);
-    ASSERT_TRUE(model);
-    WJSkeletonAnimation* body = model->getModelSkeleton();
-    ASSERT_TRUE(model->changeModelEyeShadow(1, false));
-    model->playModelAni("aniIdle", true);
-    driver.advance(2.25); // the blink closes both eyes at 2.22 s
-    ASSERT_EQ(model->getEyeLeftFrame(), 2);
-    ASSERT_TRUE(model->isPlayingAniEvent("eyeL"));
-    const std::string base = "game/02_makeup/01_princessNormal/03_eyeShadow/eyeShadow/";
-    EXPECT_EQ(shownPicture(body, "eyeShadowL"), base + "eyeShadowL2/eyeShadowL002.png");
+    for (const PackPrincess& p : kPackPrincesses) {
+        SCOPED_TRACE(p.folder);
+        ModelLayer* model = dressingModel(p);
+        ASSERT_TRUE(model);
+        WJSkeletonAnimation* body = model->getModelSkeleton();
+        float closes = body->getAnimationEventTime("aniIdle", "eyeL", "2");
+        float opens = body->getAnimationEventTime("aniIdle", "eyeL", "1");
+        ASSERT_GT(closes, 0);
+        ASSERT_GT(opens, closes);
+        ASSERT_TRUE(model->changeModelEyeShadow(1, false));
+        model->playModelAni("aniIdle", true);
+        driver.advance(closes + 0.02);
+        ASSERT_EQ(model->getEyeLeftFrame(), 2);
+        ASSERT_TRUE(model->isPlayingAniEvent("eyeL"));
+        const std::string base = modelText("game/02_makeup/%s/03_eyeShadow/eyeShadow/", p.folder);
+        EXPECT_EQ(shownPicture(body, "eyeShadowL"), base + "eyeShadowL2/eyeShadowL002.png");
 
-    EXPECT_TRUE(model->changeModelEyeShadow(5, true));
-    EXPECT_EQ(model->getModelStateInt(ModelStateEyeShadow), 5);
-    EXPECT_EQ(shownPicture(body, "eyeShadowL"), base + "eyeShadowL2/eyeShadowL002.png");
-    // both eyes blink together in the pack; an open right eye takes the new item at once
-    ve::SkeletonEvent open;
-    ve::EventDef eyeR{"eyeR", 0, 0, "1"};
-    open.data = &eyeR;
-    open.stringValue = "1";
-    model->refreshMakeup(0, open);
-    EXPECT_EQ(shownPicture(body, "eyeShadowR"), base + "eyeShadowR1/eyeShadowR006.png");
+        EXPECT_TRUE(model->changeModelEyeShadow(5, true));
+        EXPECT_EQ(model->getModelStateInt(ModelStateEyeShadow), 5);
+        EXPECT_EQ(shownPicture(body, "eyeShadowL"), base + "eyeShadowL2/eyeShadowL002.png");
+        // Both eyes blink together in the pack; an open right eye takes the new item at once.
+        ve::EventDef eyeR{"eyeR", 0, 0, "1"};
+        ve::SkeletonEvent open;
+        open.data = &eyeR;
+        open.stringValue = "1";
+        model->refreshMakeup(0, open);
+        EXPECT_EQ(shownPicture(body, "eyeShadowR"), base + "eyeShadowR1/eyeShadowR006.png");
 
-    driver.advance(0.2); // the eyes open at 2.38 s
-    EXPECT_EQ(model->getEyeLeftFrame(), 1);
-    EXPECT_EQ(shownPicture(body, "eyeShadowL"), base + "eyeShadowL1/eyeShadowL006.png");
+        driver.advance(opens - closes);
+        EXPECT_EQ(model->getEyeLeftFrame(), 1);
+        EXPECT_EQ(shownPicture(body, "eyeShadowL"), base + "eyeShadowL1/eyeShadowL006.png");
+    }
 }
 
 TEST_F(ModelLayerTest, AnEventWithoutAFrameChangesNothing) {
@@ -181,81 +198,93 @@ TEST_F(ModelLayerTest, AnEventWithoutAFrameChangesNothing) {
 }
 
 TEST_F(ModelLayerTest, ANewHairstyleKeepsTheTiaraAndTheVeil) {
-    const PackPrincess& p = kPackPrincesses[0];
-    ModelLayer* model = dressingModel(p);
-    ASSERT_TRUE(model);
-    ASSERT_TRUE(model->changeModelTiara(3, true));
-    ASSERT_TRUE(model->changeModelVeil(1, true));
-    WJSkeletonAnimation* front = model->getModelHairFront();
-    WJSkeletonAnimation* back = model->getModelHairBack();
-    const std::string tiara = "game/03_dressup/01_princessNormal/01_tiara/tiara/tiara004.png";
-    ASSERT_EQ(shownPicture(front, "tiara"), tiara);
+    for (const PackPrincess& p : kPackPrincesses) {
+        SCOPED_TRACE(p.folder);
+        ModelLayer* model = dressingModel(p);
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(model->changeModelTiara(3, true));
+        ASSERT_TRUE(model->changeModelVeil(1, true));
+        WJSkeletonAnimation* front = model->getModelHairFront();
+        WJSkeletonAnimation* back = model->getModelHairBack();
+        const std::string tiara = modelText("game/03_dressup/%s/01_tiara/", p.folder);
+        ASSERT_EQ(shownPicture(front, "tiara"), tiara + "tiara/tiara004.png");
 
-    // Normal's hair 4 is picture set 4 of hairstyle 4.
-    ASSERT_TRUE(model->changeModelHair(3, true));
-    EXPECT_EQ(model->getModelStateInt(ModelStateHair), 3);
-    EXPECT_EQ(model->getModelStateInt(ModelStateTiara), 3);
-    EXPECT_EQ(model->getModelStateInt(ModelStateVeil), 1);
-    EXPECT_EQ(shownPicture(front, "tiara"), tiara);
-    EXPECT_EQ(shownPicture(back, "tiaraH"),
-              "game/03_dressup/01_princessNormal/01_tiara/tiaraH/tiaraH004.png");
-    EXPECT_EQ(front->getSkeleton()->getSkin()->getName(), "hair004");
-    EXPECT_EQ(back->getSkeleton()->getSkin()->getName(), "hair004");
-    // Re-applying the tiara disposes the one before: one picture per tiara slot.
-    EXPECT_EQ(front->getReplacementAttachments().size(), 1u);
+        // Hair 4 comes in the hairstyle its table row names.
+        ASSERT_TRUE(model->changeModelHair(3, true));
+        std::string skin =
+            modelText("hair%03i", PrincessHairConfig::Tem(modelText("%s:Hair004", p.folder))->hairStyle);
+        EXPECT_EQ(model->getModelStateInt(ModelStateHair), 3);
+        EXPECT_EQ(model->getModelStateInt(ModelStateTiara), 3);
+        EXPECT_EQ(model->getModelStateInt(ModelStateVeil), 1);
+        EXPECT_EQ(shownPicture(front, "tiara"), tiara + "tiara/tiara004.png");
+        EXPECT_EQ(shownPicture(back, "tiaraH"), tiara + "tiaraH/tiaraH004.png");
+        EXPECT_EQ(front->getSkeleton()->getSkin()->getName(), skin);
+        EXPECT_EQ(back->getSkeleton()->getSkin()->getName(), skin);
+        // Re-applying the tiara disposes the one before: one picture per tiara slot.
+        EXPECT_EQ(front->getReplacementAttachments().size(), 1u);
 
-    // The veil is painted into the back hair's atlas page: its region holds the veil's pixels.
-    ve::Slot* veil = back->findSlot("veil");
-    ASSERT_TRUE(veil && veil->getAttachment());
-    const ve::AtlasRegion* region = veil->getAttachment()->getRegion();
-    ve::Image* page = region->page->texture->getImage();
-    ASSERT_TRUE(page);
-    ve::Image* picture =
-        ve::Image::createWithImageFile("game/03_dressup/01_princessNormal/02_veil/veil/veil002.png");
-    ASSERT_TRUE(picture);
-    int middle = (region->y + region->height / 2) * page->getWidth() + region->x + region->width / 2;
-    int inPicture = (region->height / 2) * picture->getWidth() + region->width / 2;
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(page->getData()[middle * 4 + c], picture->getData()[inPicture * 4 + c]);
+        // The veil is painted into the back hair's atlas page: its region holds the veil's pixels.
+        ve::Slot* veil = back->findSlot("veil");
+        ASSERT_TRUE(veil && veil->getAttachment());
+        const ve::AtlasRegion* region = veil->getAttachment()->getRegion();
+        ve::Image* page = region->page->texture->getImage();
+        ASSERT_TRUE(page);
+        ve::Image* picture = ve::Image::createWithImageFile(
+            modelText("game/03_dressup/%s/02_veil/veil/veil002.png", p.folder));
+        ASSERT_TRUE(picture);
+        int middle = (region->y + region->height / 2) * page->getWidth() + region->x + region->width / 2;
+        int inPicture = (region->height / 2) * picture->getWidth() + region->width / 2;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(page->getData()[middle * 4 + c], picture->getData()[inPicture * 4 + c]);
+    }
 }
 
 TEST_F(ModelLayerTest, TheBraceletRingsAndSparklesAtTheShoes) {
-    ModelLayer* model = dressingModel(kPackPrincesses[2]);
-    ASSERT_TRUE(model);
-    ve::ParticleSystem* shoe = model->getLayout()->getSubParticle("Particle_changeshoe");
-    ve::ParticleSystem* change = model->getLayout()->getSubParticle("Particle_change");
-    ASSERT_TRUE(shoe && change);
-    shoe->stopSystem();
-    change->stopSystem();
-    ASSERT_TRUE(model->changeModelBracelet(4, true));
-    EXPECT_TRUE(shoe->isActive());
-    EXPECT_FALSE(change->isActive());
-    ConParam* sound = Common::sound.getFreeConParam("Game:009");
-    EXPECT_EQ(sound->effectKey, "Game_009");
-    EXPECT_TRUE(WJUtils::isEffectPlaying(sound->soundId));
-    EXPECT_EQ(Common::sound.getFreeConParam("Game:008")->soundId, -1);
+    for (const PackPrincess& p : kPackPrincesses) {
+        SCOPED_TRACE(p.folder);
+        ModelLayer* model = dressingModel(p);
+        ASSERT_TRUE(model);
+        ve::ParticleSystem* shoe = model->getLayout()->getSubParticle("Particle_changeshoe");
+        ve::ParticleSystem* change = model->getLayout()->getSubParticle("Particle_change");
+        ASSERT_TRUE(shoe && change);
+        shoe->stopSystem();
+        change->stopSystem();
+        Common::sound.stop("Game:009");
+        ASSERT_TRUE(model->changeModelBracelet(4, true));
+        EXPECT_TRUE(shoe->isActive());
+        EXPECT_FALSE(change->isActive());
+        ConParam* sound = Common::sound.getFreeConParam("Game:009");
+        EXPECT_EQ(sound->effectKey, "Game_009");
+        EXPECT_TRUE(WJUtils::isEffectPlaying(sound->soundId));
+        EXPECT_EQ(Common::sound.getFreeConParam("Game:008")->soundId, -1);
 
-    // A look re-applied without effects plays nothing.
-    shoe->stopSystem();
-    ASSERT_TRUE(model->changeModelBracelet(5, false));
-    EXPECT_FALSE(shoe->isActive());
+        // A look re-applied without effects plays nothing.
+        shoe->stopSystem();
+        Common::sound.stop("Game:009");
+        ASSERT_TRUE(model->changeModelBracelet(5, false));
+        EXPECT_FALSE(shoe->isActive());
+        EXPECT_FALSE(WJUtils::isEffectPlaying(sound->soundId));
+    }
 }
 
 TEST_F(ModelLayerTest, IdleFollowsARandomAnimationOnEverySkeleton) {
-    ModelLayer* model = dressingModel(kPackPrincesses[0]);
-    ASSERT_TRUE(model);
-    model->playModelRandomAni();
-    WJSkeletonAnimation* body = model->getModelSkeleton();
-    std::string chosen = body->getPlayingAnimationName(0);
-    EXPECT_TRUE(chosen == "aniAction" || chosen == "aniHappy01" || chosen == "aniHappy02" ||
-                chosen == "aniHappy03")
-        << chosen;
-    EXPECT_FALSE(body->isAnimationLoop(0));
-    EXPECT_EQ(model->getModelHairFront()->getPlayingAnimationName(0), chosen);
-    driver.advance(body->getAnimation(chosen)->getDuration() + 0.05);
-    for (WJSkeletonAnimation* s : {body, model->getModelHairFront(), model->getModelHairBack()}) {
-        EXPECT_EQ(s->getPlayingAnimationName(0), "aniIdle");
-        EXPECT_TRUE(s->isAnimationLoop(0));
+    for (const PackPrincess& p : kPackPrincesses) {
+        SCOPED_TRACE(p.folder);
+        ModelLayer* model = dressingModel(p);
+        ASSERT_TRUE(model);
+        model->playModelRandomAni();
+        WJSkeletonAnimation* body = model->getModelSkeleton();
+        std::string chosen = body->getPlayingAnimationName(0);
+        EXPECT_TRUE(chosen == "aniAction" || chosen == "aniHappy01" || chosen == "aniHappy02" ||
+                    chosen == "aniHappy03")
+            << chosen;
+        EXPECT_FALSE(body->isAnimationLoop(0));
+        EXPECT_EQ(model->getModelHairFront()->getPlayingAnimationName(0), chosen);
+        driver.advance(body->getAnimation(chosen)->getDuration() + 0.05);
+        for (WJSkeletonAnimation* s : {body, model->getModelHairFront(), model->getModelHairBack()}) {
+            EXPECT_EQ(s->getPlayingAnimationName(0), "aniIdle");
+            EXPECT_TRUE(s->isAnimationLoop(0));
+        }
     }
 }
 

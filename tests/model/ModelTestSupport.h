@@ -57,10 +57,11 @@ class ModelTest : public vt::EngineTest {
 protected:
     ModelTest() { start(); }
 
-    // The pack on the search paths and a running scene at the design size; also what a test
-    // calls again after resetting the process state, as a new process would start.
+    // The pack on the search paths, behind the test's own folder (where a test may shadow a
+    // file of the pack), and a running scene at the design size; also what a test calls again
+    // after resetting the process state, as a new process would start.
     void start() {
-        ve::FileUtils::getInstance()->setSearchPaths({VELMORA_CONTENT_DIR});
+        ve::FileUtils::getInstance()->setSearchPaths({temp.path(), VELMORA_CONTENT_DIR});
         ve::Director* director = ve::Director::getInstance();
         director->setFrameSize(1363, 768);
         director->setDesignResolutionSize(1363, 768, ve::ResolutionPolicy::NoBorder);

@@ -17,8 +17,6 @@ namespace {
 
 class NBUtilsTest : public ModelTest {
 protected:
-    NBUtilsTest() { ve::FileUtils::getInstance()->addSearchPath(temp.path(), true); }
-
     // 10 × 8: the left half transparent, the right half of alpha 200; the bottom row opaque.
     std::string halfPicture() {
         std::vector<uint8_t> rgba(10 * 8 * 4, 0);
@@ -60,6 +58,7 @@ TEST_F(NBUtilsTest, ThePixelHitTestReadsThePictureRowsFromTheTop) {
         {107, 50, 0, false, "checkPos No in ckeckSprite!"}, // bottom edge
         {99.5f, 55, 0, false, "checkPos No in ckeckSprite!"},
         {107, 58.2f, 0, false, "checkPos No in ckeckSprite!"},
+        {1e30f, 55, 0, false, "checkPos No in ckeckSprite!"},
     };
     for (const Case& c : cases) {
         logs.clear();
@@ -169,6 +168,59 @@ TEST_F(NBUtilsTest, APulseWithCountZeroGoesOnUntilStopped) {
     EXPECT_NEAR(node->getScaleX(), 1.0f, 1e-4);
     NBUtils::playAniWithBigSmallScale(nullptr, 1, 1, 1, 1);
     NBUtils::stopAniWithAllBigSmallScale(nullptr);
+}
+
+// The other looping helpers end where they began (or at the jump's target), with their tags.
+TEST_F(NBUtilsTest, JumpsFloatsAndSwingsComeBackToTheirPlace) {
+    ve::Node* node = ve::Node::create();
+    node->setPosition(100, 100);
+    scene->addChild(node);
+    int landings = 0;
+    NBUtils::playAniWithJump(
+        node, [&] { ++landings; }, true, 0.5f, 1.0f, 40, 2);
+    driver.advance(0.25); // up in the first of two jumps
+    EXPECT_GT(node->getPositionY(), 100);
+    driver.advance(0.8);
+    EXPECT_EQ(landings, 1);
+    EXPECT_NEAR(node->getPositionY(), 100, 1e-3);
+    driver.advance(1.5); // the wait, then the second round
+    EXPECT_EQ(landings, 2);
+    NBUtils::stopAniWithAllJump(node);
+    EXPECT_FALSE(node->getActionByTag(NBUtils::kJumpTag));
+
+    NBUtils::playAniWithJumpToPostion(
+        node, ve::Vec2(300, 120), [&] { ++landings; }, 0.5f, 30, 1);
+    EXPECT_TRUE(node->getActionByTag(NBUtils::kJumpTag));
+    driver.advance(0.55);
+    EXPECT_EQ(node->getPosition(), ve::Vec2(300, 120));
+    EXPECT_EQ(landings, 3);
+
+    NBUtils::playAniWithFloating(node, false, 0.5f, 20);
+    driver.advance(0.5);
+    EXPECT_NEAR(node->getPositionY(), 140, 1e-3);
+    driver.advance(0.55);
+    EXPECT_NEAR(node->getPositionY(), 120, 1e-3);
+
+    NBUtils::playAniWithLeftAndRightMove(node, -1, false, 0.5f, 50);
+    driver.advance(0.5);
+    EXPECT_NEAR(node->getPositionX(), 250, 1e-3);
+    driver.advance(0.55);
+    EXPECT_NEAR(node->getPositionX(), 300, 1e-3);
+
+    // Half left, whole right, half left, twice; then a fade.
+    node->setOpacity(90);
+    NBUtils::playAniWithLeftAndRightMove(node, 2, 1.0f, 30, true);
+    EXPECT_EQ(node->getOpacity(), 255);
+    driver.advance(0.5);
+    EXPECT_NEAR(node->getPositionX(), 285, 1e-3);
+    driver.advance(1.0);
+    EXPECT_NEAR(node->getPositionX(), 315, 1e-3);
+    driver.advance(2.5);
+    EXPECT_NEAR(node->getPositionX(), 300, 1e-3);
+    EXPECT_GE(node->getOpacity(), 240); // the fade begins
+    driver.advance(0.25);
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(NBUtilsTest, AReparentedNodeStaysWhereItIsSeen) {

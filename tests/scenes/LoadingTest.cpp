@@ -3,10 +3,12 @@
 // scenes that cannot be built, and the calls it refuses.
 #include <gtest/gtest.h>
 
+#include "app/Common.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/renderer/TextureCache.h"
 #include "scenes/SceneTestSupport.h"
+#include "ui/KZToolbar.h"
 #include "wj/utils/WJUtils.h"
 
 namespace {
@@ -24,7 +26,7 @@ protected:
         }
         return loading;
     }
-    // When the back key came on again (the next scene starts to fade in), -1 if it has not.
+    // When the back key was seen on again (the next scene starts to fade in), -1 if it has not.
     int64_t shownAt() const {
         for (const auto& entry : backKey)
             if (entry.first) return entry.second;
@@ -49,10 +51,23 @@ TEST_F(LoadingTest, WithoutJobsTheLoadingScreenStaysHalfASecond) {
     driver.advance(0.1);
     ASSERT_NE(shownAt(), -1);
     EXPECT_GE(shownAt() - loading->getStartTime(), Loading::kMinimumShowMs);
-    EXPECT_LE(shownAt() - loading->getStartTime(), Loading::kMinimumShowMs + 17);
+    EXPECT_LE(shownAt() - loading->getStartTime(), Loading::kMinimumShowMs + 34);
     driver.advance(Loading::kFadeSeconds + 0.1);
     EXPECT_EQ(shownStandIn(), kStandIn);
     EXPECT_FALSE(Loading::isInTransition());
+}
+
+TEST_F(LoadingTest, TheChangeCancelsWaitingSoundsAndUnloadsTheOldScenesEffects) {
+    registerStandIn(kStandIn, "stand/plain.json", {}, false);
+    Common::sound.play("Common:popup", 0.0f, 0.5f, false, nullptr, 1.0f); // waits half a second
+    Common::sound.preloadOne("Game:004_3");
+    ASSERT_EQ(Common::sound.getFreeConParam("Common:popup")->state, ConParam::StateWaiting);
+    Loading::gotoScene(kStandIn, nullptr);
+    EXPECT_EQ(Common::sound.getFreeConParam("Common:popup")->state, ConParam::StateStarted);
+    EXPECT_TRUE(Common::sound.hasConParam("Game:004_3"));
+    driver.advance(Loading::kFadeSeconds + 0.15); // faded in, and released
+    EXPECT_FALSE(Common::sound.hasConParam("Game:004_3"));
+    EXPECT_TRUE(Common::sound.hasConParam("Common:button")); // the interface sounds come back
 }
 
 TEST_F(LoadingTest, QuickJobsStillShowHalfASecondAndSlowOnesAsLongAsTheyTake) {
@@ -64,7 +79,7 @@ TEST_F(LoadingTest, QuickJobsStillShowHalfASecondAndSlowOnesAsLongAsTheyTake) {
     EXPECT_EQ(shownAt(), -1);
     driver.advance(0.4);
     EXPECT_GE(shownAt() - loading->getStartTime(), Loading::kMinimumShowMs);
-    EXPECT_LE(shownAt() - loading->getStartTime(), Loading::kMinimumShowMs + 17);
+    EXPECT_LE(shownAt() - loading->getStartTime(), Loading::kMinimumShowMs + 34);
 
     // A picture that takes two seconds: nothing is built until it is in, then at once.
     driver.advance(Loading::kFadeSeconds + 0.1);
@@ -80,9 +95,10 @@ TEST_F(LoadingTest, QuickJobsStillShowHalfASecondAndSlowOnesAsLongAsTheyTake) {
     EXPECT_EQ(built[kOtherStandIn], 0);
     files.letThrough("slow1.png");
     ASSERT_TRUE(settle([&] { return loading->isNextSceneCreated(); }));
+    driver.step(0.0f); // the back key's switch is seen
     EXPECT_EQ(loading->getPendingJobCount(), 0);
     EXPECT_GE(shownAt() - loading->getStartTime(), 2000);
-    EXPECT_LE(shownAt() - loading->getStartTime(), 2017);
+    EXPECT_LE(shownAt() - loading->getStartTime(), 2034);
     EXPECT_TRUE(ve::TextureCache::getInstance()->getTextureForKey("stand/slow1.png") != nullptr);
 }
 
@@ -94,9 +110,12 @@ TEST_F(LoadingTest, APreloadThatNeverCompletesTimesOutAfterTenTicksAndACompletio
     ASSERT_NE(loading, nullptr);
     driver.advance(0.1);
     ASSERT_TRUE(settle([&] { return loading->getPendingJobCount() == 2; }));
-    // The first picture arrives at 8 s: the ten ticks count again from there.
+    // The first picture (whichever the preloader asked for first) arrives at 8 s: the ten
+    // ticks count again from there.
+    ASSERT_TRUE(settle([&] { return !files.heldReader().empty(); }));
     driver.advance(7.9);
-    files.letThrough("slow1.png");
+    const std::string first = files.letTheWaitingOneThrough();
+    ASSERT_FALSE(first.empty());
     ASSERT_TRUE(settle([&] { return loading->getPendingJobCount() == 1; }));
     EXPECT_EQ(loading->getTickCount(), 0);
     // The ticks keep their second-long rhythm, so the tenth one after the completion comes
@@ -110,7 +129,7 @@ TEST_F(LoadingTest, APreloadThatNeverCompletesTimesOutAfterTenTicksAndACompletio
     EXPECT_EQ(built[kStandIn], 1);
 
     // The late picture completes its job after all: the scene is not built a second time.
-    files.letThrough("slow2.png");
+    files.letAllThrough();
     ASSERT_TRUE(settle([&] {
         return WJLayerJsonPreload::getInstance()->getTaskCount() == 0 &&
                ve::TextureCache::getInstance()->getPendingAsyncCount() == 0;
@@ -152,6 +171,27 @@ TEST_F(LoadingTest, UnregisteredNumbersAndCallsDuringATransitionAreIgnored) {
     EXPECT_EQ(shownStandIn(), kStandIn);
     EXPECT_EQ(built[kStandIn], 1);
     EXPECT_EQ(backKey.size(), 2u); // one transition: off, then on
+}
+
+TEST_F(LoadingTest, TheBackKeyDoesNothingDuringTheTransition) {
+    registerStandIn(kStandIn, "stand/plain.json", {}, false);
+    int pressed = 0;
+    ve::Director* director = ve::Director::getInstance();
+    director->getRunningScene()->addChild(KZToolbar::createBackKey([&pressed] { ++pressed; }));
+    director->queueKey(ve::KeyCode::Back);
+    driver.step(1 / 60.0f);
+    ASSERT_EQ(pressed, 1); // the old scene answers its back key
+    driver.advance(1.0);   // past the toolbars' guard against repeated presses
+    Loading::gotoScene(kStandIn, nullptr);
+    for (double at : {0.2, 0.5, 0.5}) { // fading out, on the loading screen, fading in
+        driver.advance(at);
+        director->queueKey(ve::KeyCode::Back);
+        driver.step(1 / 60.0f);
+    }
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(KZToolbar::s_backKeyEnabled);
+    driver.advance(0.5);
+    EXPECT_TRUE(KZToolbar::s_backKeyEnabled); // on again as the next scene fades in
 }
 
 TEST_F(LoadingTest, TheLoadingScreenTakesEveryTouch) {

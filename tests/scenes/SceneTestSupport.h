@@ -22,7 +22,9 @@
 #include "engine/scene/Scene.h"
 #include "scenes/Loading.h"
 #include "scenes/PLoader.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/TestSupport.h"
+#include "ui/KZToolbar.h"
 #include "wj/layout/LayoutTestSupport.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/layout/WJLayerJsonPreload.h"
@@ -53,12 +55,40 @@ public:
     }
     ve::Data getDataFromFile(const std::string& name) const override {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_waiting[name];
+        m_changed.notify_all();
         m_changed.wait(lock, [&] { return !isHeld(name); });
+        if (--m_waiting[name] == 0) m_waiting.erase(name);
         lock.unlock();
         return ve::FileUtils::getDataFromFile(name);
     }
+    // The file a reader is held back on, or "".
+    std::string heldReader() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return heldName();
+    }
+    // Lets the file a reader is held back on through; its name, or "" when nobody waits.
+    std::string letTheWaitingOneThrough() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const std::string name = heldName();
+        if (name.empty()) return "";
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            const std::string& suffix = *it;
+            bool matches = name.size() >= suffix.size() &&
+                           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+            it = matches ? m_held.erase(it) : std::next(it);
+        }
+        lock.unlock();
+        m_changed.notify_all();
+        return name;
+    }
 
 private:
+    std::string heldName() const {
+        for (const auto& entry : m_waiting)
+            if (isHeld(entry.first)) return entry.first;
+        return "";
+    }
     bool isHeld(const std::string& name) const {
         for (const std::string& suffix : m_held)
             if (name.size() >= suffix.size() &&
@@ -70,6 +100,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::set<std::string> m_held;
+    mutable std::map<std::string, int> m_waiting; // readers held back, by file
 };
 
 class SceneTest : public vt::EngineTest {
@@ -89,11 +120,20 @@ protected:
         director->setFrameSize(1363, 768);
         director->setDesignResolutionSize(1363, 768, ve::ResolutionPolicy::NoBorder);
         director->runWithScene(ve::Scene::create());
-        Loading::setBackKeyEnabledHandler([this](bool on) { backKey.emplace_back(on, clock.nowMs()); });
+        // Each switch of the back key, seen at the end of the frame's timers (so up to a frame
+        // late).
+        director->getScheduler()->schedule(
+            [this](float) {
+                if (KZToolbar::s_backKeyEnabled == m_backKeyOn) return;
+                m_backKeyOn = KZToolbar::s_backKeyEnabled;
+                backKey.emplace_back(m_backKeyOn, clock.nowMs());
+            },
+            this, 0.0f, ve::Scheduler::REPEAT_FOREVER, 0.0f, false, "watchBackKey");
         driver.step(1 / 60.0f);
     }
 
     ~SceneTest() override {
+        ve::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
         files.letAllThrough();
         for (int number : m_registered) PLoader::removeLoader(number);
         for (auto& saved : m_saved)
@@ -179,10 +219,11 @@ protected:
 
     GatedFiles files;
     ve::FrameDriver driver;
-    std::vector<std::pair<bool, int64_t>> backKey; // each switch of the back key, with its time
+    std::vector<std::pair<bool, int64_t>> backKey; // each switch of the back key, when it was seen
     std::map<int, int> built;                      // creations per stand-in number
 
 private:
+    bool m_backKeyOn = true;
     std::vector<int> m_registered;
     std::map<int, PLoader> m_saved;
 };

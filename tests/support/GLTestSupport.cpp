@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/platform/GLContext.h"
 #include "engine/platform/HeadlessContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
 

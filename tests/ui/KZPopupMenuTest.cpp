@@ -135,6 +135,19 @@ TEST_F(KZPopupMenuTest, TheMainButtonShowsItsOpenedPicture) {
     EXPECT_EQ(clicks.size(), 2u) << "closing a closed menu does nothing";
 }
 
+TEST_F(KZPopupMenuTest, AMenuEntersClosed) {
+    KZPopupMenu* menu = menuAt(100, 100);
+    menu->openMenu(false);
+    advance(0.3);
+    menu->retain();
+    menu->removeFromParent();
+    scene->addChild(menu);
+    menu->release();
+    EXPECT_FALSE(menu->isOpened());
+    EXPECT_FALSE(shown(menu, 11));
+    EXPECT_EQ(menu->getMainButton()->getSpriteFileName(), "button/menu.png");
+}
+
 TEST_F(KZPopupMenuTest, RemovedItemsLeaveNoGap) {
     KZPopupMenu* menu = menuAt(100, 100);
     menu->removeItem(11);

@@ -162,6 +162,7 @@ TEST_F(KZSnapshotLayerJsonTest, FlashThenShowThenCloseAndEveryCloseIsReportedAsC
         // Held here: the dialog removes itself at the end, and the test still looks at it then.
         ve::Retained<KZSnapshotLayerJson> dialog = showDialog();
         ASSERT_NE(dialog, nullptr);
+        dialog->retain(); // kept past its removal to see it go
         EXPECT_EQ(dialog->getParent(), scene);
         advance(0.1);
         EXPECT_EQ(dialog->getMaskLayer()->getOpacity(), 0) << "the mask waits for the flash";
@@ -184,6 +185,7 @@ TEST_F(KZSnapshotLayerJsonTest, FlashThenShowThenCloseAndEveryCloseIsReportedAsC
         advance(0.15);
         EXPECT_EQ(dialog->getParent(), nullptr);
         EXPECT_EQ(pressed, "close ") << "reported once";
+        dialog->release();
     }
 }
 
@@ -206,11 +208,13 @@ TEST_F(KZSnapshotLayerJsonTest, WithoutTheAnimationsEachStepFollowsAtOnce) {
     shape.withAnimations = false;
     ve::Retained<KZSnapshotLayerJson> dialog = showDialog(shape); // looked at after it removed itself
     ASSERT_NE(dialog, nullptr);
+    dialog->retain();
     EXPECT_TRUE(dialog->isShown());
     dialog->close(-1);
     EXPECT_EQ(pressed, "close ");
     advance(0.15);
     EXPECT_EQ(dialog->getParent(), nullptr);
+    dialog->release();
 }
 
 TEST_F(KZSnapshotLayerJsonTest, RefusesLayoutsAndPicturesItCannotShow) {
@@ -220,6 +224,9 @@ TEST_F(KZSnapshotLayerJsonTest, RefusesLayoutsAndPicturesItCannotShow) {
     noMain.withMainLayer = false;
     EXPECT_EQ(KZSnapshotLayerJson::create(layout(noPic, "nopic.json"), photo), nullptr);
     EXPECT_EQ(KZSnapshotLayerJson::create(layout(noMain, "nomain.json"), photo), nullptr);
+    LayoutShape emptyPic;
+    emptyPic.picHeight = 0;
+    EXPECT_EQ(KZSnapshotLayerJson::create(layout(emptyPic, "emptypic.json"), photo), nullptr);
     EXPECT_EQ(KZSnapshotLayerJson::create("missing.json", photo), nullptr);
     EXPECT_EQ(
         KZSnapshotLayerJson::snapShow(layout(LayoutShape()), static_cast<ve::Texture*>(nullptr), scene, 0),

@@ -18,6 +18,13 @@ constexpr unsigned int ONE_MINUS_DST_COLOR = 0x0307;
 constexpr unsigned int SRC_ALPHA_SATURATE = 0x0308;
 } // namespace BlendFactor
 
+// How the blended source and destination combine (the library's numbers again).
+namespace BlendEquation {
+constexpr unsigned int ADD = 0x8006;
+constexpr unsigned int SUBTRACT = 0x800A;
+constexpr unsigned int REVERSE_SUBTRACT = 0x800B;
+} // namespace BlendEquation
+
 struct BlendFunc {
     unsigned int src = BlendFactor::ONE;
     unsigned int dst = BlendFactor::ONE_MINUS_SRC_ALPHA;

@@ -11,6 +11,10 @@ std::vector<std::function<void()>>& resets() {
     static std::vector<std::function<void()>> list;
     return list;
 }
+std::vector<std::function<void()>>& teardowns() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
 } // namespace
 
 void onProcessReset(std::function<void()> reset) {
@@ -18,7 +22,18 @@ void onProcessReset(std::function<void()> reset) {
     resets().push_back(std::move(reset));
 }
 
+void onProcessResetFirst(std::function<void()> teardown) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    teardowns().push_back(std::move(teardown));
+}
+
 void resetProcessState() {
+    std::vector<std::function<void()>> first;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        first.swap(teardowns());
+    }
+    for (auto it = first.rbegin(); it != first.rend(); ++it) (*it)();
     std::vector<std::function<void()>> pending;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -27,6 +42,14 @@ void resetProcessState() {
     // A reset may create or touch another singleton that registers again; those land in
     // the fresh list and run at the next reset.
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)();
+}
+
+void ProcessResetOnce::arm() {
+    if (m_armed.exchange(true)) return;
+    onProcessReset([this] {
+        m_reset();
+        m_armed.store(false);
+    });
 }
 
 } // namespace ve

@@ -200,15 +200,15 @@ void DesktopHost::actionVoidCallback(int action, int value, const std::string& a
     log(LogPriority::Info, kTag, "desktop: action %d %s value %d \"%s\"", action, hostActionName(action),
         value, argument.c_str());
     switch (action) {
-    case 3:
-    case 7:
-    case 27:
+    case HostAction::kShowMessageYesNo:
+    case HostAction::kShowMessage:
+    case HostAction::kShowMessage3Button:
         runDialog(action, value, argument);
         return;
-    case 30: // camera and album picker
-    case 45: // voice recording
-    case 47: // playing the recording back
-    case 90: // video
+    case HostAction::kShowCamera: // camera and album picker
+    case HostAction::kTalkingStartRecord: // voice recording
+    case HostAction::kTalkingStartPlayLast: // playing the recording back
+    case HostAction::kPlayVideo: // video
         // Nothing of the kind on the desktop: answered at once as cancelled, so the game
         // never waits for it.
         log(LogPriority::Info, kTag, "desktop: %s not available, answered 0", hostActionName(action));
@@ -229,31 +229,31 @@ std::string DesktopHost::actionString(int action, const std::string& argument) {
 
 void DesktopHost::runVoid(int action, const std::string& argument) {
     switch (action) {
-    case 1:
+    case HostAction::kOpenURL:
         openUrl(argument, "link");
         return;
-    case 2:
+    case HostAction::kSendEMail:
         sendMail(argument);
         return;
-    case 8:
+    case HostAction::kSharePhoto:
         sharePhoto(argument);
         return;
-    case 12:
+    case HostAction::kShowAds:
         showBanner(argument);
         return;
-    case 13:
+    case HostAction::kHideAds:
         m_bannerRequested = false;
         return;
-    case 16:
+    case HostAction::kLeaveGame:
         leaveGame();
         return;
-    case 17:
+    case HostAction::kAddToAlbum:
         if (!fs::exists(argument))
             log(LogPriority::Warn, kTag, "desktop: album picture %s is missing", argument.c_str());
         else
             log(LogPriority::Info, kTag, "desktop: album picture %s registered", argument.c_str());
         return;
-    case 23: {
+    case HostAction::kPromptForRating: {
         // a, b, store address, flag: the address is what lies between the second and the
         // last comma, so an address with commas stays whole.
         std::string rest = fields(argument, ',', 3)[2];
@@ -261,15 +261,15 @@ void DesktopHost::runVoid(int action, const std::string& argument) {
         openUrl(flag == std::string::npos ? rest : rest.substr(0, flag), "rating page");
         return;
     }
-    case 25:
+    case HostAction::kShowMoreGameDialog:
         openUrl(fields(argument, ',', 2)[1], "more games");
         if (m_moreGameEvents) {
             // The panel is a browser page on the desktop: it opens and is closed at once.
-            HostChannel::answer(0, "", 68);
-            HostChannel::answer(0, "", 69);
+            HostChannel::answer(0, "", HostAction::kMoreGameShown);
+            HostChannel::answer(0, "", HostAction::kMoreGameClosed);
         }
         return;
-    case 89:
+    case HostAction::kMoreGameEventCallback:
         m_moreGameEvents = true;
         return;
     default:
@@ -290,7 +290,7 @@ int DesktopHost::chooseButton(int action, const HostDialog& dialog) {
     if (isWindowed()) return showMessageBox(dialog);
     int first = dialog.buttons.front().number;
     // A plain message asks nothing: it is acknowledged without using the script's answers.
-    if (action == 7) return first;
+    if (action == HostAction::kShowMessage) return first;
     int queued = 0;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -339,7 +339,7 @@ void DesktopHost::leaveGame() {
     int button = chooseButton(16, dialog);
     log(LogPriority::Info, kTag, "desktop: leave the game? %s", button == 1 ? "leave" : "stay");
     // The answer to 16 ends the game; staying needs no answer.
-    if (button == 1) HostChannel::answer(1, "1", 16);
+    if (button == 1) HostChannel::answer(1, "1", HostAction::kLeaveGame);
 }
 
 void DesktopHost::sendMail(const std::string& argument) {
@@ -414,32 +414,32 @@ void DesktopHost::openUrl(const std::string& url, const char* purpose) {
 
 std::string DesktopHost::answerFor(int action, const std::string& argument) {
     switch (action) {
-    case 5:
+    case HostAction::kAlbumFolder:
         return albumFolder(argument);
-    case 18:
+    case HostAction::kAppDescription:
         return std::string(VELMORA_VERSION) + " (Desktop)";
-    case 28:
+    case HostAction::kListFolder:
         return listFolder(argument);
-    case 32:
+    case HostAction::kBackPressed:
         return "0"; // the game handles the back key itself
-    case 33:
-    case 78:
+    case HostAction::kDeviceType:
+    case HostAction::kPlatformStoreName:
         return "Desktop";
-    case 36:
-    case 57:
+    case HostAction::kIsAdsVisible:
+    case HostAction::kIsAdsReallyVisible:
         return isBannerShown() ? "Y" : "N";
-    case 40:
+    case HostAction::kTemporaryFolder:
         return temporaryFolder();
-    case 64:
-    case 104:
+    case HostAction::kIsNetworkAvailable:
+    case HostAction::kIsWifiNetworkAvailable:
         return "Y";
-    case 79:
+    case HostAction::kIsMoreGameEnabled:
         return "1"; // more games open the maker's page in the browser
-    case 80:
+    case HostAction::kSystemUptime:
         return std::to_string(uptimeMs());
-    case 93:
+    case HostAction::kIsOfferwallReady:
         return "0";
-    case 102:
+    case HostAction::kAdsSize:
         if (!m_adsVisible) return "0,0";
         return std::to_string(m_bannerWidth) + "," + std::to_string(m_bannerHeight);
     default:

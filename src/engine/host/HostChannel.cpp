@@ -25,7 +25,6 @@ struct ChannelState {
     HostChannel* current = nullptr;
     HostChannel::AnswerHandler answerHandler;
     HostChannel::QuestionHandler questionHandler;
-    bool resetRegistered = false;
 };
 
 ChannelState& state() {
@@ -33,19 +32,14 @@ ChannelState& state() {
     return s;
 }
 
-// Called with the mutex held, whenever the state leaves its initial form.
-void registerReset(ChannelState& s) {
-    if (s.resetRegistered) return;
-    s.resetRegistered = true;
-    onProcessReset([] {
-        ChannelState& st = state();
-        std::lock_guard<std::mutex> lock(st.mutex);
-        st.current = nullptr;
-        st.answerHandler = nullptr;
-        st.questionHandler = nullptr;
-        st.resetRegistered = false;
-    });
-}
+// Armed whenever the state leaves its initial form.
+ProcessResetOnce g_reset([] {
+    ChannelState& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.current = nullptr;
+    st.answerHandler = nullptr;
+    st.questionHandler = nullptr;
+});
 
 void deliver(int result, const std::string& data, int action) {
     HostChannel::AnswerHandler handler;
@@ -87,7 +81,7 @@ void HostChannel::setCurrent(HostChannel* host) {
     ChannelState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.current = host;
-    registerReset(s);
+    g_reset.arm();
 }
 
 bool HostChannel::select(const std::string& name) {
@@ -116,14 +110,14 @@ void HostChannel::setAnswerHandler(AnswerHandler handler) {
     ChannelState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.answerHandler = std::move(handler);
-    registerReset(s);
+    g_reset.arm();
 }
 
 void HostChannel::setQuestionHandler(QuestionHandler handler) {
     ChannelState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.questionHandler = std::move(handler);
-    registerReset(s);
+    g_reset.arm();
 }
 
 void HostChannel::answer(int result, const std::string& data, int action) {

@@ -1,6 +1,7 @@
 #include "engine/host/HostDialog.h"
 
 #include "engine/base/Split.h"
+#include "engine/host/HostActions.h"
 
 namespace ve {
 
@@ -21,13 +22,13 @@ void readTitleAndText(const std::string& argument, HostDialog& dialog) {
 
 HostDialog HostDialog::fromRequest(int action, const std::string& argument) {
     HostDialog dialog;
-    if (action == 3) {
+    if (action == HostAction::kShowMessageYesNo) {
         readTitleAndText(argument, dialog);
         dialog.buttons = {{1, "Yes"}, {2, "No"}};
         dialog.cancelNumber = 2;
         return dialog;
     }
-    if (action == 27) {
+    if (action == HostAction::kShowMessage3Button) {
         // Title (possibly empty), text, then the buttons that were given.
         std::vector<std::string> fields = split(argument, "|");
         dialog.title = fields[0];
@@ -39,7 +40,7 @@ HostDialog HostDialog::fromRequest(int action, const std::string& argument) {
         dialog.cancelNumber = dialog.buttons.back().number;
         return dialog;
     }
-    if (action == 7) {
+    if (action == HostAction::kShowMessage) {
         readTitleAndText(argument, dialog);
     } else {
         dialog.text = argument;

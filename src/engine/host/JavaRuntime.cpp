@@ -23,7 +23,6 @@ struct RuntimeState {
     std::mutex mutex;
     std::string classPath;   // the setting
     std::string runningPath; // what the running VM was started with
-    bool resetRegistered = false;
     bool tried = false;
     std::string error;
 #ifdef VELMORA_HAVE_JNI
@@ -77,14 +76,12 @@ void JavaRuntime::setClassPath(const std::string& classPath) {
     RuntimeState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.classPath = classPath;
-    if (s.resetRegistered) return;
     // Only the setting is reset: the VM, once started, lives as long as the process.
-    s.resetRegistered = true;
-    onProcessReset([] {
+    static ProcessResetOnce reset([] {
         std::lock_guard<std::mutex> lock(state().mutex);
         state().classPath.clear();
-        state().resetRegistered = false;
     });
+    reset.arm();
 }
 
 std::string JavaRuntime::getClassPath() {

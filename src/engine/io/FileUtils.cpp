@@ -131,7 +131,9 @@ std::string FileUtils::withSlash(const std::string& folder) {
     return folder + '/';
 }
 
-void FileUtils::clearCache() { m_fullPathCache.clear(); }
+void FileUtils::clearCache() {
+    m_fullPathCache.clear();
+}
 
 void FileUtils::setResourceRoot(const std::string& folder) {
     std::string root = folder.empty() ? currentFolder() : withSlash(folder);
@@ -173,7 +175,9 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return m_searchPaths;
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string FileUtils::searchFullPath(const std::string& name) const {
     std::string root;
@@ -207,7 +211,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return full;
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     struct stat info;
@@ -226,9 +232,17 @@ Data FileUtils::getDataFromFile(const std::string& name) const {
         return Data();
     }
     std::vector<uint8_t> bytes;
+    // Sized from the file first: fonts and pictures are read in one go, not grown chunk by
+    // chunk. Whatever the size said, reading goes on to the real end of the file.
+    struct stat info;
+    if (::fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        bytes.resize(static_cast<size_t>(info.st_size));
+    size_t used = std::fread(bytes.data(), 1, bytes.size(), file);
     uint8_t chunk[64 * 1024];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    bytes.resize(used);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
@@ -238,7 +252,9 @@ Data FileUtils::getDataFromFile(const std::string& name) const {
     return Data(std::move(bytes));
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const { return getDataFromFile(name).toString(); }
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return getDataFromFile(name).toString();
+}
 
 std::string FileUtils::resolveWritePath(const std::string& path) const {
     if (path.empty() || isAbsolutePath(path)) return path;
@@ -317,9 +333,10 @@ std::string FileUtils::getWritablePath() const {
 bool FileUtils::createDirectory(const std::string& path) const {
     if (path.empty()) return false;
     std::string full = isAbsolutePath(path) ? path : resolveWritePath(path);
-    for (size_t slash = full.find('/', 1); ; slash = full.find('/', slash + 1)) {
+    for (size_t slash = full.find('/', 1);; slash = full.find('/', slash + 1)) {
         std::string level = full.substr(0, slash);
-        if (!level.empty() && !isDirectoryExist(level) && ::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (!level.empty() && !isDirectoryExist(level) && ::mkdir(level.c_str(), 0755) != 0 &&
+            errno != EEXIST) {
             VE_LOGE(kTag, "cannot create folder %s: %s", level.c_str(), std::strerror(errno));
             return false;
         }
@@ -340,7 +357,8 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
     std::string source = resolveWritePath(from);
     std::string target = resolveWritePath(to);
     bool renamed = !source.empty() && !target.empty() && ::rename(source.c_str(), target.c_str()) == 0;
-    if (!renamed) VE_LOGW(kTag, "cannot rename %s to %s: %s", source.c_str(), target.c_str(), std::strerror(errno));
+    if (!renamed)
+        VE_LOGW(kTag, "cannot rename %s to %s: %s", source.c_str(), target.c_str(), std::strerror(errno));
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullPathCache.clear();
     return renamed;

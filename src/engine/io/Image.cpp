@@ -36,7 +36,7 @@ uint64_t pngChannels(uint8_t colorType) {
 const char* const kTag = "Image";
 
 std::atomic<bool> s_pngPremultiplied{true};
-std::atomic<bool> s_resetRegistered{false};
+ProcessResetOnce s_premultipliedReset([] { s_pngPremultiplied.store(true); });
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -87,12 +87,7 @@ Image* Image::createWithImageFile(const std::string& path) {
 
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) {
     s_pngPremultiplied.store(enabled);
-    if (!s_resetRegistered.exchange(true)) {
-        onProcessReset([] {
-            s_pngPremultiplied.store(true);
-            s_resetRegistered.store(false);
-        });
-    }
+    s_premultipliedReset.arm();
 }
 
 bool Image::isPNGPremultipliedAlphaEnabled() { return s_pngPremultiplied.load(); }

@@ -14,7 +14,10 @@ namespace {
 
 std::mutex g_languageMutex;
 int g_languageOverride = -1;
-bool g_resetRegistered = false;
+ProcessResetOnce g_languageReset([] {
+    std::lock_guard<std::mutex> lock(g_languageMutex);
+    g_languageOverride = -1;
+});
 
 const char* environment(const char* name) {
     const char* value = std::getenv(name);
@@ -46,13 +49,7 @@ int Application::getDeviceLanguage() {
 void Application::setDeviceLanguage(int language) {
     std::lock_guard<std::mutex> lock(g_languageMutex);
     g_languageOverride = language < 0 ? -1 : language;
-    if (g_resetRegistered) return;
-    g_resetRegistered = true;
-    onProcessReset([] {
-        std::lock_guard<std::mutex> resetLock(g_languageMutex);
-        g_languageOverride = -1;
-        g_resetRegistered = false;
-    });
+    g_languageReset.arm();
 }
 
 int Application::languageFromLocale(const std::string& locale) {

@@ -28,10 +28,13 @@ Director::SceneDrawer& sceneDrawer() {
 Director* Director::getInstance() {
     if (g_director) return g_director;
     g_director = new Director();
+    // Scenes leave first, while every other singleton still answers them.
+    onProcessResetFirst([] {
+        if (g_director) g_director->releaseScenes();
+    });
     onProcessReset([] {
         Director* director = g_director;
         if (!director) return;
-        // Scenes exit while the director still answers; the rest goes with it.
         director->releaseScenes();
         g_director = nullptr;
         delete director;

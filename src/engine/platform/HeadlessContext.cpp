@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 
 namespace ve {
 

@@ -1,5 +1,7 @@
 #include "engine/platform/HeadlessView.h"
 
+#include <GLES2/gl2.h>
+
 #include "engine/io/Image.h"
 #include "engine/renderer/Renderer.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
 
 namespace ve {

@@ -1,5 +1,7 @@
 #include "engine/renderer/GLState.h"
 
+#include <GLES2/gl2.h>
+
 namespace ve {
 
 namespace {

@@ -4,10 +4,10 @@
 // layer saves the scissor state and puts it back afterwards).
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include <array>
 #include <cstdint>
+
+#include "engine/base/BlendFunc.h"
 
 namespace ve {
 
@@ -30,22 +30,22 @@ public:
     // or after foreign code touched GL directly).
     void invalidate();
 
-    void useProgram(GLuint program);
-    GLuint getProgram() const { return m_program; }
+    void useProgram(unsigned int program);
+    unsigned int getProgram() const { return m_program; }
 
     // Binds a 2D texture on a unit (leaving that unit active).
-    void bindTexture(int unit, GLuint texture);
-    GLuint getBoundTexture(int unit) const;
+    void bindTexture(int unit, unsigned int texture);
+    unsigned int getBoundTexture(int unit) const;
     void activeTextureUnit(int unit);
     // Forgets a texture that is being deleted so a new one with the same name rebinds.
-    void forgetTexture(GLuint texture);
+    void forgetTexture(unsigned int texture);
 
-    // src == GL_ONE && dst == GL_ZERO turns blending off.
-    void setBlendFunc(GLenum src, GLenum dst);
-    GLenum getBlendSrc() const { return m_blendSrc; }
-    GLenum getBlendDst() const { return m_blendDst; }
-    void setBlendEquation(GLenum equation);
-    GLenum getBlendEquation() const { return m_blendEquation; }
+    // ONE, ZERO turns blending off.
+    void setBlendFunc(unsigned int src, unsigned int dst);
+    unsigned int getBlendSrc() const { return m_blendSrc; }
+    unsigned int getBlendDst() const { return m_blendDst; }
+    void setBlendEquation(unsigned int equation);
+    unsigned int getBlendEquation() const { return m_blendEquation; }
 
     // Scissor, in pixels of the current render target (frame pixels on screen).
     void setScissorEnabled(bool on);
@@ -56,28 +56,28 @@ public:
     void setViewport(const GLBox& box);
     GLBox getViewport() const { return m_viewport; }
 
-    void bindArrayBuffer(GLuint buffer);
-    void bindElementBuffer(GLuint buffer);
-    void bindFramebuffer(GLuint framebuffer);
-    GLuint getFramebuffer() const { return m_framebuffer; }
+    void bindArrayBuffer(unsigned int buffer);
+    void bindElementBuffer(unsigned int buffer);
+    void bindFramebuffer(unsigned int framebuffer);
+    unsigned int getFramebuffer() const { return m_framebuffer; }
 
     // Enables exactly the vertex attributes in the mask (bit i = attribute i).
     void enableVertexAttributes(uint32_t mask);
 
 private:
-    GLuint m_program = 0;
+    unsigned int m_program = 0;
     int m_activeUnit = 0;
-    std::array<GLuint, kTextureUnits> m_textures{};
+    std::array<unsigned int, kTextureUnits> m_textures{};
     bool m_blendEnabled = false;
-    GLenum m_blendSrc = GL_ONE;
-    GLenum m_blendDst = GL_ZERO;
-    GLenum m_blendEquation = GL_FUNC_ADD;
+    unsigned int m_blendSrc = BlendFactor::ONE;
+    unsigned int m_blendDst = BlendFactor::ZERO;
+    unsigned int m_blendEquation = BlendEquation::ADD;
     bool m_scissorEnabled = false;
     GLBox m_scissorBox;
     GLBox m_viewport;
-    GLuint m_arrayBuffer = 0;
-    GLuint m_elementBuffer = 0;
-    GLuint m_framebuffer = 0;
+    unsigned int m_arrayBuffer = 0;
+    unsigned int m_elementBuffer = 0;
+    unsigned int m_framebuffer = 0;
     uint32_t m_attributes = 0;
 };
 

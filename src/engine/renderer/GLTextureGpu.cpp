@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
 
 namespace ve {

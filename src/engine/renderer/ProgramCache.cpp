@@ -1,7 +1,7 @@
 #include "engine/renderer/ProgramCache.h"
 
 #include "engine/base/ProcessReset.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/ShaderProgram.h"
 
 namespace ve {

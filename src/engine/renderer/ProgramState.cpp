@@ -1,5 +1,7 @@
 #include "engine/renderer/ProgramState.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <unordered_map>
 

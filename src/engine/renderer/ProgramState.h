@@ -5,8 +5,6 @@
 // may share a draw call; a state with values of its own only batches with itself.
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include <string>
 #include <vector>
 
@@ -41,7 +39,7 @@ public:
     void setUniformVec4(const std::string& name, float x, float y, float z, float w);
     void setUniformMat4(const std::string& name, const Mat4& value);
     // Binds the GL texture on the unit when applied and points the sampler at the unit.
-    void setUniformTexture(const std::string& name, int unit, GLuint textureName);
+    void setUniformTexture(const std::string& name, int unit, unsigned int textureName);
     void removeUniform(const std::string& name);
     void clearUniforms() { m_values.clear(); }
 
@@ -58,9 +56,9 @@ private:
     struct Value {
         std::string name;
         Kind kind = Kind::Float;
-        GLint location = -2; // -2: not looked up yet
+        int location = -2; // -2: not looked up yet
         int unit = 0;
-        GLuint texture = 0;
+        unsigned int texture = 0;
         float f[16] = {};
     };
 

@@ -1,40 +1,60 @@
 #include "engine/renderer/QuadCommand.h"
 
+#include <GLES2/gl2.h>
+
 #include <vector>
 
 #include "engine/renderer/Texture.h"
 
 namespace ve {
 
+void QuadCommand::writeIndices(uint16_t base, size_t quads, uint16_t* out) {
+    for (size_t q = 0; q < quads; ++q, base = static_cast<uint16_t>(base + 4), out += 6) {
+        out[0] = base;
+        out[1] = static_cast<uint16_t>(base + 1);
+        out[2] = static_cast<uint16_t>(base + 2);
+        out[3] = static_cast<uint16_t>(base + 3);
+        out[4] = static_cast<uint16_t>(base + 2);
+        out[5] = static_cast<uint16_t>(base + 1);
+    }
+}
+
 const uint16_t* QuadCommand::sharedIndices(size_t) {
     // Built once at full size: commands of one frame keep pointers into it.
     static const std::vector<uint16_t> indices = [] {
         std::vector<uint16_t> table(kMaxQuads * 6);
-        for (size_t q = 0; q < kMaxQuads; ++q) {
-            auto base = static_cast<uint16_t>(q * 4);
-            uint16_t* i = &table[q * 6];
-            i[0] = base;
-            i[1] = static_cast<uint16_t>(base + 1);
-            i[2] = static_cast<uint16_t>(base + 2);
-            i[3] = static_cast<uint16_t>(base + 3);
-            i[4] = static_cast<uint16_t>(base + 2);
-            i[5] = static_cast<uint16_t>(base + 1);
-        }
+        writeIndices(0, kMaxQuads, table.data());
         return table;
     }();
     return indices.data();
 }
 
+namespace {
+
+TrianglesCommand::Triangles quadTriangles(const V3F_C4B_T2F_Quad* quads, size_t& quadCount) {
+    if (quadCount > QuadCommand::kMaxQuads) quadCount = QuadCommand::kMaxQuads;
+    TrianglesCommand::Triangles triangles;
+    triangles.vertices = reinterpret_cast<const V3F_C4B_T2F*>(quads);
+    triangles.indices = QuadCommand::sharedIndices(quadCount);
+    triangles.vertexCount = static_cast<unsigned int>(quadCount * 4);
+    triangles.indexCount = static_cast<unsigned int>(quadCount * 6);
+    return triangles;
+}
+
+} // namespace
+
 void QuadCommand::init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
                        const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView,
                        uint32_t flags) {
-    if (quadCount > kMaxQuads) quadCount = kMaxQuads;
-    Triangles triangles;
-    triangles.vertices = reinterpret_cast<const V3F_C4B_T2F*>(quads);
-    triangles.indices = sharedIndices(quadCount);
-    triangles.vertexCount = static_cast<unsigned int>(quadCount * 4);
-    triangles.indexCount = static_cast<unsigned int>(quadCount * 6);
-    TrianglesCommand::init(globalZOrder, textureName, state, blend, triangles, modelView, flags);
+    TrianglesCommand::init(globalZOrder, textureName, state, blend, quadTriangles(quads, quadCount),
+                           modelView, flags);
+}
+
+void QuadCommand::initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state,
+                                   const BlendFunc& blend, const V3F_C4B_T2F_Quad* quads, size_t quadCount,
+                                   uint32_t flags) {
+    TrianglesCommand::initInWorldSpace(globalZOrder, textureName, state, blend,
+                                       quadTriangles(quads, quadCount), flags);
 }
 
 } // namespace ve

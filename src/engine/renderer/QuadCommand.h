@@ -16,11 +16,17 @@ public:
 
     void init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
               const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags = 0);
-    void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+    void init(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
               const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& modelView, uint32_t flags = 0);
+
+    // Quads already in world space (see TrianglesCommand::initInWorldSpace).
+    void initInWorldSpace(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
+                          const V3F_C4B_T2F_Quad* quads, size_t quadCount, uint32_t flags = 0);
 
     // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.
     static const uint16_t* sharedIndices(size_t quadCount);
+    // The same pattern for `quads` quads whose first vertex is `base`, written to `out`.
+    static void writeIndices(uint16_t base, size_t quads, uint16_t* out);
 };
 
 } // namespace ve

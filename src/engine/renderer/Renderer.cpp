@@ -1,5 +1,7 @@
 #include "engine/renderer/Renderer.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -7,15 +9,17 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/GLContext.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLTextureGpu.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/ProgramState.h"
+#include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/VertexTransform.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/FadeTransition.h"
 #include "engine/scene/Node.h"
@@ -27,16 +31,12 @@ namespace {
 Renderer* g_renderer = nullptr;
 constexpr size_t kMaxVertices = 65536;
 
-void transformInto(const Mat4& m, const V3F_C4B_T2F* in, unsigned int count, V3F_C4B_T2F* out) {
-    const float* t = m.m;
-    for (unsigned int i = 0; i < count; ++i) {
-        const Vertex3F& p = in[i].position;
-        out[i].position.x = t[0] * p.x + t[4] * p.y + t[8] * p.z + t[12];
-        out[i].position.y = t[1] * p.x + t[5] * p.y + t[9] * p.z + t[13];
-        out[i].position.z = t[2] * p.x + t[6] * p.y + t[10] * p.z + t[14];
-        out[i].color = in[i].color;
-        out[i].texCoord = in[i].texCoord;
-    }
+// Grows storage that is reused frame after frame; only new capacity is ever initialised.
+template <typename T> T* grow(std::vector<T>& storage, size_t& used, size_t count) {
+    if (storage.size() < used + count) storage.resize(std::max(used + count, storage.size() * 2));
+    T* at = storage.data() + used;
+    used += count;
+    return at;
 }
 } // namespace
 
@@ -222,9 +222,12 @@ void Renderer::processQueue(int queueId) {
     // commands for the next frame to the main queue while we walk it.
     std::vector<RenderCommand*> commands;
     commands.swap(m_queues[queueId]);
-    std::stable_sort(commands.begin(), commands.end(), [](const RenderCommand* a, const RenderCommand* b) {
+    auto byZ = [](const RenderCommand* a, const RenderCommand* b) {
         return a->getGlobalZOrder() < b->getGlobalZOrder();
-    });
+    };
+    // Most frames draw everything at one global z: nothing to sort, and no buffer to make.
+    if (!std::is_sorted(commands.begin(), commands.end(), byZ))
+        std::stable_sort(commands.begin(), commands.end(), byZ);
     for (RenderCommand* command : commands) {
         switch (command->getType()) {
         case RenderCommand::Type::Triangles:
@@ -239,6 +242,11 @@ void Renderer::processQueue(int queueId) {
             processGroup(static_cast<GroupCommand*>(command));
             break;
         }
+    }
+    // Hand the storage back so next frame's queue does not grow from nothing again.
+    if (m_queues[queueId].empty()) {
+        commands.clear();
+        m_queues[queueId].swap(commands);
     }
 }
 
@@ -257,22 +265,29 @@ void Renderer::append(TrianglesCommand* command) {
         VE_LOGW("Renderer", "triangles command with %u vertices dropped", tri.vertexCount);
         return;
     }
-    if (m_vertices.size() + tri.vertexCount > kMaxVertices) flush();
+    if (m_vertexCount + tri.vertexCount > kMaxVertices) flush();
 
-    auto base = static_cast<uint16_t>(m_vertices.size());
+    const auto base = static_cast<uint16_t>(m_vertexCount);
     if (m_batches.empty() || m_batches.back().material != command->getMaterialID()) {
         Batch batch;
         batch.first = command;
         batch.material = command->getMaterialID();
-        batch.indexStart = static_cast<unsigned int>(m_indices.size());
+        batch.indexStart = static_cast<unsigned int>(m_indexCount);
         m_batches.push_back(batch);
     }
-    m_vertices.resize(m_vertices.size() + tri.vertexCount);
-    transformInto(command->getModelView(), tri.vertices, tri.vertexCount, &m_vertices[base]);
-    size_t indexStart = m_indices.size();
-    m_indices.resize(indexStart + tri.indexCount);
-    for (unsigned int i = 0; i < tri.indexCount; ++i)
-        m_indices[indexStart + i] = static_cast<uint16_t>(base + tri.indices[i]);
+    V3F_C4B_T2F* vertices = grow(m_vertices, m_vertexCount, tri.vertexCount);
+    if (command->isInWorldSpace())
+        std::copy_n(tri.vertices, tri.vertexCount, vertices);
+    else
+        transformVertices(command->getModelView(), tri.vertices, tri.vertexCount, vertices);
+    uint16_t* indices = grow(m_indices, m_indexCount, tri.indexCount);
+    if (tri.indices == QuadCommand::sharedIndices(0) && tri.indexCount % 6 == 0) {
+        // Quads (sprites, labels, particles): the shared table's pattern, nothing to read.
+        QuadCommand::writeIndices(base, tri.indexCount / 6, indices);
+    } else {
+        const uint16_t* from = tri.indices;
+        for (unsigned int i = 0; i < tri.indexCount; ++i) indices[i] = static_cast<uint16_t>(base + from[i]);
+    }
     m_batches.back().indexCount += tri.indexCount;
     m_batches.back().vertexCount += tri.vertexCount;
 }
@@ -280,10 +295,10 @@ void Renderer::append(TrianglesCommand* command) {
 void Renderer::flush() {
     if (m_batches.empty()) return;
     m_state.bindArrayBuffer(m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(V3F_C4B_T2F)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexCount * sizeof(V3F_C4B_T2F)),
                  m_vertices.data(), GL_STREAM_DRAW);
     m_state.bindElementBuffer(m_indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(uint16_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexCount * sizeof(uint16_t)),
                  m_indices.data(), GL_STREAM_DRAW);
     m_state.enableVertexAttributes((1u << ShaderProgram::kPosition) | (1u << ShaderProgram::kColor) |
                                    (1u << ShaderProgram::kTexCoord));
@@ -308,8 +323,8 @@ void Renderer::flush() {
         m_drawnVertices += batch.vertexCount;
     }
     m_batches.clear();
-    m_vertices.clear();
-    m_indices.clear();
+    m_vertexCount = 0;
+    m_indexCount = 0;
 }
 
 void Renderer::clear(const Color4F& color) {
@@ -389,7 +404,7 @@ ShaderProgram* Renderer::prepareImmediate(const char* programName, unsigned int 
     return program;
 }
 
-void Renderer::drawUniformColor(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color,
+void Renderer::drawUniformColor(Primitive mode, const Vec2* points, unsigned int count, const Color4F& color,
                                 float pointSize, const BlendFunc& blend) {
     if (!points) return;
     ShaderProgram* program = prepareImmediate("PositionUColor", count, pointSize, blend);
@@ -397,12 +412,12 @@ void Renderer::drawUniformColor(GLenum mode, const Vec2* points, unsigned int co
     program->setUniformVec4(program->getUniformLocation("u_color"), color.r, color.g, color.b, color.a);
     m_state.enableVertexAttributes(1u << ShaderProgram::kPosition);
     glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    glDrawArrays(static_cast<GLenum>(mode), 0, static_cast<GLsizei>(count));
     ++m_drawnBatches;
     m_drawnVertices += count;
 }
 
-void Renderer::drawVertexColors(GLenum mode, const Vec2* points, const Color4F* colors, unsigned int count,
+void Renderer::drawVertexColors(Primitive mode, const Vec2* points, const Color4F* colors, unsigned int count,
                                 float pointSize, const BlendFunc& blend) {
     if (!points || !colors) return;
     ShaderProgram* program = prepareImmediate("PositionColor", count, pointSize, blend);
@@ -410,7 +425,7 @@ void Renderer::drawVertexColors(GLenum mode, const Vec2* points, const Color4F* 
     m_state.enableVertexAttributes((1u << ShaderProgram::kPosition) | (1u << ShaderProgram::kColor));
     glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), points);
     glVertexAttribPointer(ShaderProgram::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color4F), colors);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    glDrawArrays(static_cast<GLenum>(mode), 0, static_cast<GLsizei>(count));
     ++m_drawnBatches;
     m_drawnVertices += count;
 }

@@ -9,8 +9,6 @@
 // moved into world space on the CPU before they are drawn.
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +21,17 @@
 #include "engine/renderer/Vertex.h"
 
 namespace ve {
+
+// What a run of points makes when drawn at once (the library's numbers).
+enum class Primitive : unsigned int {
+    Points = 0,
+    Lines = 1,
+    LineLoop = 2,
+    LineStrip = 3,
+    Triangles = 4,
+    TriangleStrip = 5,
+    TriangleFan = 6,
+};
 
 class GroupCommand;
 class Node;
@@ -38,7 +47,7 @@ public:
     static Renderer* getInstance();
     static bool hasInstance();
     // A program is going away: forget it in the state cache.
-    static void forgetProgram(GLuint program);
+    static void forgetProgram(unsigned int program);
     // Installs the scene drawer with the director and texture uploads with the textures
     // (called when a GL context is ready; views do it through GLContext).
     static void installForContext();
@@ -111,10 +120,10 @@ public:
     // space of the model-view on top of the stack, with the uniform-colour or the
     // vertex-colour program (straight alpha colours, blended with `blend`). Each call
     // counts as one draw call of `count` vertices.
-    void drawUniformColor(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color,
+    void drawUniformColor(Primitive mode, const Vec2* points, unsigned int count, const Color4F& color,
                           float pointSize = 1.0f,
                           const BlendFunc& blend = BlendFunc::ALPHA_NON_PREMULTIPLIED);
-    void drawVertexColors(GLenum mode, const Vec2* points, const Color4F* colors, unsigned int count,
+    void drawVertexColors(Primitive mode, const Vec2* points, const Color4F* colors, unsigned int count,
                           float pointSize = 1.0f,
                           const BlendFunc& blend = BlendFunc::ALPHA_NON_PREMULTIPLIED);
 
@@ -148,11 +157,14 @@ private:
     std::vector<Mat4> m_projection;
     std::vector<GLBox> m_targetViewports;
 
+    // Storage kept across frames; the first m_vertexCount / m_indexCount entries are queued.
     std::vector<V3F_C4B_T2F> m_vertices;
     std::vector<uint16_t> m_indices;
+    size_t m_vertexCount = 0;
+    size_t m_indexCount = 0;
     std::vector<Batch> m_batches;
-    GLuint m_vertexBuffer = 0;
-    GLuint m_indexBuffer = 0;
+    unsigned int m_vertexBuffer = 0;
+    unsigned int m_indexBuffer = 0;
     uint32_t m_generation = 0;
 
     bool m_rendering = false;

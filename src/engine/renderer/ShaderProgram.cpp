@@ -1,9 +1,11 @@
 #include "engine/renderer/ShaderProgram.h"
 
+#include <GLES2/gl2.h>
+
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
 
 namespace ve {

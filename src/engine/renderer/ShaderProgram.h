@@ -12,8 +12,6 @@
 //   varyings    v_color, v_texCoord (in the standard vertex shaders)
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include <string>
 #include <unordered_map>
 
@@ -23,7 +21,7 @@ namespace ve {
 
 class ShaderProgram : public RefCounted {
 public:
-    enum AttributeSlot : GLuint { kPosition = 0, kColor = 1, kTexCoord = 2 };
+    enum AttributeSlot : unsigned int { kPosition = 0, kColor = 1, kTexCoord = 2 };
 
     // Compiles, binds the standard attributes, links and looks up the built-in uniforms.
     // Autoreleased; null (with the logs written to the device log) when anything fails.
@@ -33,12 +31,12 @@ public:
 
     // Step by step, for callers that bind more attributes before linking.
     bool compile(const std::string& vertexSource, const std::string& fragmentSource);
-    void bindAttribLocation(const std::string& name, GLuint slot);
+    void bindAttribLocation(const std::string& name, unsigned int slot);
     bool link();
     // Finds the built-in uniforms and points u_texture at unit 0.
     void updateUniforms();
 
-    GLuint getProgram() const { return m_program; }
+    unsigned int getProgram() const { return m_program; }
     bool isLinked() const { return m_linked; }
     // Counts compilations: a program compiled again (in a new context) has new uniform
     // locations, so holders of old ones look them up again when this changes.
@@ -50,18 +48,18 @@ public:
     void use();
 
     // -1 when the program has no such active uniform. Cached per name.
-    GLint getUniformLocation(const std::string& name);
-    GLint getAttribLocation(const std::string& name) const;
+    int getUniformLocation(const std::string& name);
+    int getAttribLocation(const std::string& name) const;
     bool hasUniform(const std::string& name) { return getUniformLocation(name) >= 0; }
 
     // Setters make the program current first; a location of -1 is ignored.
-    void setUniformInt(GLint location, int value);
-    void setUniformFloat(GLint location, float value);
-    void setUniformVec2(GLint location, float x, float y);
-    void setUniformVec3(GLint location, float x, float y, float z);
-    void setUniformVec4(GLint location, float x, float y, float z, float w);
-    void setUniformMat4(GLint location, const float* columnMajor16);
-    void setUniformSampler(GLint location, int unit) { setUniformInt(location, unit); }
+    void setUniformInt(int location, int value);
+    void setUniformFloat(int location, float value);
+    void setUniformVec2(int location, float x, float y);
+    void setUniformVec3(int location, float x, float y, float z);
+    void setUniformVec4(int location, float x, float y, float z, float w);
+    void setUniformMat4(int location, const float* columnMajor16);
+    void setUniformSampler(int location, int unit) { setUniformInt(location, unit); }
 
     // Loads u_projection, u_modelView and u_mvp (projection × model-view).
     void setBuiltinUniforms(const float* projection, const float* modelView);
@@ -71,21 +69,21 @@ public:
 
 private:
     ShaderProgram() = default;
-    GLuint compileStage(GLenum type, const std::string& source);
+    unsigned int compileStage(unsigned int type, const std::string& source);
     void destroyObjects();
 
-    GLuint m_program = 0;
-    GLuint m_vertex = 0;
-    GLuint m_fragment = 0;
+    unsigned int m_program = 0;
+    unsigned int m_vertex = 0;
+    unsigned int m_fragment = 0;
     uint32_t m_generation = 0;
     uint32_t m_buildCount = 0;
     bool m_linked = false;
     std::string m_compileLog;
     std::string m_linkLog;
-    std::unordered_map<std::string, GLint> m_uniforms;
-    GLint m_projectionLocation = -1;
-    GLint m_mvpLocation = -1;
-    GLint m_modelViewLocation = -1;
+    std::unordered_map<std::string, int> m_uniforms;
+    int m_projectionLocation = -1;
+    int m_mvpLocation = -1;
+    int m_modelViewLocation = -1;
 };
 
 } // namespace ve

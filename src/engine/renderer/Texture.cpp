@@ -19,7 +19,10 @@ const char* const kTag = "Texture";
 std::mutex s_gpuMutex;
 std::atomic<TextureGpu*> s_gpu{nullptr};
 std::thread::id s_gpuThread;
-bool s_resetRegistered = false;
+ProcessResetOnce s_gpuReset([] {
+    std::lock_guard<std::mutex> lock(s_gpuMutex);
+    s_gpu.store(nullptr);
+});
 
 } // namespace
 
@@ -27,14 +30,7 @@ void Texture::setGpu(TextureGpu* gpu) {
     std::lock_guard<std::mutex> lock(s_gpuMutex);
     s_gpu.store(gpu);
     s_gpuThread = std::this_thread::get_id();
-    if (!s_resetRegistered) {
-        s_resetRegistered = true;
-        onProcessReset([] {
-            std::lock_guard<std::mutex> lock(s_gpuMutex);
-            s_gpu.store(nullptr);
-            s_resetRegistered = false;
-        });
-    }
+    s_gpuReset.arm();
 }
 
 TextureGpu* Texture::getGpu() { return s_gpu.load(); }

@@ -2,6 +2,8 @@
 // asynchronous results on the main thread.
 #include "engine/renderer/TextureCache.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -68,7 +70,33 @@ bool TextureCache::hasInstance() {
     return s_instance != nullptr;
 }
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() : m_loaderCount(static_cast<size_t>(defaultLoaderThreadCount())) {}
+
+int TextureCache::defaultLoaderThreadCount() {
+    // The cores this process may run on (taskset, containers), not all the machine has.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+void TextureCache::setLoaderThreadCount(int count) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loaderCount = static_cast<size_t>(std::max(1, count));
+    if (!m_toDecode.empty()) startLoadersLocked();
+}
+
+int TextureCache::getLoaderThreadCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_loaderCount);
+}
+
+// Threads beyond the count are kept (they idle) so that none has to be joined on the way.
+void TextureCache::startLoadersLocked() {
+    while (m_loaders.size() < m_loaderCount)
+        m_loaders.emplace_back(&TextureCache::loaderLoop, this, m_loaders.size());
+}
 
 TextureCache::~TextureCache() {
     if (Director* director = Director::peekInstance()) director->removePurgeHandler(m_purgeHandler);
@@ -77,7 +105,8 @@ TextureCache::~TextureCache() {
         m_stopping = true;
     }
     m_wake.notify_all();
-    if (m_loader.joinable()) m_loader.join();
+    for (std::thread& loader : m_loaders)
+        if (loader.joinable()) loader.join();
     if (!m_requests.empty()) VE_LOGD(kTag, "%zu texture loads dropped unanswered", m_requests.size());
     for (auto& entry : m_textures) entry.second->release();
     for (auto& entry : m_decoded) entry.second->release();
@@ -190,22 +219,24 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
         request.decoded = ready;
         if (!ready) m_toDecode.push_back(request.id);
         m_requests.push_back(std::move(request));
-        if (!ready && !m_loader.joinable()) m_loader = std::thread(&TextureCache::loaderLoop, this);
+        if (!ready) startLoadersLocked();
     }
     if (ready)
         postDelivery();
     else
-        m_wake.notify_one();
+        m_wake.notify_all();
 }
 
-void TextureCache::loaderLoop() {
+void TextureCache::loaderLoop(size_t index) {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_toDecode.empty(); });
+        m_wake.wait(lock,
+                    [this, index] { return m_stopping || (!m_toDecode.empty() && index < m_loaderCount); });
         if (m_stopping) return;
         uint64_t id = m_toDecode.front();
         m_toDecode.pop_front();
-        auto request = std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
+        auto request =
+            std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
         if (request == m_requests.end()) continue;
         std::string key = request->key;
         bool known = m_textures.count(key) || m_decoded.count(key);
@@ -218,7 +249,8 @@ void TextureCache::loaderLoop() {
                 texture->release();
             else if (texture)
                 m_decoded[key] = texture;
-            request = std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
+            request = std::find_if(m_requests.begin(), m_requests.end(),
+                                   [id](const Request& r) { return r.id == id; });
             if (request == m_requests.end()) continue;
             if (!texture) {
                 VE_LOGW(kTag, "cannot load texture %s", request->file.c_str());

@@ -3,8 +3,9 @@
 //
 // Loading by file is safe on worker threads: the picture is decoded on the calling thread
 // and the texture uploads later, on the main thread, when first drawn. Asynchronous loads
-// decode on the cache's loader thread; their callbacks run on the main thread in a later
-// frame, in the order of the requests, with the texture already in the cache. The director's
+// decode on the cache's loader threads, several pictures at once; their callbacks run on the
+// main thread in a later frame, in the order of the requests (whichever decoded first), with
+// the texture already in the cache. The director's
 // purge of cached data drops unused sprite frames and then unused textures.
 #pragma once
 
@@ -60,6 +61,13 @@ public:
     // Requests whose callbacks have not run yet.
     size_t getPendingAsyncCount() const;
 
+    // How many pictures asynchronous loads decode at once (at least 1). The default follows
+    // the cores the process may run on (up to 8); threads start when first needed and a lower count
+    // takes effect as busy threads finish their picture.
+    void setLoaderThreadCount(int count);
+    int getLoaderThreadCount() const;
+    static int defaultLoaderThreadCount();
+
     // The scheduler that delivers asynchronous results (the director's by default).
     void setScheduler(Scheduler* scheduler);
 
@@ -83,7 +91,8 @@ private:
 
     Scheduler* scheduler() const;
     void startLoader();
-    void loaderLoop();
+    void loaderLoop(size_t index);
+    void startLoadersLocked();
     void postDelivery();
     void deliverReady();
     Texture* findOrLoad(const std::string& file, bool retainForCaller);
@@ -100,7 +109,8 @@ private:
     uint64_t m_nextRequestId = 1;
     bool m_stopping = false;
     std::condition_variable m_wake;
-    std::thread m_loader;
+    std::vector<std::thread> m_loaders;
+    size_t m_loaderCount;
     Scheduler* m_scheduler = nullptr;
     int m_purgeHandler = -1;
 };

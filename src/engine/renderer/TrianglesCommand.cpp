@@ -1,5 +1,7 @@
 #include "engine/renderer/TrianglesCommand.h"
 
+#include <GLES2/gl2.h>
+
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
@@ -9,12 +11,19 @@ namespace ve {
 void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState* state,
                             const BlendFunc& blend, const Triangles& triangles, const Mat4& modelView,
                             uint32_t flags) {
+    initInWorldSpace(globalZOrder, textureName, state, blend, triangles, flags);
+    m_modelView = modelView;
+    m_inWorldSpace = false;
+}
+
+void TrianglesCommand::initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state,
+                                        const BlendFunc& blend, const Triangles& triangles, uint32_t flags) {
     m_globalZOrder = globalZOrder;
     m_textureName = textureName;
     m_state = state;
     m_blend = blend;
     m_triangles = triangles;
-    m_modelView = modelView;
+    m_inWorldSpace = true;
     m_flags = flags;
     computeMaterial();
 }

@@ -3,8 +3,6 @@
 // texture, program state and blend function into one draw call.
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 
 #include "engine/base/BlendFunc.h"
@@ -33,14 +31,19 @@ public:
     // (texture name 0).
     void init(float globalZOrder, Texture* texture, ProgramState* state, const BlendFunc& blend,
               const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
-    void init(float globalZOrder, GLuint textureName, ProgramState* state, const BlendFunc& blend,
+    void init(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
               const Triangles& triangles, const Mat4& modelView, uint32_t flags = 0);
+    // Vertices the node has already moved into world space (it does so only when it moves,
+    // so a still node costs the renderer a copy instead of a transform).
+    void initInWorldSpace(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
+                          const Triangles& triangles, uint32_t flags = 0);
 
-    GLuint getTextureName() const { return m_textureName; }
+    unsigned int getTextureName() const { return m_textureName; }
     ProgramState* getProgramState() const { return m_state; }
     const BlendFunc& getBlendFunc() const { return m_blend; }
     const Triangles& getTriangles() const { return m_triangles; }
-    const Mat4& getModelView() const { return m_modelView; }
+    const Mat4& getModelView() const { return m_inWorldSpace ? Mat4::IDENTITY : m_modelView; }
+    bool isInWorldSpace() const { return m_inWorldSpace; }
     uint32_t getFlags() const { return m_flags; }
     // Equal ids may share one draw call.
     uint64_t getMaterialID() const { return m_materialId; }
@@ -49,11 +52,12 @@ protected:
     explicit TrianglesCommand(Type type) : RenderCommand(type) {}
     void computeMaterial();
 
-    GLuint m_textureName = 0;
+    unsigned int m_textureName = 0;
     ProgramState* m_state = nullptr;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Triangles m_triangles;
     Mat4 m_modelView;
+    bool m_inWorldSpace = false;
     uint32_t m_flags = 0;
     uint64_t m_materialId = 0;
 };

@@ -82,7 +82,7 @@ void ColorLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || m_contentSize.width <= 0 || m_contentSize.height <= 0) return;
     ProgramState* state = ProgramState::getOrCreateShared("PositionColor");
     if (!state) return;
-    m_command.init(getGlobalZOrder(), GLuint(0), state, m_blend, &m_quad, 1, transform);
+    m_command.init(getGlobalZOrder(), 0u, state, m_blend, &m_quad, 1, transform);
     renderer->addCommand(&m_command);
 }
 

@@ -50,11 +50,13 @@ std::shared_ptr<FontAtlas> FontAtlasCache::getAtlas(const std::string& fontFile,
 }
 
 std::shared_ptr<FontAtlas> FontAtlasCache::getSystemAtlas(float pixelSize) {
-    return load(m_systemFontFile, pixelSize, "system font");
+    return load(VELMORA_SYSTEM_FONT, pixelSize, "system font");
 }
 
-void FontAtlasCache::setSystemFontFile(const std::string& fullPath) {
-    m_systemFontFile = fullPath.empty() ? VELMORA_SYSTEM_FONT : fullPath;
+void FontAtlasCache::setFallbackFontFile(const std::string& fullPath) {
+    if (fullPath == m_fallbackFontFile) return;
+    m_fallbackFontFile = fullPath;
+    m_atlases.clear();
 }
 
 std::shared_ptr<FontAtlas> FontAtlasCache::load(const std::string& fullPath, float pixelSize,
@@ -65,6 +67,11 @@ std::shared_ptr<FontAtlas> FontAtlasCache::load(const std::string& fullPath, flo
     Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
     std::unique_ptr<FontFace> face;
     if (!data.isNull()) face = FontFace::fromBytes(data.takeBytes(), pixelSize, name);
+    if (face && !m_fallbackFontFile.empty() && m_fallbackFontFile != fullPath) {
+        Data fallback = FileUtils::getInstance()->getDataFromFile(m_fallbackFontFile);
+        if (!fallback.isNull())
+            face->setFallback(FontFace::fromBytes(fallback.takeBytes(), pixelSize, m_fallbackFontFile));
+    }
     std::shared_ptr<FontAtlas> atlas = face ? std::make_shared<FontAtlas>(std::move(face)) : nullptr;
     m_atlases[key] = atlas;
     return atlas;

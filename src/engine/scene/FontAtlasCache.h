@@ -18,12 +18,13 @@ public:
 
     // The atlas of the face at a pixel size; null when the font cannot be read.
     std::shared_ptr<FontAtlas> getAtlas(const std::string& fontFile, float pixelSize);
-    // The system font (DejaVu Sans unless changed) at a pixel size.
+    // The system font (DejaVu Sans) at a pixel size.
     std::shared_ptr<FontAtlas> getSystemAtlas(float pixelSize);
-    // The face system-font labels draw with from now on (a language whose script DejaVu
-    // lacks picks its own); "" returns to DejaVu Sans. Labels made before keep their atlas.
-    void setSystemFontFile(const std::string& fullPath);
-    const std::string& getSystemFontFile() const { return m_systemFontFile; }
+    // A face (full path) that every font falls back on for the characters it lacks, as a
+    // language whose script DejaVu does not cover needs; "" for none. Atlases made from now on
+    // use it; labels made before keep theirs.
+    void setFallbackFontFile(const std::string& fullPath);
+    const std::string& getFallbackFontFile() const { return m_fallbackFontFile; }
 
     // Drops the atlases no label holds any more (and the memory of failed loads).
     void removeUnusedAtlases();
@@ -34,7 +35,7 @@ private:
     std::shared_ptr<FontAtlas> load(const std::string& fullPath, float pixelSize, const std::string& name);
 
     std::map<std::string, std::shared_ptr<FontAtlas>> m_atlases; // null entries: failed loads
-    std::string m_systemFontFile = VELMORA_SYSTEM_FONT;
+    std::string m_fallbackFontFile;
 };
 
 } // namespace ve

@@ -68,10 +68,17 @@ std::unique_ptr<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes, float 
 }
 
 bool FontFace::hasGlyph(char32_t code) const {
-    return FT_Get_Char_Index(m_ft->face, code) != 0;
+    return FT_Get_Char_Index(m_ft->face, code) != 0 || (m_fallback && m_fallback->hasGlyph(code));
+}
+
+// The face that draws the code point: this one, else the fallback when it has the glyph.
+const FontFace& FontFace::drawing(char32_t code) const {
+    if (m_fallback && FT_Get_Char_Index(m_ft->face, code) == 0 && m_fallback->hasGlyph(code)) return *m_fallback;
+    return *this;
 }
 
 GlyphMetrics FontFace::getMetrics(char32_t code) const {
+    if (&drawing(code) != this) return m_fallback->getMetrics(code);
     GlyphMetrics metrics;
     FT_UInt index = FT_Get_Char_Index(m_ft->face, code);
     metrics.found = index != 0;
@@ -115,6 +122,7 @@ GlyphBitmap copyBitmap(const FT_Bitmap& bitmap, int left, int top) {
 } // namespace
 
 GlyphBitmap FontFace::rasterise(char32_t code, int outlineWidth, int blur) const {
+    if (&drawing(code) != this) return m_fallback->rasterise(code, outlineWidth, blur);
     FT_Face face = m_ft->face;
     FT_UInt index = FT_Get_Char_Index(face, code);
     GlyphBitmap result;

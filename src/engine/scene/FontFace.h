@@ -42,6 +42,11 @@ public:
     float getDescender() const { return m_descender; } // negative: below the baseline
     float getLineHeight() const { return m_lineHeight; }
 
+    // A face that draws the code points this one lacks (a script the face does not cover);
+    // line metrics stay this face's.
+    void setFallback(std::unique_ptr<FontFace> fallback) { m_fallback = std::move(fallback); }
+    const FontFace* getFallback() const { return m_fallback.get(); }
+
     bool hasGlyph(char32_t code) const;
     GlyphMetrics getMetrics(char32_t code) const;
     float getKerning(char32_t left, char32_t right) const;
@@ -53,6 +58,7 @@ public:
 
 private:
     FontFace() = default;
+    const FontFace& drawing(char32_t code) const;
 
     std::vector<uint8_t> m_bytes; // FreeType reads the face from this memory for its lifetime
     struct Handles;
@@ -61,6 +67,7 @@ private:
     float m_ascender = 0;
     float m_descender = 0;
     float m_lineHeight = 0;
+    std::unique_ptr<FontFace> m_fallback;
 };
 
 // Spreads a coverage picture by `radius` pixels (the picture grows by radius on every side).

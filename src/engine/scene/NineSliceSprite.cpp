@@ -239,66 +239,16 @@ void NineSliceSprite::updateQuads() {
     updateColor();
 }
 
-void NineSliceSprite::updateColor() {
-    const Color3B& c = getDisplayedColor();
-    uint8_t a = getDisplayedOpacity();
-    Color4B color(c.r, c.g, c.b, a);
-    if (m_opacityModifyRGB) {
-        color.r = static_cast<uint8_t>(c.r * a / 255);
-        color.g = static_cast<uint8_t>(c.g * a / 255);
-        color.b = static_cast<uint8_t>(c.b * a / 255);
-    }
+void NineSliceSprite::applyColor(const Color4B& color) {
     for (size_t i = 0; i < m_quadCount; ++i)
         m_quads[i].bl.color = m_quads[i].br.color = m_quads[i].tl.color = m_quads[i].tr.color = color;
 }
 
-void NineSliceSprite::setOpacityModifyRGB(bool modify) {
-    m_opacityModifyRGB = modify;
-    updateColor();
-}
-
-void NineSliceSprite::updateDisplayedColor(const Color3B& parentColor) {
-    Node::updateDisplayedColor(parentColor);
-    updateColor();
-}
-
-void NineSliceSprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-    Node::updateDisplayedOpacity(parentOpacity);
-    updateColor();
-}
-
-void NineSliceSprite::setColor(const Color3B& color) {
-    Node::setColor(color);
-    updateColor();
-}
-
-void NineSliceSprite::setOpacity(uint8_t opacity) {
-    Node::setOpacity(opacity);
-    updateColor();
-}
-
-void NineSliceSprite::setProgramState(ProgramState* state) {
-    if (!state) {
-        setProgram(nullptr);
-        return;
-    }
-    m_programState = state;
-}
-
-void NineSliceSprite::setProgram(ShaderProgram* program) {
-    ProgramState* state = ProgramState::forProgram(program);
-    if (!state) {
-        m_programState = nullptr;
-        return;
-    }
-    m_programState = state;
-}
-
 void NineSliceSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !m_texture || m_quadCount == 0) return;
-    if (!m_programState) setProgram(nullptr);
-    if (!m_programState) return;
-    m_command.init(getGlobalZOrder(), m_texture, m_programState, m_blend, m_quads, m_quadCount, transform);
+    ProgramState* state = drawingProgramState();
+    if (!state) return;
+    m_command.init(getGlobalZOrder(), m_texture, state, m_blend, m_quads, m_quadCount, transform);
     renderer->addCommand(&m_command);
 }
 

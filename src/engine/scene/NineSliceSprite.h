@@ -11,20 +11,16 @@
 
 #include <string>
 
-#include "engine/base/BlendFunc.h"
-#include "engine/base/Retained.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Vertex.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/TexturedNode.h"
 
 namespace ve {
 
-class ProgramState;
-class ShaderProgram;
 class SpriteFrame;
 class Texture;
 
-class NineSliceSprite : public Node {
+class NineSliceSprite : public TexturedNode {
 public:
     static NineSliceSprite* create();
     static NineSliceSprite* create(const std::string& file);
@@ -49,7 +45,6 @@ public:
     void setSpriteFrame(SpriteFrame* frame);
     void setPicture(const std::string& name, bool spriteFrame) override;
 
-    Texture* getTexture() const { return m_texture; }
     // The picture's own size (unstretched).
     const Size& getOriginalSize() const { return m_rect.size; }
 
@@ -66,19 +61,6 @@ public:
     bool isFlippedX() const override { return m_flippedX; }
     bool isFlippedY() const override { return m_flippedY; }
 
-    void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
-    const BlendFunc& getBlendFunc() const { return m_blend; }
-    void setOpacityModifyRGB(bool modify) override;
-    bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
-    void updateDisplayedColor(const Color3B& parentColor) override;
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void setColor(const Color3B& color) override;
-    void setOpacity(uint8_t opacity) override;
-
-    void setProgramState(ProgramState* state);
-    ProgramState* getProgramState() const { return m_programState; }
-    void setProgram(ShaderProgram* program);
-
     size_t getQuadCount() const { return m_quadCount; }
     const V3F_C4B_T2F_Quad* getQuads() const { return m_quads; }
 
@@ -88,19 +70,15 @@ protected:
     NineSliceSprite();
     void setTextureInternal(Texture* texture);
     void updateQuads();
-    void updateColor();
+    void applyColor(const Color4B& color) override;
     TexCoord2F texCoordAt(float u, float v) const;
 
-    Retained<Texture> m_texture;
-    Retained<ProgramState> m_programState;
     Rect m_rect;
     bool m_rotated = false;
     Rect m_capInsets;
     bool m_scale9Enabled = true;
     bool m_flippedX = false;
     bool m_flippedY = false;
-    bool m_opacityModifyRGB = true;
-    BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     V3F_C4B_T2F_Quad m_quads[9];
     size_t m_quadCount = 0;
     QuadCommand m_command;

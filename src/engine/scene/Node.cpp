@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,11 +50,19 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // --- transform ---
 
@@ -88,7 +98,9 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     setTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     if (m_scaleX == scaleX && m_scaleY == scaleY) return;
@@ -97,8 +109,12 @@ void Node::setScale(float scaleX, float scaleY) {
     setTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, m_scaleY); }
-void Node::setScaleY(float scaleY) { setScale(m_scaleX, scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, m_scaleY);
+}
+void Node::setScaleY(float scaleY) {
+    setScale(m_scaleX, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     if (m_rotationX == degrees && m_rotationY == degrees) return;
@@ -149,8 +165,12 @@ const Mat4& Node::getNodeToParentTransform() const {
     return m_transform;
 }
 
-Mat4 Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
-Affine Node::getParentToNodeAffine() const { return getNodeToParentAffine().inverse(); }
+Mat4 Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
+Affine Node::getParentToNodeAffine() const {
+    return getNodeToParentAffine().inverse();
+}
 
 Mat4 Node::getNodeToWorldTransform() const {
     Mat4 result = getNodeToParentTransform();
@@ -164,8 +184,12 @@ Affine Node::getNodeToWorldAffine() const {
     return result;
 }
 
-Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
-Affine Node::getWorldToNodeAffine() const { return getNodeToWorldAffine().inverse(); }
+Mat4 Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+Affine Node::getWorldToNodeAffine() const {
+    return getNodeToWorldAffine().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().transformPoint(worldPoint);
@@ -224,9 +248,9 @@ void Node::setOpacity(uint8_t opacity) {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    m_displayedColor = Color3B(multiplyChannel(m_realColor.r, parentColor.r),
-                               multiplyChannel(m_realColor.g, parentColor.g),
-                               multiplyChannel(m_realColor.b, parentColor.b));
+    m_displayedColor =
+        Color3B(multiplyChannel(m_realColor.r, parentColor.r), multiplyChannel(m_realColor.g, parentColor.g),
+                multiplyChannel(m_realColor.b, parentColor.b));
     if (!m_cascadeColor) return;
     for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
 }
@@ -253,9 +277,13 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 // --- hierarchy ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZOrder : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->m_tag : 0); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->m_tag : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) return;
@@ -422,7 +450,16 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     uint32_t flags = parentFlags;
     if (m_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
     if (m_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
-    m_modelViewTransform = parentTransform * getNodeToParentTransform();
+    // A node that did not move, under a parent that did not move, keeps last frame's
+    // model-view: most of a scene stands still, and the product is most of a visit's cost.
+    // Bitwise: -0 against 0 only costs a product; equal bits always mean the same result.
+    if ((flags & FLAGS_TRANSFORM_DIRTY) ||
+        std::memcmp(parentTransform.m, m_modelViewParent.m, sizeof parentTransform.m) != 0) {
+        m_modelViewParent = parentTransform;
+        m_modelViewTransform = parentTransform * getNodeToParentTransform();
+        // Children and draw() learn that the model-view moved.
+        flags |= FLAGS_TRANSFORM_DIRTY;
+    }
     m_transformUpdated = false;
     m_contentSizeDirty = false;
     return flags;
@@ -431,6 +468,11 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!m_visible) return;
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (m_children.empty()) {
+        // Most nodes are leaves: nothing to sort or to guard.
+        draw(renderer, m_modelViewTransform, flags);
+        return;
+    }
     sortAllChildren();
     // Retained copy: drawing code may change the tree.
     RefList<Node> children = m_children;
@@ -446,32 +488,39 @@ void Node::draw(Renderer*, const Mat4&, uint32_t) {}
 void Node::collectVisitOrder(std::vector<Node*>& out) {
     sortAllChildren();
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->collectVisitOrder(out);
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+        m_children[i]->collectVisitOrder(out);
     out.push_back(this);
     for (; i < m_children.size(); ++i) m_children[i]->collectVisitOrder(out);
 }
 
 // --- scheduling ---
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     getScheduler()->scheduleUpdate(
         this, priority, [this](float dt) { update(dt); }, !m_running || m_paused);
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
-void Node::schedule(std::function<void(float)> fn, const std::string& key) { schedule(std::move(fn), key, 0.0f); }
+void Node::schedule(std::function<void(float)> fn, const std::string& key) {
+    schedule(std::move(fn), key, 0.0f);
+}
 
 void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval) {
     schedule(std::move(fn), key, interval, Scheduler::REPEAT_FOREVER, 0.0f);
 }
 
-void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, unsigned int repeat,
-                    float delay) {
+void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval,
+                    unsigned int repeat, float delay) {
     getScheduler()->schedule(std::move(fn), this, interval, repeat, delay, !m_running || m_paused, key);
 }
 
@@ -479,13 +528,17 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     schedule(std::move(fn), key, 0.0f, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return getScheduler()->isScheduled(key, const_cast<Node*>(this));
 }
 
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     m_paused = true;
@@ -507,11 +560,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    getActionManager()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 
 size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);

@@ -269,6 +269,7 @@ protected:
     bool m_transformUpdated = true; // changed since the last visit
     bool m_contentSizeDirty = true;
     Mat4 m_modelViewTransform;
+    Mat4 m_modelViewParent; // the parent transform m_modelViewTransform was made from
 
     int m_localZOrder = 0;
     float m_globalZOrder = 0.0f;

@@ -8,7 +8,7 @@ namespace ve {
 
 namespace {
 Vec2 g_drawOffset;
-bool g_resetRegistered = false;
+ProcessResetOnce g_drawOffsetReset([] { g_drawOffset = Vec2(); });
 } // namespace
 
 ParallaxNode* ParallaxNode::create() {
@@ -17,13 +17,7 @@ ParallaxNode* ParallaxNode::create() {
 }
 
 void ParallaxNode::setDrawOffset(const Vec2& offset) {
-    if (!g_resetRegistered) {
-        g_resetRegistered = true;
-        onProcessReset([] {
-            g_drawOffset = Vec2();
-            g_resetRegistered = false;
-        });
-    }
+    g_drawOffsetReset.arm();
     g_drawOffset = offset;
 }
 

@@ -8,17 +8,19 @@ namespace ve {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v) {
+    return std::min(1.0f, std::max(0.0f, v));
+}
 } // namespace
 
 ParticleEmitter::ParticleEmitter(const ParticleDescription& description, uint32_t seed)
-    : m_desc(description), m_random(seed) {
+    : m_desc(description), m_seed(seed) {
     m_desc.maxParticles = std::max(0, m_desc.maxParticles);
-    m_particles.reserve(static_cast<size_t>(m_desc.maxParticles));
 }
 
 float ParticleEmitter::randomMinus1To1() {
-    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(m_random);
+    if (!m_random) m_random.emplace(m_seed);
+    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(*m_random);
 }
 
 void ParticleEmitter::reset() {
@@ -81,6 +83,7 @@ void ParticleEmitter::emit(float originX, float originY) {
         p.angle = a;
         p.degreesPerSecond = (d.rotatePerSecond + d.rotatePerSecondVariance * randomMinus1To1()) * kDegToRad;
     }
+    if (m_particles.capacity() == 0) m_particles.reserve(static_cast<size_t>(d.maxParticles));
     m_particles.push_back(p);
 }
 
@@ -88,8 +91,9 @@ void ParticleEmitter::update(float dt, float originX, float originY) {
     if (dt < 0) dt = 0;
     const ParticleDescription& d = m_desc;
     if (m_active) {
-        const float rate = d.emissionRate > 0 ? 1.0f / d.emissionRate
-                                              : (d.maxParticles > 0 && d.life > 0 ? d.life / d.maxParticles : 0);
+        const float rate = d.emissionRate > 0
+                               ? 1.0f / d.emissionRate
+                               : (d.maxParticles > 0 && d.life > 0 ? d.life / d.maxParticles : 0);
         if (rate > 0) {
             m_emitCounter += dt;
             while (static_cast<int>(m_particles.size()) < d.maxParticles && m_emitCounter > rate) {

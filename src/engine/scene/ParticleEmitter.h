@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,15 +25,15 @@ enum class ParticlePositionType { Free, Relative, Grouped };
 struct ParticleDescription {
     ParticleMode mode = ParticleMode::Gravity;
     int maxParticles = 100;
-    float duration = -1;   // seconds of emission; -1 for ever
+    float duration = -1;    // seconds of emission; -1 for ever
     float emissionRate = 0; // particles per second; 0 means maxParticles / life
     float life = 1, lifeVariance = 0;
-    float angle = 90, angleVariance = 0;   // degrees, 0 = right, 90 = up
+    float angle = 90, angleVariance = 0; // degrees, 0 = right, 90 = up
     float startSize = 16, startSizeVariance = 0;
-    float endSize = -1, endSizeVariance = 0;   // -1: keep the start size
+    float endSize = -1, endSizeVariance = 0; // -1: keep the start size
     float startSpin = 0, startSpinVariance = 0, endSpin = 0, endSpinVariance = 0;
     ParticleColor startColor, startColorVariance{0, 0, 0, 0}, endColor, endColorVariance{0, 0, 0, 0};
-    float sourceX = 0, sourceY = 0;   // the source point in the node's space
+    float sourceX = 0, sourceY = 0; // the source point in the node's space
     float positionVarianceX = 0, positionVarianceY = 0;
     // Gravity mode.
     float gravityX = 0, gravityY = 0;
@@ -41,18 +42,18 @@ struct ParticleDescription {
     float tangentialAcceleration = 0, tangentialAccelerationVariance = 0;
     bool rotationIsDirection = false;
     // Radius mode.
-    float startRadius = 0, startRadiusVariance = 0, endRadius = -1, endRadiusVariance = 0;   // -1: start
+    float startRadius = 0, startRadiusVariance = 0, endRadius = -1, endRadiusVariance = 0; // -1: start
     float rotatePerSecond = 0, rotatePerSecondVariance = 0;
     // Drawing.
     uint32_t blendSource = 1, blendDestination = 771;
     ParticlePositionType positionType = ParticlePositionType::Free;
-    std::string textureFile;   // resolved against the description's folder
-    std::string textureData;   // embedded PNG bytes (already decoded from base64)
+    std::string textureFile; // resolved against the description's folder
+    std::string textureData; // embedded PNG bytes (already decoded from base64)
 };
 
 struct Particle {
-    float x = 0, y = 0;            // relative to the source point (drawn at source + x, y)
-    float startX = 0, startY = 0;  // where the emitter was when the particle was born
+    float x = 0, y = 0;           // relative to the source point (drawn at source + x, y)
+    float startX = 0, startY = 0; // where the emitter was when the particle was born
     ParticleColor color, deltaColor;
     float size = 0, deltaSize = 0;
     float rotation = 0, deltaRotation = 0;
@@ -69,7 +70,10 @@ public:
 
     const ParticleDescription& description() const { return m_desc; }
     ParticleDescription& description() { return m_desc; }
-    void seed(uint32_t value) { m_random.seed(value); }
+    void seed(uint32_t value) {
+        m_seed = value;
+        m_random.reset();
+    }
 
     // Restarts from the beginning: live particles vanish, emission starts again.
     void reset();
@@ -93,7 +97,10 @@ private:
 
     ParticleDescription m_desc;
     std::vector<Particle> m_particles;
-    std::mt19937 m_random;
+    // Seeded on first use: most systems of a layout are built long before (or without ever)
+    // emitting, and seeding the generator costs more than the rest of the emitter.
+    std::optional<std::mt19937> m_random;
+    uint32_t m_seed;
     float m_emitCounter = 0;
     float m_elapsed = 0;
     bool m_active = true;

@@ -5,12 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
-#include "engine/io/PropertyList.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/scene/ParticleDescriptionReader.h"
+#include "engine/scene/ParticleDescriptionCache.h"
 
 namespace ve {
 
@@ -40,27 +39,21 @@ Texture* softDotTexture() {
     return cache->addImage(image, kDotKey);
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The description's picture: its file beside the description, else its embedded PNG.
-Texture* loadTexture(const ParticleDescription& d, const std::string& descriptionPath) {
+// The description's picture: its file, else its embedded PNG (decoded once, kept in the
+// texture cache under the description's path).
+Texture* loadTexture(const ParticleDescriptionCache::Entry& entry, const std::string& descriptionPath) {
     TextureCache* cache = TextureCache::getInstance();
-    if (!d.textureFile.empty()) {
-        const std::string beside = folderOf(descriptionPath) + d.textureFile;
-        FileUtils* files = FileUtils::getInstance();
-        const std::string path = files->isFileExist(beside) ? beside : d.textureFile;
-        if (files->isFileExist(path))
-            if (Texture* t = cache->addImage(path)) return t;
+    if (!entry.texturePath.empty()) {
+        // The cached texture is found by its key without asking the disk again.
+        if (Texture* t = cache->getTextureForKey(entry.texturePath)) return t;
+        if (Texture* t = cache->addImage(entry.texturePath)) return t;
     }
-    if (!d.textureData.empty()) {
+    if (!entry.textureData.empty()) {
         const std::string key = descriptionPath + "#textureData";
         if (Texture* cached = cache->getTextureForKey(key)) return cached;
         Image* image = Image::create();
-        if (image && image->initWithImageData(reinterpret_cast<const uint8_t*>(d.textureData.data()),
-                                              d.textureData.size()))
+        if (image && image->initWithImageData(reinterpret_cast<const uint8_t*>(entry.textureData.data()),
+                                              entry.textureData.size()))
             return cache->addImage(image, key);
         VE_LOGW(kTag, "%s: embedded picture cannot be decoded", descriptionPath.c_str());
     }
@@ -75,23 +68,16 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
         VE_LOGW(kTag, "%s: no such particle file", file.c_str());
         return nullptr;
     }
-    ValueDict dict = readPropertyList(path);
-    if (dict.empty()) {
-        VE_LOGW(kTag, "%s: not a particle description", file.c_str());
-        return nullptr;
-    }
-    ParticleDescription description;
-    std::string error;
-    if (!readParticleDescription(dict, description, error)) {
-        VE_LOGW(kTag, "%s: %s", file.c_str(), error.c_str());
-        return nullptr;
-    }
+    std::shared_ptr<const ParticleDescriptionCache::Entry> entry =
+        ParticleDescriptionCache::getInstance()->get(path, file);
+    if (!entry) return nullptr;
     auto* system = new ParticleSystem();
     system->m_file = file;
-    return created(system, system->initWithDescription(description, loadTexture(description, path)));
+    return created(system, system->initWithDescription(entry->description, loadTexture(*entry, path)));
 }
 
-ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description, Texture* texture) {
+ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description,
+                                                      Texture* texture) {
     auto* system = new ParticleSystem();
     return created(system, system->initWithDescription(description, texture));
 }
@@ -114,17 +100,24 @@ void ParticleSystem::setTexture(Texture* texture) {
     m_texture = texture;
 }
 
-void ParticleSystem::resetSystem() { m_emitter.reset(); }
+void ParticleSystem::resetSystem() {
+    m_emitter.reset();
+}
 
-void ParticleSystem::stopSystem() { m_emitter.stop(); }
+void ParticleSystem::stopSystem() {
+    m_emitter.stop();
+}
 
 Vec2 ParticleSystem::emissionOrigin() const {
     const auto& d = m_emitter.description();
     const Vec2 source(d.sourceX, d.sourceY);
     switch (d.positionType) {
-    case ParticlePositionType::Free: return convertToWorldSpace(source);
-    case ParticlePositionType::Relative: return getNodeToParentTransform().transformPoint(source);
-    case ParticlePositionType::Grouped: return source;
+    case ParticlePositionType::Free:
+        return convertToWorldSpace(source);
+    case ParticlePositionType::Relative:
+        return getNodeToParentTransform().transformPoint(source);
+    case ParticlePositionType::Grouped:
+        return source;
     }
     return source;
 }
@@ -133,9 +126,12 @@ Vec2 ParticleSystem::particleCentre(const Particle& p) const {
     const auto& d = m_emitter.description();
     const Vec2 born(p.startX + p.x, p.startY + p.y);
     switch (d.positionType) {
-    case ParticlePositionType::Free: return convertToNodeSpace(born);
-    case ParticlePositionType::Relative: return getParentToNodeTransform().transformPoint(born);
-    case ParticlePositionType::Grouped: return born;
+    case ParticlePositionType::Free:
+        return convertToNodeSpace(born);
+    case ParticlePositionType::Relative:
+        return getParentToNodeTransform().transformPoint(born);
+    case ParticlePositionType::Grouped:
+        return born;
     }
     return born;
 }
@@ -164,10 +160,13 @@ void ParticleSystem::buildQuads() {
         auto corner = [&](float x, float y) {
             return Vertex3F{c.x + x * cr - y * sr, c.y + x * sr + y * cr, 0};
         };
-        auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255)); };
+        auto channel = [](float v) {
+            return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255));
+        };
         const float a = std::min(1.0f, std::max(0.0f, p.color.a)) * opacity;
         const float k = premultiply ? a : 1.0f;
-        const Color4B color(channel(p.color.r * k * tint.r / 255.0f), channel(p.color.g * k * tint.g / 255.0f),
+        const Color4B color(channel(p.color.r * k * tint.r / 255.0f),
+                            channel(p.color.g * k * tint.g / 255.0f),
                             channel(p.color.b * k * tint.b / 255.0f), channel(a));
         V3F_C4B_T2F_Quad& q = m_quads[i];
         q.tl = {corner(-half, half), color, {0, 0}};

@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/io/Image.h"
-#include "engine/platform/GLContext.h"
-#include "engine/renderer/GLTextureGpu.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Sprite.h"
 
 namespace ve {
 
-namespace {
-constexpr const char* kTag = "RenderTexture";
-}
-
 RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat format,
-                                     GLenum depthStencilFormat) {
+                                     unsigned int depthStencilFormat) {
     auto* texture = new RenderTexture();
     return created(texture, texture->initWithWidthAndHeight(width, height, format, depthStencilFormat));
 }
@@ -41,73 +34,22 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::destroyObjects() {
-    if (GLContext::isAlive(m_generation)) {
-        Renderer* renderer = Renderer::getInstance();
-        if (renderer->getState().getFramebuffer() == m_framebuffer) renderer->getState().bindFramebuffer(0);
-        if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
-        if (m_depthStencil) glDeleteRenderbuffers(1, &m_depthStencil);
-    }
-    m_framebuffer = m_depthStencil = 0;
-    releaseAndClear(m_sprite);
-    releaseAndClear(m_texture);
+    RenderTargetGpu::getInstance()->destroy(m_target);
+    m_sprite = nullptr;
+    m_texture = nullptr;
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture::PixelFormat,
-                                           GLenum depthStencilFormat) {
+                                           unsigned int depthStencilFormat) {
     destroyObjects();
-    if (!GLContext::isCurrent()) {
-        VE_LOGW(kTag, "no GL context: cannot make a %dx%d render texture", width, height);
-        return false;
-    }
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-        VE_LOGW(kTag, "invalid render texture size %dx%d", width, height);
-        return false;
-    }
-    Texture::setGpu(GLTextureGpu::getInstance());
-    Renderer* renderer = Renderer::getInstance();
-    GLState& state = renderer->getState();
-    m_generation = GLContext::generation();
+    m_target = RenderTargetGpu::getInstance()->create(width, height, depthStencilFormat);
+    if (!m_target.framebuffer) return false;
     m_width = width;
     m_height = height;
-
-    GLuint name = GLTextureGpu::getInstance()->createEmpty(width, height, true);
-    if (!name) return false;
-    m_texture = new Texture();
-    m_texture->initWithGpuName(name, width, height, true);
-
-    GLuint previous = state.getFramebuffer();
-    glGenFramebuffers(1, &m_framebuffer);
-    state.bindFramebuffer(m_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-    if (depthStencilFormat != 0) {
-        glGenRenderbuffers(1, &m_depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_depthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthStencilFormat, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
-        if (depthStencilFormat == kDepth24Stencil8)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    }
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    // Start transparent, not with whatever the memory held.
-    if (status == GL_FRAMEBUFFER_COMPLETE) {
-        bool scissor = state.isScissorEnabled();
-        state.setScissorEnabled(false);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | (m_depthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
-        state.setScissorEnabled(scissor);
-    }
-    state.bindFramebuffer(previous);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        VE_LOGE(kTag, "framebuffer %dx%d incomplete (0x%04x)", width, height, status);
-        destroyObjects();
-        return false;
-    }
+    m_texture = created(new Texture());
+    m_texture->initWithGpuName(m_target.colorTexture, width, height, true);
 
     m_sprite = Sprite::createWithTexture(m_texture);
-    m_sprite->retain();
     // Framebuffer rows start at the bottom.
     m_sprite->setFlippedY(true);
     m_sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
@@ -129,7 +71,7 @@ RenderTexture::Use& RenderTexture::takeUse() {
 
 void RenderTexture::beginUse(bool clearColor, const Color4F& color, bool clearDepthStencil, float depth,
                              int stencil) {
-    if (!m_framebuffer) return;
+    if (!m_target.framebuffer) return;
     Renderer* renderer = Renderer::getInstance();
     Use& use = takeUse();
     use.clearColor = clearColor;
@@ -175,46 +117,27 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 void RenderTexture::onBegin(Use& use) {
     Renderer* renderer = Renderer::getInstance();
-    GLState& state = renderer->getState();
-    use.previousFramebuffer = state.getFramebuffer();
-    state.bindFramebuffer(m_framebuffer);
+    RenderTargetGpu* gpu = RenderTargetGpu::getInstance();
+    use.previousFramebuffer = gpu->bind(m_target);
     renderer->pushTargetViewport(GLBox{0, 0, m_width, m_height});
     renderer->pushMatrix(MatrixStack::Projection);
     renderer->loadMatrix(MatrixStack::Projection, Renderer::projectionFor(float(m_width), float(m_height)));
     if (!use.clearColor && !use.clearDepthStencil) return;
     // A clear covers the whole texture, whatever scissor box the screen had.
-    bool scissor = state.isScissorEnabled();
-    state.setScissorEnabled(false);
-    GLbitfield bits = 0;
-    if (use.clearColor) {
-        glClearColor(use.color.r, use.color.g, use.color.b, use.color.a);
-        bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if (use.clearDepthStencil && m_depthStencil) {
-        glClearDepthf(use.depth);
-        glClearStencil(use.stencil);
-        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
-    glClear(bits);
-    state.setScissorEnabled(scissor);
+    gpu->clear(m_target, use.clearColor ? &use.color : nullptr, use.clearDepthStencil, use.depth, use.stencil);
 }
 
 void RenderTexture::onEnd(Use& use) {
     Renderer* renderer = Renderer::getInstance();
     renderer->popMatrix(MatrixStack::Projection);
     renderer->popTargetViewport();
-    renderer->getState().bindFramebuffer(use.previousFramebuffer);
+    RenderTargetGpu::getInstance()->unbind(use.previousFramebuffer);
 }
 
 Image* RenderTexture::newImage(bool flipImage) {
-    if (!m_framebuffer || !GLContext::isAlive(m_generation)) return nullptr;
-    Renderer* renderer = Renderer::getInstance();
-    GLState& state = renderer->getState();
-    GLuint previous = state.getFramebuffer();
-    state.bindFramebuffer(m_framebuffer);
-    // readPixels gives rows top first: the picture the right way up.
-    std::vector<uint8_t> pixels = renderer->readPixels(0, 0, m_width, m_height);
-    state.bindFramebuffer(previous);
+    RenderTargetGpu* gpu = RenderTargetGpu::getInstance();
+    if (!m_target.framebuffer || !gpu->isAlive(m_target)) return nullptr;
+    std::vector<uint8_t> pixels = gpu->readPixels(m_target);
     if (pixels.empty()) return nullptr;
     if (!flipImage) {
         size_t row = static_cast<size_t>(m_width) * 4;

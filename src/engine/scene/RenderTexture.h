@@ -1,5 +1,5 @@
 // A texture that nodes can be drawn into: an RGBA8 colour texture on a framebuffer, with
-// an optional combined depth-stencil buffer (GL_DEPTH24_STENCIL8, 35056). Between begin()
+// an optional combined depth-stencil buffer (depth 24, stencil 8; 35056). Between begin()
 // and end(), nodes visited through the renderer draw into it instead of the screen; the
 // drawing itself happens when the renderer renders its queue (at the end of the frame, or
 // at once with Renderer::render()). Inside, world space is the texture's pixels with the
@@ -10,12 +10,12 @@
 // used several times in one frame; each use is drawn in order.
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include <deque>
 
 #include "engine/base/Color.h"
+#include "engine/base/Retained.h"
 #include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/RenderTargetGpu.h"
 #include "engine/renderer/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -26,17 +26,17 @@ class Sprite;
 
 class RenderTexture : public Node {
 public:
-    static constexpr GLenum kDepth24Stencil8 = 0x88F0; // 35056
+    static constexpr unsigned int kDepth24Stencil8 = 0x88F0; // 35056
 
     // depthStencilFormat: 0 for none, or kDepth24Stencil8. Null without a GL context or
     // for a size the GL cannot make.
     static RenderTexture* create(int width, int height,
                                  Texture::PixelFormat format = Texture::PixelFormat::RGBA8888,
-                                 GLenum depthStencilFormat = 0);
+                                 unsigned int depthStencilFormat = 0);
     ~RenderTexture() override;
 
     bool initWithWidthAndHeight(int width, int height, Texture::PixelFormat format,
-                                GLenum depthStencilFormat);
+                                unsigned int depthStencilFormat);
 
     void begin();
     void beginWithClear(float r, float g, float b, float a);
@@ -72,7 +72,7 @@ private:
         Color4F color;
         float depth = 1.0f;
         int stencil = 0;
-        GLuint previousFramebuffer = 0;
+        unsigned int previousFramebuffer = 0;
     };
     Use& takeUse();
     void beginUse(bool clearColor, const Color4F& color, bool clearDepthStencil, float depth, int stencil);
@@ -80,14 +80,12 @@ private:
     void onEnd(Use& use);
     void destroyObjects();
 
+    RenderTarget m_target;
     int m_width = 0;
     int m_height = 0;
-    GLuint m_framebuffer = 0;
-    GLuint m_depthStencil = 0;
-    uint32_t m_generation = 0;
-    Texture* m_texture = nullptr; // retained
-    Sprite* m_sprite = nullptr;   // retained
-    std::deque<Use> m_uses;       // deque: groups already queued never move
+    Retained<Texture> m_texture;
+    Retained<Sprite> m_sprite;
+    std::deque<Use> m_uses; // deque: groups already queued never move
     size_t m_usesTaken = 0;
     uint64_t m_usesRenderCount = 0;
     int m_beginCount = 0;

@@ -163,7 +163,7 @@ void ShapeNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     triangles.indices = m_indices.data();
     triangles.vertexCount = static_cast<unsigned int>(count);
     triangles.indexCount = static_cast<unsigned int>(count);
-    m_command.init(getGlobalZOrder(), GLuint(0), state, m_blend, triangles, transform);
+    m_command.init(getGlobalZOrder(), 0u, state, m_blend, triangles, transform);
     renderer->addCommand(&m_command);
 }
 

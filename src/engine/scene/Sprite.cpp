@@ -9,6 +9,7 @@
 #include "engine/renderer/SpriteFrameCache.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/renderer/VertexTransform.h"
 
 namespace ve {
 
@@ -220,6 +221,7 @@ void Sprite::updateQuad() {
     m_quad.br.position = {x2, y1, 0};
     m_quad.tl.position = {x1, y2, 0};
     m_quad.tr.position = {x2, y2, 0};
+    m_worldQuadDirty = true;
     updateTexCoords();
     updateColor();
 }
@@ -231,6 +233,7 @@ void Sprite::updateTexCoords() {
     if (w <= 0 || h <= 0) return;
     // Texture rows start at the top, so v grows downwards.
     const Rect& r = m_rect;
+    m_worldQuadDirty = true;
     if (m_rectRotated) {
         float left = r.origin.x / w, right = (r.origin.x + r.size.height) / w;
         float top = r.origin.y / h, bottom = (r.origin.y + r.size.width) / h;
@@ -252,71 +255,23 @@ void Sprite::updateTexCoords() {
     m_quad.tr.texCoord = {right, top};
 }
 
-void Sprite::updateColor() {
-    const Color3B& c = getDisplayedColor();
-    uint8_t a = getDisplayedOpacity();
-    Color4B color(c.r, c.g, c.b, a);
-    if (m_opacityModifyRGB) {
-        color.r = static_cast<uint8_t>(c.r * a / 255);
-        color.g = static_cast<uint8_t>(c.g * a / 255);
-        color.b = static_cast<uint8_t>(c.b * a / 255);
-    }
+void Sprite::applyColor(const Color4B& color) {
     m_quad.bl.color = m_quad.br.color = m_quad.tl.color = m_quad.tr.color = color;
+    m_worldQuadDirty = true;
 }
 
-void Sprite::setOpacityModifyRGB(bool modify) {
-    if (modify == m_opacityModifyRGB) return;
-    m_opacityModifyRGB = modify;
-    updateColor();
-}
-
-void Sprite::updateDisplayedColor(const Color3B& parentColor) {
-    Node::updateDisplayedColor(parentColor);
-    updateColor();
-}
-
-void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-    Node::updateDisplayedOpacity(parentOpacity);
-    updateColor();
-}
-
-void Sprite::setColor(const Color3B& color) {
-    Node::setColor(color);
-    updateColor();
-}
-
-void Sprite::setOpacity(uint8_t opacity) {
-    Node::setOpacity(opacity);
-    updateColor();
-}
-
-void Sprite::setProgramState(ProgramState* state) {
-    if (!state) {
-        setProgram(nullptr);
-        return;
-    }
-    m_programState = state;
-}
-
-void Sprite::setProgram(ShaderProgram* program) {
-    ProgramState* state = ProgramState::forProgram(program);
-    // Without a GL context there is no program; the sprite simply draws nothing.
-    if (!state) {
-        m_programState = nullptr;
-        return;
-    }
-    m_programState = state;
-}
-
-ShaderProgram* Sprite::getProgram() const {
-    return m_programState ? m_programState->getProgram() : nullptr;
-}
-
-void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    // The visit flags a model-view that changed; any other matrix is taken as new.
+    if ((flags & FLAGS_TRANSFORM_DIRTY) || &transform != &m_modelViewTransform) m_worldQuadDirty = true;
     if (!renderer || !m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
-    if (!m_programState) setProgram(nullptr);
-    if (!m_programState) return;
-    m_command.init(getGlobalZOrder(), m_texture, m_programState, m_blend, &m_quad, 1, transform);
+    ProgramState* state = drawingProgramState();
+    if (!state) return;
+    if (m_worldQuadDirty) {
+        transformVertices(transform, &m_quad.tl, 4, &m_worldQuad.tl);
+        m_worldQuadDirty = false;
+    }
+    m_command.initInWorldSpace(getGlobalZOrder(), m_texture->getName(), state, m_blend, &m_worldQuad,
+                               1);
     renderer->addCommand(&m_command);
 }
 

@@ -10,20 +10,16 @@
 
 #include <string>
 
-#include "engine/base/BlendFunc.h"
-#include "engine/base/Retained.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Vertex.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/TexturedNode.h"
 
 namespace ve {
 
-class ProgramState;
-class ShaderProgram;
 class SpriteFrame;
 class Texture;
 
-class Sprite : public Node {
+class Sprite : public TexturedNode {
 public:
     static Sprite* create();
     static Sprite* create(const std::string& file);
@@ -50,7 +46,6 @@ public:
     // sprite without a rectangle yet takes the whole texture.
     virtual void setTexture(Texture* texture);
     void setTexture(const std::string& file);
-    Texture* getTexture() const { return m_texture; }
 
     // The part of the texture shown; the content size becomes the rectangle's size.
     virtual void setTextureRect(const Rect& rect);
@@ -72,23 +67,7 @@ public:
     bool isFlippedX() const override { return m_flippedX; }
     bool isFlippedY() const override { return m_flippedY; }
 
-    virtual void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
-    const BlendFunc& getBlendFunc() const { return m_blend; }
-
-    // On: vertex colours are premultiplied by the opacity (right for premultiplied
-    // textures). Follows the texture's alpha kind whenever a texture is set.
-    void setOpacityModifyRGB(bool modify) override;
-    bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
-    void updateDisplayedColor(const Color3B& parentColor) override;
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void setColor(const Color3B& color) override;
-    void setOpacity(uint8_t opacity) override;
-
-    void setProgramState(ProgramState* state);
-    ProgramState* getProgramState() const { return m_programState; }
-    // A new program state for the program (null: back to the standard one).
-    void setProgram(ShaderProgram* program);
-    ShaderProgram* getProgram() const;
+    // Opacity-modifies-colour follows the texture's alpha kind whenever a texture is set.
 
     void setPicture(const std::string& name, bool spriteFrame) override;
 
@@ -101,11 +80,9 @@ protected:
     // Rebuilds the quad's corners, texture coordinates and colours.
     void updateQuad();
     void updateTexCoords();
-    void updateColor();
+    void applyColor(const Color4B& color) override;
     void applyTextureAlphaKind();
 
-    Retained<Texture> m_texture;
-    Retained<ProgramState> m_programState;
     Rect m_rect;
     bool m_rectRotated = false;
     bool m_hasRect = false;
@@ -113,9 +90,10 @@ protected:
     Size m_untrimmedSize;
     bool m_flippedX = false;
     bool m_flippedY = false;
-    bool m_opacityModifyRGB = true;
-    BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     V3F_C4B_T2F_Quad m_quad;
+    // m_quad moved by the model-view, made again when either changes.
+    V3F_C4B_T2F_Quad m_worldQuad;
+    bool m_worldQuadDirty = true;
     QuadCommand m_command;
 };
 

@@ -16,33 +16,26 @@ std::string WJButton::s_defaultClickSoundName;
 namespace {
 
 // The defaults go back to none between tests; registered again when next changed.
-bool g_defaultsResetRegistered = false;
-
-void registerDefaultsReset() {
-    if (g_defaultsResetRegistered) return;
-    g_defaultsResetRegistered = true;
-    ve::onProcessReset([] {
-        WJButton::s_defaultClickAniType = 0;
-        WJButton::s_defaultNormalAniType = 0;
-        WJButton::s_defaultClickSoundName.clear();
-        g_defaultsResetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_defaultsReset([] {
+    WJButton::s_defaultClickAniType = 0;
+    WJButton::s_defaultNormalAniType = 0;
+    WJButton::s_defaultClickSoundName.clear();
+});
 
 } // namespace
 
 void WJButton::setDefaultClickAniType(ClickAniType type) {
-    registerDefaultsReset();
+    g_defaultsReset.arm();
     s_defaultClickAniType = type;
 }
 
 void WJButton::setDefaultNormalAniType(NormalAniType type) {
-    registerDefaultsReset();
+    g_defaultsReset.arm();
     s_defaultNormalAniType = type;
 }
 
 void WJButton::setDefaultClickSoundName(const std::string& name) {
-    registerDefaultsReset();
+    g_defaultsReset.arm();
     s_defaultClickSoundName = name;
 }
 

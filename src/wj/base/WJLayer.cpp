@@ -43,10 +43,6 @@ WJLayer::~WJLayer() {
         ve::Renderer::getInstance()->removeCommand(&m_beforeClipCommand);
         ve::Renderer::getInstance()->removeCommand(&m_afterClipCommand);
     }
-    if (m_protectedNode) {
-        m_protectedNode->detachOwner();
-        m_protectedNode->release();
-    }
 }
 
 WJLayer* WJLayer::create() {
@@ -117,29 +113,11 @@ void WJLayer::visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, uin
         m_beforeClipCommand.init(m_globalZOrder, [this, renderer] { beginClip(renderer); });
         renderer->addCommand(&m_beforeClipCommand);
     }
-    uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    sortAllChildren();
-    ve::RefList<ve::Node> children = m_children;
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        children[i]->visit(renderer, m_modelViewTransform, flags);
-    draw(renderer, m_modelViewTransform, flags);
-    if (m_protectedNode) m_protectedNode->visitFromOwner(renderer, m_modelViewTransform, flags);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, m_modelViewTransform, flags);
+    visitContent(renderer, processParentFlags(parentTransform, parentFlags));
     if (clips) {
         m_afterClipCommand.init(m_globalZOrder, [this, renderer] { endClip(renderer); });
         renderer->addCommand(&m_afterClipCommand);
     }
-}
-
-void WJLayer::collectVisitOrder(std::vector<ve::Node*>& out) {
-    sortAllChildren();
-    size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i)
-        m_children[i]->collectVisitOrder(out);
-    out.push_back(this);
-    if (m_protectedNode) m_protectedNode->collectVisitOrder(out);
-    for (; i < m_children.size(); ++i) m_children[i]->collectVisitOrder(out);
 }
 
 // --- rectangles ---
@@ -215,63 +193,15 @@ WJBase* WJLayer::clone(bool withTouch, bool copyPlainChildren) {
     return copy;
 }
 
-// --- the protected node ---
-
-ve::Node* WJLayer::getProtectedNode() {
-    if (!m_protectedNode) {
-        m_protectedNode = WJProtectedNode::create(this);
-        m_protectedNode->retain();
-        if (m_running) {
-            m_protectedNode->onEnter();
-            if (m_transitionFinished) m_protectedNode->onEnterTransitionFinished();
-        }
-    }
-    return m_protectedNode;
-}
+// --- life cycle ---
 
 void WJLayer::onEnter() {
     doOnEnter();
-    ve::Layer::onEnter();
-    if (m_protectedNode) m_protectedNode->onEnter();
-}
-
-void WJLayer::onEnterTransitionFinished() {
-    ve::Layer::onEnterTransitionFinished();
-    if (m_protectedNode) m_protectedNode->onEnterTransitionFinished();
-}
-
-void WJLayer::onExitTransitionStarted() {
-    ve::Layer::onExitTransitionStarted();
-    if (m_protectedNode) m_protectedNode->onExitTransitionStarted();
+    WJProtectedNodeOwner::onEnter();
 }
 
 void WJLayer::onExit() {
     doOnExit();
-    ve::Layer::onExit();
-    if (m_protectedNode) m_protectedNode->onExit();
+    WJProtectedNodeOwner::onExit();
 }
 
-void WJLayer::cleanup() {
-    ve::Layer::cleanup();
-    if (m_protectedNode) m_protectedNode->cleanup();
-}
-
-void WJLayer::updateDisplayedColor(const ve::Color3B& parentColor) {
-    ve::Layer::updateDisplayedColor(parentColor);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
-}
-
-void WJLayer::updateDisplayedOpacity(uint8_t parentOpacity) {
-    ve::Layer::updateDisplayedOpacity(parentOpacity);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
-}
-
-void WJLayer::setCascadeColorEnabled(bool enabled) {
-    ve::Layer::setCascadeColorEnabled(enabled);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
-}
-
-void WJLayer::setCascadeOpacityEnabled(bool enabled) {
-    ve::Layer::setCascadeOpacityEnabled(enabled);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
-}

@@ -9,10 +9,10 @@
 #include "engine/renderer/GLState.h"
 #include "engine/scene/Layer.h"
 #include "wj/base/WJBase.h"
+#include "wj/base/WJProtectedNodeOwner.h"
 
-class WJProtectedNode;
 
-class WJLayer : public ve::Layer, public WJBase {
+class WJLayer : public WJProtectedNodeOwner<ve::Layer>, public WJBase {
 public:
     static WJLayer* create();
     ~WJLayer() override;
@@ -46,22 +46,10 @@ public:
 
     WJBase* clone(bool withTouch = true, bool copyPlainChildren = true) override;
 
-    // --- the protected node ---
-    ve::Node* getProtectedNode();
-    bool hasProtectedNode() const { return m_protectedNode != nullptr; }
-
-    // --- engine node hooks (the protected node follows each) ---
+    // --- engine node hooks (the touch behaviour first, then WJProtectedNodeOwner) ---
     void visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, uint32_t parentFlags) override;
-    void collectVisitOrder(std::vector<ve::Node*>& out) override;
     void onEnter() override;
-    void onEnterTransitionFinished() override;
-    void onExitTransitionStarted() override;
     void onExit() override;
-    void cleanup() override;
-    void updateDisplayedColor(const ve::Color3B& parentColor) override;
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void setCascadeColorEnabled(bool enabled) override;
-    void setCascadeOpacityEnabled(bool enabled) override;
 
 protected:
     WJLayer();
@@ -78,5 +66,4 @@ protected:
     ve::GLBox m_lastClipBox;
     ve::CustomCommand m_beforeClipCommand;
     ve::CustomCommand m_afterClipCommand;
-    WJProtectedNode* m_protectedNode = nullptr; // retained
 };

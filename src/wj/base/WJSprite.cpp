@@ -25,10 +25,6 @@ WJSprite::WJSprite() : WJBase(this) {
 }
 
 WJSprite::~WJSprite() {
-    if (m_protectedNode) {
-        m_protectedNode->detachOwner();
-        m_protectedNode->release();
-    }
 }
 
 // --- creation ---
@@ -241,86 +237,14 @@ WJBase* WJSprite::clone(bool withTouch, bool copyPlainChildren) {
     return copy;
 }
 
-// --- the protected node ---
-
-ve::Node* WJSprite::getProtectedNode() {
-    if (!m_protectedNode) {
-        m_protectedNode = WJProtectedNode::create(this);
-        m_protectedNode->retain();
-        if (m_running) {
-            m_protectedNode->onEnter();
-            if (m_transitionFinished) m_protectedNode->onEnterTransitionFinished();
-        }
-    }
-    return m_protectedNode;
-}
-
-void WJSprite::visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, uint32_t parentFlags) {
-    if (!m_visible) return;
-    uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    sortAllChildren();
-    ve::RefList<ve::Node> children = m_children;
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        children[i]->visit(renderer, m_modelViewTransform, flags);
-    draw(renderer, m_modelViewTransform, flags);
-    if (m_protectedNode) m_protectedNode->visitFromOwner(renderer, m_modelViewTransform, flags);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, m_modelViewTransform, flags);
-}
-
-void WJSprite::collectVisitOrder(std::vector<ve::Node*>& out) {
-    sortAllChildren();
-    size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i)
-        m_children[i]->collectVisitOrder(out);
-    out.push_back(this);
-    if (m_protectedNode) m_protectedNode->collectVisitOrder(out);
-    for (; i < m_children.size(); ++i) m_children[i]->collectVisitOrder(out);
-}
+// --- life cycle ---
 
 void WJSprite::onEnter() {
     doOnEnter();
-    ve::Sprite::onEnter();
-    if (m_protectedNode) m_protectedNode->onEnter();
-}
-
-void WJSprite::onEnterTransitionFinished() {
-    ve::Sprite::onEnterTransitionFinished();
-    if (m_protectedNode) m_protectedNode->onEnterTransitionFinished();
-}
-
-void WJSprite::onExitTransitionStarted() {
-    ve::Sprite::onExitTransitionStarted();
-    if (m_protectedNode) m_protectedNode->onExitTransitionStarted();
+    WJProtectedNodeOwner::onEnter();
 }
 
 void WJSprite::onExit() {
     doOnExit();
-    ve::Sprite::onExit();
-    if (m_protectedNode) m_protectedNode->onExit();
-}
-
-void WJSprite::cleanup() {
-    ve::Sprite::cleanup();
-    if (m_protectedNode) m_protectedNode->cleanup();
-}
-
-void WJSprite::updateDisplayedColor(const ve::Color3B& parentColor) {
-    ve::Sprite::updateDisplayedColor(parentColor);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
-}
-
-void WJSprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-    ve::Sprite::updateDisplayedOpacity(parentOpacity);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
-}
-
-void WJSprite::setCascadeColorEnabled(bool enabled) {
-    ve::Sprite::setCascadeColorEnabled(enabled);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
-}
-
-void WJSprite::setCascadeOpacityEnabled(bool enabled) {
-    ve::Sprite::setCascadeOpacityEnabled(enabled);
-    if (m_protectedNode) m_protectedNode->followOwner(this);
+    WJProtectedNodeOwner::onExit();
 }

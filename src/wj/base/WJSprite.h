@@ -10,15 +10,15 @@
 #include "engine/io/Image.h"
 #include "engine/scene/Sprite.h"
 #include "wj/base/WJBase.h"
+#include "wj/base/WJProtectedNodeOwner.h"
 
 namespace ve {
 class SpriteFrame;
 class Texture;
 } // namespace ve
 
-class WJProtectedNode;
 
-class WJSprite : public ve::Sprite, public WJBase {
+class WJSprite : public WJProtectedNodeOwner<ve::Sprite>, public WJBase {
 public:
     // The picture shown until the real one is loaded.
     static const char* const kLazyPicture;
@@ -64,22 +64,9 @@ public:
     bool isFramePicture() const { return m_framePicture; }
     void setFramePicture(bool on) { m_framePicture = on; }
 
-    // --- the protected node ---
-    ve::Node* getProtectedNode();
-    bool hasProtectedNode() const { return m_protectedNode != nullptr; }
-
-    // --- engine node hooks (the protected node follows each) ---
-    void visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, uint32_t parentFlags) override;
-    void collectVisitOrder(std::vector<ve::Node*>& out) override;
+    // --- engine node hooks (the touch behaviour first, then WJProtectedNodeOwner) ---
     void onEnter() override;
-    void onEnterTransitionFinished() override;
-    void onExitTransitionStarted() override;
     void onExit() override;
-    void cleanup() override;
-    void updateDisplayedColor(const ve::Color3B& parentColor) override;
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void setCascadeColorEnabled(bool enabled) override;
-    void setCascadeOpacityEnabled(bool enabled) override;
 
 protected:
     WJSprite();
@@ -99,7 +86,6 @@ protected:
     std::string m_spriteFileName;
     bool m_spriteLoaded = true;
     bool m_framePicture = false;
-    WJProtectedNode* m_protectedNode = nullptr; // retained
 };
 
 template <typename Fn> bool WJSprite::withAlphaSwitch(bool premultipliedAlpha, Fn fn) {

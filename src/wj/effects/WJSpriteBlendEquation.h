@@ -13,6 +13,7 @@ public:
     enum BlendMode { kAdd = 0, kSubtract = 1, kReverseSubtract = 2 };
 
     static WJSpriteBlendEquation* create(const std::string& file);
+    static WJSpriteBlendEquation* createWithTexture(ve::Texture* texture);
 
     void setBlendGlFuncAdd() { m_blendMode = kAdd; }
     void setBlendGlFuncSubtract() { m_blendMode = kSubtract; }

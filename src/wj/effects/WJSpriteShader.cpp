@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/ShaderProgram.h"

@@ -12,11 +12,11 @@ namespace {
 // truncation allows for that representation error before cutting.
 constexpr double kDecimalSlack = 1e-7;
 
-uint8_t lowByte(int value) {
+} // namespace
+
+uint8_t jsonByte(int value) {
     return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xFFu);
 }
-
-} // namespace
 
 const WJJsonValue* Json_getItemAt(const WJJsonValue* node, int index) {
     return json::itemAt(node, index);
@@ -69,8 +69,8 @@ ve::Vec2 parseJsonAnchorPoint(const WJJsonValue* object) {
 
 ve::Color3B parseJsonColor(const WJJsonValue* object) {
     if (!object) return ve::Color3B::WHITE;
-    return ve::Color3B(lowByte(json::getInt(object, "R", 255)), lowByte(json::getInt(object, "G", 255)),
-                       lowByte(json::getInt(object, "B", 255)));
+    return ve::Color3B(jsonByte(json::getInt(object, "R", 255)), jsonByte(json::getInt(object, "G", 255)),
+                       jsonByte(json::getInt(object, "B", 255)));
 }
 
 std::string parseJsonFilePath(const WJJsonValue* object) {

@@ -4,6 +4,7 @@
 // shared JSON rules of the engine). The preloader and the timeline reader use them too.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/BlendFunc.h"
@@ -24,6 +25,9 @@ float roundJsonFloat2(double value);
 // A font size: the number rounded toward zero and kept within 1..1024, so that no size a
 // file holds can overflow the font code; `fallback` when the key is absent or no number.
 int Json_getFontSize(const WJJsonValue* object, const char* key, int fallback);
+
+// A colour channel or an opacity as files write them: an integer whose low 8 bits count.
+uint8_t jsonByte(int value);
 
 // "X", "Y" (round2, default 0); (0, 0) when the object is missing.
 ve::Vec2 parseJsonPosition(const WJJsonValue* object);

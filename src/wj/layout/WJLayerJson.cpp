@@ -150,8 +150,19 @@ WJActionTimeline* WJLayerJson::getActionTimeline() const {
     return nullptr;
 }
 
+bool WJLayerJson::initFromJsonFile(const std::string& path) {
+    bool cached = false;
+    std::unique_ptr<ve::json::Document> document = readJsonFromFile(path, cached);
+    if (!document) return false;
+    bool ok = initFromJson(document.get(), path);
+    disposeJson(document, cached);
+    return ok;
+}
+
 bool WJLayerJson::initFromJson(const WJJsonValue*, const std::string& path) {
+    if (!WJLayer::init()) return false;
     m_jsonFileName = path;
+    m_depth = 0;
     removeAllChildrenWithCleanup(true);
     clearSubNodes();
     return true;

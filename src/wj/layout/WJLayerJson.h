@@ -79,8 +79,11 @@ public:
     virtual float getAnimationDuration(const std::string& name) = 0;
     virtual WJActionTimeline* getActionTimeline() const;
 
-    // Stores the path, removes every child with clean-up and empties the registry.
+    // Starts the layer over: stores the path, removes every child with clean-up and empties
+    // the registry. Each schema's reader builds the tree after it.
     virtual bool initFromJson(const WJJsonValue* document, const std::string& path);
+    // Reads, parses and builds; false (logged) when the file cannot be read.
+    bool initFromJsonFile(const std::string& path);
     const std::string& getJsonFileName() const { return m_jsonFileName; }
 
     // --- registry ---
@@ -131,7 +134,11 @@ protected:
     // saved position).
     static void alignVerticalList(ve::Node* list);
 
+    // Deeper node trees are cut (a hostile file must not exhaust the stack).
+    static constexpr int kMaxNodeDepth = 128;
+
     std::string m_jsonFileName;
+    int m_depth = 0; // node nesting while reading
     std::vector<std::string> m_subKeys;
     std::vector<ve::Node*> m_subNodes; // retained; may hold null (setSubNode)
 };

@@ -17,8 +17,6 @@ namespace json = ve::json;
 namespace {
 
 constexpr const char* kTag = "WJLayerJson1x";
-// Deeper widget trees are cut (a hostile file must not exhaust the stack).
-constexpr int kMaxNodeDepth = 128;
 
 struct KindName {
     const char* classname;
@@ -31,13 +29,9 @@ const KindName kKinds[] = {
     {"ScrollView", JsonNodeScrollView}, {"ListView", JsonNodeListView},    {"PageView", JsonNodePageView},
 };
 
-uint8_t lowByte(int value) {
-    return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xFFu);
-}
-
 ve::Color3B optionsColor(const WJJsonValue* options, const char* r, const char* g, const char* b) {
-    return ve::Color3B(lowByte(json::getInt(options, r, 255)), lowByte(json::getInt(options, g, 255)),
-                       lowByte(json::getInt(options, b, 255)));
+    return ve::Color3B(jsonByte(json::getInt(options, r, 255)), jsonByte(json::getInt(options, g, 255)),
+                       jsonByte(json::getInt(options, b, 255)));
 }
 
 ve::Size optionsSize(const WJJsonValue* options) {
@@ -67,21 +61,10 @@ WJLayerJson1x* WJLayerJson1x::create(const std::string& path) {
 
 WJLayerJson1x::~WJLayerJson1x() = default;
 
-bool WJLayerJson1x::initFromJsonFile(const std::string& path) {
-    bool cached = false;
-    std::unique_ptr<ve::json::Document> document = readJsonFromFile(path, cached);
-    if (!document) return false;
-    bool ok = initFromJson(document.get(), path);
-    disposeJson(document, cached);
-    return ok;
-}
-
 bool WJLayerJson1x::initFromJson(const WJJsonValue* document, const std::string& path) {
-    if (!WJLayer::init()) return false;
     if (!WJLayerJson::initFromJson(document, path)) return false;
     m_animations.clear();
     loadSpriteSheets(document, path);
-    m_depth = 0;
     if (const WJJsonValue* root = json::member(document, "widgetTree")) readJsonNode(root, this);
     readAllJsonAnimation(json::member(document, "animation"));
     return true;
@@ -276,7 +259,7 @@ ve::Node* WJLayerJson1x::readImageViewOrButton(const WJJsonValue* options, ve::N
         }
     }
     sprite->setColor(optionsColor(options, "colorR", "colorG", "colorB"));
-    sprite->setOpacity(lowByte(json::getInt(options, "opacity", 255)));
+    sprite->setOpacity(jsonByte(json::getInt(options, "opacity", 255)));
     sprite->setFlippedX(json::getBool(options, "flipX", false));
     sprite->setFlippedY(json::getBool(options, "flipY", false));
     if (!json::getBool(options, "ignoreSize", true)) sprite->setContentSize(optionsSize(options));
@@ -312,7 +295,7 @@ void WJLayerJson1x::readLabel(const WJJsonValue* options, ve::Node* node) {
         label->setDimensions(static_cast<float>(areaWidth), static_cast<float>(areaHeight));
     ve::Color3B color = optionsColor(options, "colorR", "colorG", "colorB");
     label->setTextColor(ve::Color4B(color.r, color.g, color.b, 255));
-    label->setOpacity(lowByte(json::getInt(options, "opacity", 255)));
+    label->setOpacity(jsonByte(json::getInt(options, "opacity", 255)));
     config.fontSize = Json_getFontSize(options, "fontSize", 20);
     config.fontFilePath = json::getString(options, "fontName", "");
     label->setHorizontalAlignment(static_cast<ve::TextHAlign>(alignment(options, "hAlignment")));
@@ -352,7 +335,7 @@ void WJLayerJson1x::readBMFont(const WJJsonValue* options, ve::Node* node) {
     auto* label = dynamic_cast<ve::Label*>(node);
     if (!label) return;
     label->setColor(optionsColor(options, "colorR", "colorG", "colorB"));
-    label->setOpacity(lowByte(json::getInt(options, "opacity", 255)));
+    label->setOpacity(jsonByte(json::getInt(options, "opacity", 255)));
     if (const char* font = getJsonOptionsPath(options, "fileNameData")) {
         if (!label->setBitmapFontFile(font, ve::Vec2(0, 0)))
             VE_LOGW(kTag, "%s: bitmap font \"%s\" could not be loaded", m_jsonFileName.c_str(), font);

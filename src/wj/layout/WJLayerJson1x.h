@@ -23,8 +23,6 @@ public:
     ~WJLayerJson1x() override;
 
     bool initFromJson(const WJJsonValue* document, const std::string& path) override;
-    // Reads, parses and builds; false (logged) when the file cannot be read.
-    virtual bool initFromJsonFile(const std::string& path);
 
     ve::Node* createJsonNodeByType(const std::string& name, int type, const std::string& file1,
                                    const std::string& file2, bool horizontal) override;
@@ -77,5 +75,4 @@ private:
 
     bool m_spriteSheetMode = false;
     std::map<std::string, std::unique_ptr<WJJsonAnimation>> m_animations; // in name order
-    int m_depth = 0;                                                      // widget nesting while reading
 };

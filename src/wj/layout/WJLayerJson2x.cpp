@@ -24,8 +24,6 @@ namespace json = ve::json;
 namespace {
 
 constexpr const char* kTag = "WJLayerJson2x";
-// Deeper node trees are cut (a hostile file must not exhaust the stack).
-constexpr int kMaxNodeDepth = 128;
 
 struct KindName {
     const char* ctype;
@@ -51,12 +49,8 @@ const KindName kKinds[] = {
     {"GameMapObjectData", JsonNodeTiledMap},
 };
 
-uint8_t lowByte(int value) {
-    return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xFFu);
-}
-
 ve::Color4B withAlpha(const ve::Color3B& color, int alpha) {
-    return ve::Color4B(color.r, color.g, color.b, lowByte(alpha));
+    return ve::Color4B(color.r, color.g, color.b, jsonByte(alpha));
 }
 
 std::string filePath(const WJJsonValue* object, const char* key) {
@@ -97,22 +91,11 @@ WJLayerJson2x* WJLayerJson2x::create(const std::string& path) {
     return ve::created(layout, layout->initFromJsonFile(path));
 }
 
-bool WJLayerJson2x::initFromJsonFile(const std::string& path) {
-    bool cached = false;
-    std::unique_ptr<ve::json::Document> document = readJsonFromFile(path, cached);
-    if (!document) return false;
-    bool ok = initFromJson(document.get(), path);
-    disposeJson(document, cached);
-    return ok;
-}
-
 bool WJLayerJson2x::initFromJson(const WJJsonValue* document, const std::string& path) {
-    if (!WJLayer::init()) return false;
     if (!WJLayerJson::initFromJson(document, path)) return false;
     setActionTimeline(nullptr);
 
     const WJJsonValue* content = json::member(json::member(document, "Content"), "Content");
-    m_depth = 0;
     if (const WJJsonValue* root = json::member(content, "ObjectData")) readJsonNode(root, this);
 
     readActionTimeline(content);
@@ -248,7 +231,7 @@ void WJLayerJson2x::readJsonNodeOptionsGeneral(const WJJsonValue* object, ve::No
 
     if (kind != JsonNodeLabel) node->setColor(parseJsonColor(json::member(object, "CColor")));
     node->setVisible(json::getBool(object, "VisibleForFrame", true));
-    node->setOpacity(lowByte(json::getInt(object, "Alpha", 255)));
+    node->setOpacity(jsonByte(json::getInt(object, "Alpha", 255)));
 
     int actionTag = json::getInt(object, "ActionTag", 0);
     WJBase* base = WJBase::convertToWJBase(node);

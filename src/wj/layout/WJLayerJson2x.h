@@ -25,8 +25,6 @@ public:
     ~WJLayerJson2x() override;
 
     bool initFromJson(const WJJsonValue* document, const std::string& path) override;
-    // Reads, parses and builds; false (logged) when the file cannot be read.
-    virtual bool initFromJsonFile(const std::string& path);
 
     ve::Node* createJsonNodeByType(const std::string& name, int type, const std::string& file1,
                                    const std::string& file2, bool horizontal) override;
@@ -84,5 +82,4 @@ private:
     void readActionTimeline(const WJJsonValue* contentObject);
 
     ve::Retained<WJActionTimeline> m_actionTimeline;
-    int m_depth = 0;                              // node nesting while reading
 };

@@ -36,13 +36,7 @@ WJCanvas* WJCanvas::create(int width, int height) {
     return ve::created(canvas, canvas->initWithSize(width, height));
 }
 
-WJCanvas::~WJCanvas() {
-    releaseAndClear(m_mainRender);
-    releaseAndClear(m_tempRender);
-    releaseAndClear(m_penRenders[0]);
-    releaseAndClear(m_penRenders[1]);
-    releaseAndClear(m_pen);
-}
+WJCanvas::~WJCanvas() = default;
 
 ve::RenderTexture* WJCanvas::makeRender(int zOrder, bool visible) {
     ve::RenderTexture* render = ve::RenderTexture::create(m_width, m_height);
@@ -51,7 +45,6 @@ ve::RenderTexture* WJCanvas::makeRender(int zOrder, bool visible) {
     render->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
     render->setPosition(m_width * 0.5f, m_height * 0.5f);
     render->setVisible(visible);
-    render->retain();
     addChild(render, zOrder);
     return render;
 }
@@ -86,32 +79,22 @@ void WJCanvas::setCanvasSize(int width, int height) {
     drawInto(fresh, picture);
     picture->setPosition(where);
     removeChild(old, true);
-    old->release();
     m_mainRender = fresh;
-    if (m_tempRender) {
-        removeChild(m_tempRender, true);
-        releaseAndClear(m_tempRender);
-    }
+    if (m_tempRender) removeChild(m_tempRender, true);
     m_tempRender = makeRender(kTempZ, false);
-    for (int i = 0; i < 2; ++i)
-        if (m_penRenders[i]) {
-            removeChild(m_penRenders[i], true);
-            releaseAndClear(m_penRenders[i]);
-        }
+    for (auto& render : m_penRenders) {
+        if (render) removeChild(render, true);
+        render.reset();
+    }
     setContentSize(getCanvasSize());
     m_touchRect = ve::Rect(0, 0, float(width), float(height));
 }
 
 void WJCanvas::setPen(WJPen* pen) {
     if (pen == m_pen) return;
-    if (m_pen) {
-        removeChild(m_pen, true);
-        releaseAndClear(m_pen);
-    }
-    if (!pen) return;
-    pen->retain();
+    if (m_pen) removeChild(m_pen, true);
     m_pen = pen;
-    addChild(pen, kPenZ);
+    if (pen) addChild(pen, kPenZ);
 }
 
 // --- passes ---
@@ -128,7 +111,7 @@ void WJCanvas::renderQueue() {
     if (ve::Renderer::hasInstance() && !ve::Renderer::getInstance()->isRendering())
         ve::Renderer::getInstance()->render();
     if (m_pen) m_pen->resetBatchIndex();
-    if (auto* twin = dynamic_cast<WJPenDouble*>(m_pen)) twin->getInnerPen()->resetBatchIndex();
+    if (auto* twin = dynamic_cast<WJPenDouble*>(m_pen.get())) twin->getInnerPen()->resetBatchIndex();
 }
 
 void WJCanvas::beginDraw() {
@@ -220,7 +203,7 @@ void WJCanvas::clearWithRandomColor() {
 void WJCanvas::beginContinuousLine(bool fromTouch) {
     if (!m_pen) return;
     m_strokeFromTouch = fromTouch;
-    auto* twin = dynamic_cast<WJPenDouble*>(m_pen);
+    auto* twin = dynamic_cast<WJPenDouble*>(m_pen.get());
     if (twin) {
         for (int i = 0; i < 2; ++i) {
             if (!m_penRenders[i]) m_penRenders[i] = makeRender(kPenRenderZ[i], false);
@@ -267,7 +250,7 @@ void WJCanvas::endContinuousLine(bool fromTouch) {
         if (!(fromTouch && m_discard)) drawInto(m_mainRender, m_tempRender->getSprite());
         m_tempRender->setVisible(false);
     }
-    if (auto* twin = dynamic_cast<WJPenDouble*>(m_pen)) twin->setPenRender(nullptr, nullptr);
+    if (auto* twin = dynamic_cast<WJPenDouble*>(m_pen.get())) twin->setPenRender(nullptr, nullptr);
     renderQueue();
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/RefList.h"
+#include "engine/base/Retained.h"
 #include "engine/io/Image.h"
 #include "wj/base/WJLayer.h"
 
@@ -131,12 +132,13 @@ protected:
 
     int m_width = 0;
     int m_height = 0;
-    ve::RenderTexture* m_mainRender = nullptr; // children; the canvas keeps them too
-    ve::RenderTexture* m_tempRender = nullptr;
-    ve::RenderTexture* m_penRenders[2] = {nullptr, nullptr};
-    ve::RenderTexture* m_passTarget = nullptr;
+    // Children, kept by the canvas too.
+    ve::Retained<ve::RenderTexture> m_mainRender;
+    ve::Retained<ve::RenderTexture> m_tempRender;
+    ve::Retained<ve::RenderTexture> m_penRenders[2];
+    ve::Retained<WJPen> m_pen;
+    ve::RenderTexture* m_passTarget = nullptr; // one of the renders above, during a pass
     int m_passDepth = 0;
-    WJPen* m_pen = nullptr;
     bool m_strokeFromTouch = false;
 
     ve::Rect m_touchRect;

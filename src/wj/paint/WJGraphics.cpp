@@ -103,7 +103,9 @@ void WJGraphics::fillColor(ve::Image* image, const ve::Vec2& seed, const ve::Col
         const uint8_t* p = pixelAt(image, x, y);
         return p && !sameColor(p, fill) && !ccc4BEqual(colorOf(p), boundaries, tolerance);
     };
-    int seedX = static_cast<int>(std::floor(seed.x)), seedY = static_cast<int>(std::floor(seed.y));
+    float column = std::floor(seed.x), row = std::floor(seed.y);
+    if (!(column >= 0 && column < width && row >= 0 && row < height)) return;
+    int seedX = static_cast<int>(column), seedY = static_cast<int>(row);
     if (!fillable(seedX, seedY)) return;
 
     std::vector<std::pair<int, int>> stack;

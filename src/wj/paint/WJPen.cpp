@@ -9,8 +9,8 @@
 
 namespace {
 
-const ve::BlendFunc kPaintBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-const ve::BlendFunc kEraserBlend{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
+const ve::BlendFunc kPaintBlend{ve::BlendFactor::ONE, ve::BlendFactor::ONE_MINUS_SRC_ALPHA};
+const ve::BlendFunc kEraserBlend{ve::BlendFactor::ZERO, ve::BlendFactor::ONE_MINUS_SRC_ALPHA};
 // Where the path is before the first line of a pass.
 const ve::Vec2 kNoPoint(-99999.0f, -99999.0f);
 
@@ -30,9 +30,7 @@ WJPen* WJPen::create(const std::string& file) {
     return ve::created(pen, pen->initWithFile(file));
 }
 
-WJPen::~WJPen() {
-    releaseAndClear(m_continuousRender);
-}
+WJPen::~WJPen() = default;
 
 bool WJPen::initWithFile(const std::string& file) {
     if (!ve::Node::init()) return false;
@@ -191,7 +189,7 @@ void WJPen::setRandomPenRotate(bool on, float range) {
 // --- drawing passes ---
 
 void WJPen::setDrawContinuousLineRender(ve::RenderTexture* render) {
-    setRetained(m_continuousRender, render);
+    m_continuousRender = render;
 }
 
 void WJPen::beginDraw() {

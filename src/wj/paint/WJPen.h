@@ -17,12 +17,10 @@
 #include "engine/base/BlendFunc.h"
 #include "engine/base/Color.h"
 #include "engine/base/RefList.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "wj/paint/WJPenSprite.h"
-
-namespace ve {
-class RenderTexture;
-}
 
 class WJPen : public ve::Node {
 public:
@@ -126,7 +124,7 @@ protected:
     float m_drawStep = 1.0f;
     bool m_continuousLine = false;
     bool m_pendingRotatedStamp = false;
-    ve::RenderTexture* m_continuousRender = nullptr; // retained
+    ve::Retained<ve::RenderTexture> m_continuousRender;
 
     std::vector<ve::Color3B> m_palette;
     bool m_randomColorPerPoint = false;

@@ -8,15 +8,12 @@ WJPenDouble* WJPenDouble::create(const std::string& outerFile, uint8_t outerOpac
         pen->setPenOpacity(outerOpacity);
         pen->m_inner = inner;
         pen->m_innerFile = innerFile;
-        inner->retain();
         pen->addChild(inner, 1);
     }
     return ve::created(pen, inner != nullptr);
 }
 
-WJPenDouble::~WJPenDouble() {
-    releaseAndClear(m_inner);
-}
+WJPenDouble::~WJPenDouble() = default;
 
 void WJPenDouble::setPenRender(ve::RenderTexture* outerRender, ve::RenderTexture* innerRender) {
     setDrawContinuousLineRender(outerRender);

@@ -30,6 +30,6 @@ public:
 protected:
     WJPenDouble() = default;
 
-    WJPen* m_inner = nullptr; // retained (also a child)
+    ve::Retained<WJPen> m_inner; // also a child
     std::string m_innerFile;
 };

@@ -40,36 +40,36 @@ std::vector<ve::Vec2> GLESDebugDraw::circlePoints(const b2Vec2& center, float ra
 void GLESDebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
     if (points.empty()) return;
-    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()), colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
     if (points.empty()) return;
     unsigned count = unsigned(points.size());
-    renderer()->drawUniformColor(GL_TRIANGLE_FAN, points.data(), count,
+    renderer()->drawUniformColor(ve::Primitive::TriangleFan, points.data(), count,
                                  ve::Color4F(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 0.5f));
-    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), count, colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), count, colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawFlatPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
     if (points.empty()) return;
-    renderer()->drawUniformColor(GL_TRIANGLE_FAN, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::TriangleFan, points.data(), unsigned(points.size()), colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
     std::vector<ve::Vec2> points = circlePoints(center, radius);
-    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()), colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
                                     const b2Color& color) {
     std::vector<ve::Vec2> points = circlePoints(center, radius);
     unsigned count = unsigned(points.size());
-    renderer()->drawUniformColor(GL_TRIANGLE_FAN, points.data(), count,
+    renderer()->drawUniformColor(ve::Primitive::TriangleFan, points.data(), count,
                                  ve::Color4F(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 0.5f));
-    renderer()->drawUniformColor(GL_LINE_LOOP, points.data(), count, colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), count, colorOf(color, 1));
     // The radius along the body's x axis shows how it turns.
     b2Vec2 rim = center + radius * axis;
     DrawSegment(center, rim, color);
@@ -77,7 +77,7 @@ void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2
 
 void GLESDebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
     ve::Vec2 points[2] = {ve::Vec2(p1.x * m_ratio, p1.y * m_ratio), ve::Vec2(p2.x * m_ratio, p2.y * m_ratio)};
-    renderer()->drawUniformColor(GL_LINES, points, 2, colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::Lines, points, 2, colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawTransform(const b2Transform& xf) {
@@ -88,7 +88,7 @@ void GLESDebugDraw::DrawTransform(const b2Transform& xf) {
 
 void GLESDebugDraw::DrawPoint(const b2Vec2& p, float size, const b2Color& color) {
     ve::Vec2 point(p.x * m_ratio, p.y * m_ratio);
-    renderer()->drawUniformColor(GL_POINTS, &point, 1, colorOf(color, 1), size);
+    renderer()->drawUniformColor(ve::Primitive::Points, &point, 1, colorOf(color, 1), size);
 }
 
 void GLESDebugDraw::DrawAABB(const b2AABB& box, const b2Color& color) {
@@ -104,8 +104,15 @@ void GLESDebugDraw::DrawParticles(const b2Vec2* centers, float radius, const b2C
     pointColors.reserve(points.size());
     for (int32 i = 0; i < count; ++i)
         pointColors.push_back(colors ? colorOf(colors[i], 0.35f) : ve::Color4F(0.1f, 0.2f, 0.3f, 0.35f));
-    renderer()->drawVertexColors(GL_POINTS, points.data(), pointColors.data(), unsigned(points.size()),
-                                 radius * m_ratio * 8.0f, ve::BlendFunc{GL_SRC_ALPHA, GL_ONE});
+    renderer()->drawVertexColors(ve::Primitive::Points, points.data(), pointColors.data(), unsigned(points.size()),
+                                 radius * m_ratio * 8.0f, ve::BlendFunc{ve::BlendFactor::SRC_ALPHA, ve::BlendFactor::ONE});
+}
+
+void GLESDebugDraw::setParticles(const std::vector<b2Vec2>& centres, float radius,
+                                 const std::vector<b2Color>& colours) {
+    m_particles = centres;
+    m_particleRadius = radius;
+    m_particleColours = colours;
 }
 
 void GLESDebugDraw::draw(b2World* world, float globalZOrder, ve::Renderer* renderer,
@@ -121,5 +128,9 @@ void GLESDebugDraw::onDebugDraw(b2World* world, const ve::Mat4& transform) {
     r->loadMatrix(ve::MatrixStack::ModelView, transform);
     world->SetDebugDraw(this);
     world->DebugDraw();
+    if (!m_particles.empty())
+        DrawParticles(m_particles.data(), m_particleRadius,
+                      m_particleColours.size() == m_particles.size() ? m_particleColours.data() : nullptr,
+                      int32(m_particles.size()));
     r->popMatrix(ve::MatrixStack::ModelView);
 }

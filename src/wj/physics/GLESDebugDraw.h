@@ -36,6 +36,11 @@ public:
     // without colours in (0.1, 0.2, 0.3).
     void DrawParticles(const b2Vec2* centers, float radius, const b2Color* colors, int32 count);
 
+    // Particles drawn after the world on every debug draw (Box2D 2.4 has none of its own);
+    // no colours for the default colour.
+    void setParticles(const std::vector<b2Vec2>& centres, float radius,
+                      const std::vector<b2Color>& colours = {});
+
     // Queues the debug drawing of the world.
     void draw(b2World* world, float globalZOrder, ve::Renderer* renderer, const ve::Mat4& transform);
     void onDebugDraw(b2World* world, const ve::Mat4& transform);
@@ -48,4 +53,7 @@ private:
 
     float m_ratio;
     ve::CustomCommand m_command;
+    std::vector<b2Vec2> m_particles;
+    std::vector<b2Color> m_particleColours;
+    float m_particleRadius = 0.0f;
 };

@@ -66,6 +66,10 @@ const char* polygonFault(const std::vector<b2Vec2>& points) {
         if (sign == 0.0f) sign = turn;
         if ((turn > 0) != (sign > 0)) return "not convex";
     }
+    // Box2D divides by the area for the centroid and the mass.
+    float area = 0.0f;
+    for (size_t i = 0; i < n; ++i) area += cross(points[0], points[i], points[(i + 1) % n]);
+    if (!std::isfinite(area) || std::fabs(area) * 0.5f <= 10.0f * b2_epsilon) return "no area";
     return nullptr;
 }
 

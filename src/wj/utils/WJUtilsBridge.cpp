@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/host/HostActions.h"
 #include "engine/host/HostChannel.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Director.h"
@@ -23,63 +24,9 @@
 
 namespace {
 
-const char* kTag = "WJUtils";
+using ve::HostAction;
 
-enum Action {
-    kOpenURL = 1,
-    kSendEMail = 2,
-    kShowMessageYesNo = 3,
-    kShowMessage = 7,
-    kSharePhoto = 8,
-    kShowAds = 12,
-    kHideAds = 13,
-    kStopApp = 16,
-    kShowMoreGameButton = 19,
-    kHideMoreGameButton = 20,
-    kUpdateMoreGameData = 21,
-    kCheckRatingOnStartup = 22,
-    kPromptForRating = 23,
-    kSetMoreGameFolder = 24,
-    kShowMoreGameDialog = 25,
-    kShowMessage3Button = 27,
-    kShowAwardDialog = 29,
-    kShowCamera = 30,
-    kShowChartboost = 31,
-    kBackPressed = 32,
-    kIsAdsVisible = 36,
-    kPrepareAdsFullScreen = 41,
-    kShowAdsFullScreen = 42,
-    kAnalyticsEvent = 43,
-    kTalkingStartRecord = 45,
-    kTalkingStopRecord = 46,
-    kTalkingStartPlayLast = 47,
-    kTalkingStopPlaying = 48,
-    kClearLocalNotifications = 49,
-    kAddLocalNotification = 50,
-    kHostEvent = 56,
-    kIsAdsReallyVisible = 57,
-    kShowForParentDialog = 63,
-    kIsNetworkAvailable = 64,
-    kMoreGameShown = 68,
-    kMoreGameClosed = 69,
-    kMoreGameSelected = 70,
-    kHostViewClosed = 76,
-    kPlatformStoreName = 78,
-    kIsMoreGameEnabled = 79,
-    kMoreGameClickCallback = 83,
-    kRateClickCallback = 86,
-    kMoreGameEventCallback = 89,
-    kPlayVideo = 90,
-    kOfferwallEvent = 91,
-    kShowOfferwall = 92,
-    kIsOfferwallReady = 93,
-    kHostViewStarted = 94,
-    kHostViewClosed2 = 95,
-    kOfferwallRewardOnStartup = 96,
-    kChartboostParentControl = 97,
-    kAdsSize = 102,
-    kIsWifiNetworkAvailable = 104,
-};
+const char* kTag = "WJUtils";
 
 const int kMemoryPressure = 15;
 
@@ -91,7 +38,6 @@ struct PendingAnswer {
 };
 
 struct BridgeState {
-    bool resetRegistered = false;
     bool listening = false;
     int callbackAction = 0; // action of the last answer that reached the bridge
     std::vector<PendingAnswer> pending;
@@ -109,20 +55,16 @@ void freeCallbackData() {
     WJUtils::s_callbackData = nullptr;
 }
 
-void registerReset() {
-    if (g_bridge.resetRegistered) return;
-    g_bridge.resetRegistered = true;
-    ve::onProcessReset([] {
-        WJUtils::s_started = false;
-        WJUtils::s_actionCallback = nullptr;
-        WJUtils::s_lastActionCallbackType = 0;
-        WJUtils::s_callbackResult = 0;
-        freeCallbackData();
-        WJUtils::s_adsDisabled = false;
-        WJUtils::s_adsLastPosY = 0;
-        g_bridge = BridgeState();
-    });
-}
+ve::ProcessResetOnce g_reset([] {
+    WJUtils::s_started = false;
+    WJUtils::s_actionCallback = nullptr;
+    WJUtils::s_lastActionCallbackType = 0;
+    WJUtils::s_callbackResult = 0;
+    freeCallbackData();
+    WJUtils::s_adsDisabled = false;
+    WJUtils::s_adsLastPosY = 0;
+    g_bridge = BridgeState();
+});
 
 std::string orEmpty(const char* text) {
     return text ? text : "";
@@ -241,7 +183,7 @@ int WJUtils::s_adsLastPosY = 0;
 // ------------------------------------------------------------------------------------------
 
 void WJUtils::listenToHost() {
-    registerReset();
+    g_reset.arm();
     if (g_bridge.listening) return;
     g_bridge.listening = true;
     ve::HostChannel::setAnswerHandler(
@@ -300,7 +242,7 @@ void WJUtils::onHostAnswer(int result, const char* data, int action) {
         return;
     }
     std::string text = orEmpty(data);
-    if (action == kHostEvent) {
+    if (action == HostAction::kHostEvent) {
         size_t comma = text.find(',');
         if (comma == std::string::npos || comma == 0) return;
         std::string name = text.substr(0, comma);
@@ -330,19 +272,19 @@ std::string WJUtils::onHostQuestion(int) {
 
 bool WJUtils::handleActionCallback() {
     switch (g_bridge.callbackAction) {
-    case kStopApp:
+    case HostAction::kLeaveGame:
         ve::Director::getInstance()->end();
         return true;
-    case kMoreGameShown:
+    case HostAction::kMoreGameShown:
         dispatchLater("kzMoreGameEvent", "show");
         return true;
-    case kMoreGameClosed:
+    case HostAction::kMoreGameClosed:
         dispatchLater("kzMoreGameEvent", "close");
         return true;
-    case kMoreGameSelected:
+    case HostAction::kMoreGameSelected:
         dispatchLater("kzMoreGameEvent", "selected");
         return true;
-    case kOfferwallEvent: {
+    case HostAction::kOfferwallEvent: {
         int result = s_callbackResult;
         WJUtilsTimer::delayExecute(0.1f, [result](float) {
             int value = result;
@@ -350,11 +292,11 @@ bool WJUtils::handleActionCallback() {
         });
         return true;
     }
-    case kHostViewStarted:
+    case HostAction::kHostViewStarted:
         ve::AudioEngine::applyMasterVolume(0.0f, ve::AudioEngine::kInvalidId);
         return true;
-    case kHostViewClosed:
-    case kHostViewClosed2:
+    case HostAction::kHostViewClosed:
+    case HostAction::kHostViewClosed2:
         if (!getIsBGMusicMute()) setBackgroundMusicVolume(getBackgroundMusicVolume());
         if (!getIsEffectMute()) ve::AudioEngine::applyMasterVolume(1.0f, getBackgroundMusicId());
         return true;
@@ -390,7 +332,7 @@ bool WJUtils::isFirstRunAfterInstall() {
 void WJUtils::onAppResume(bool) {}
 
 void WJUtils::setAdsDisabled(bool on) {
-    registerReset();
+    g_reset.arm();
     s_adsDisabled = on;
 }
 
@@ -439,17 +381,17 @@ int WJUtils::runtime2DesignH(float height) {
 // ------------------------------------------------------------------------------------------
 
 void WJUtils::openURL(const char* url) {
-    callaction_void(kOpenURL, url);
+    callaction_void(HostAction::kOpenURL, url);
 }
 
 void WJUtils::sendEMail(const char* first, const char* second, const char* third, const char* fourth) {
-    callaction_void(kSendEMail,
+    callaction_void(HostAction::kSendEMail,
                     join({orEmpty(first), orEmpty(second), orEmpty(third), orEmpty(fourth)}, '|'));
 }
 
 void WJUtils::showMessageYesNo(const char* title, const char* text, int tag, ActionCallback callback) {
     std::string argument = title ? std::string(title) + "|" + orEmpty(text) : orEmpty(text);
-    callaction_void_callback(kShowMessageYesNo, tag, argument, std::move(callback));
+    callaction_void_callback(HostAction::kShowMessageYesNo, tag, argument, std::move(callback));
 }
 
 void WJUtils::showMessageYesNo(const char* text, int tag, ActionCallback callback) {
@@ -462,7 +404,7 @@ void WJUtils::showMessage(const char* text) {
 
 void WJUtils::showMessage(const char* title, const char* text) {
     std::string argument = title ? std::string(title) + "|" + orEmpty(text) : orEmpty(text);
-    callaction_void_callback(kShowMessage, -1, argument, nullptr);
+    callaction_void_callback(HostAction::kShowMessage, -1, argument, nullptr);
 }
 
 void WJUtils::showMessage3Button(const char* title, const char* text, const char* first, const char* second,
@@ -470,7 +412,7 @@ void WJUtils::showMessage3Button(const char* title, const char* text, const char
     std::string argument = join({orEmpty(title), orEmpty(text), orEmpty(first)}, '|');
     if (second) argument += std::string("|") + second;
     if (third) argument += std::string("|") + third;
-    callaction_void_callback(kShowMessage3Button, tag, argument, std::move(callback));
+    callaction_void_callback(HostAction::kShowMessage3Button, tag, argument, std::move(callback));
 }
 
 void WJUtils::showMessage3Button(const char* text, int tag, ActionCallback callback) {
@@ -478,7 +420,7 @@ void WJUtils::showMessage3Button(const char* text, int tag, ActionCallback callb
 }
 
 void WJUtils::facebookUploadPhoto(const char* photoPath, const char* text, const char* targetId) {
-    callaction_void(kSharePhoto, join({orEmpty(targetId), orEmpty(photoPath), orEmpty(text)}, '|'));
+    callaction_void(HostAction::kSharePhoto, join({orEmpty(targetId), orEmpty(photoPath), orEmpty(text)}, '|'));
 }
 
 void WJUtils::sharePhoto(const char* photoPath, const char* text, const char* targetId) {
@@ -486,11 +428,11 @@ void WJUtils::sharePhoto(const char* photoPath, const char* text, const char* ta
 }
 
 void WJUtils::showAwardDialog(const char* first, const char* second) {
-    callaction_void(kShowAwardDialog, join({orEmpty(first), orEmpty(second)}, '|'));
+    callaction_void(HostAction::kShowAwardDialog, join({orEmpty(first), orEmpty(second)}, '|'));
 }
 
 void WJUtils::showForParentDialog(const char* first, const char* second) {
-    callaction_void(kShowForParentDialog, join({orEmpty(first), orEmpty(second)}, '|'));
+    callaction_void(HostAction::kShowForParentDialog, join({orEmpty(first), orEmpty(second)}, '|'));
 }
 
 // ------------------------------------------------------------------------------------------
@@ -502,7 +444,7 @@ void WJUtils::showARCamera(int tag, const char* text, bool flag1, bool flag2, bo
     std::string argument = join({orEmpty(text), flagText(flag1), flagText(flag2), flagText(flag3),
                                  flagText(flag4), flagText(flag5), orEmpty(extra)},
                                 '|');
-    callaction_void_callback(kShowCamera, tag, argument, std::move(callback));
+    callaction_void_callback(HostAction::kShowCamera, tag, argument, std::move(callback));
 }
 
 void WJUtils::selectPhotoFromDeviceAlbum(int tag, ActionCallback callback, bool flag) {
@@ -518,34 +460,34 @@ void WJUtils::selectPhotoFromDeviceCamera(int tag, ActionCallback callback, bool
 void WJUtils::talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
                                  ActionCallback callback) {
     std::string argument = formatText("%f,%f,%f,%c,%f", a, b, c, flag ? '1' : '0', d);
-    callaction_void_callback(kTalkingStartRecord, tag, argument, std::move(callback));
+    callaction_void_callback(HostAction::kTalkingStartRecord, tag, argument, std::move(callback));
 }
 
 void WJUtils::talkingStopRecord() {
-    callaction_void(kTalkingStopRecord, "");
+    callaction_void(HostAction::kTalkingStopRecord, "");
 }
 
 void WJUtils::talkingStartPlayLast(float speed, int tag, ActionCallback callback) {
-    callaction_void_callback(kTalkingStartPlayLast, tag, formatText("%f", speed), std::move(callback));
+    callaction_void_callback(HostAction::kTalkingStartPlayLast, tag, formatText("%f", speed), std::move(callback));
 }
 
 void WJUtils::talkingStopPlaying(bool flag) {
-    callaction_void(kTalkingStopPlaying, flagText(flag));
+    callaction_void(HostAction::kTalkingStopPlaying, flagText(flag));
 }
 
 void WJUtils::clearAllLocalNotifications() {
-    callaction_void(kClearLocalNotifications, "");
+    callaction_void(HostAction::kClearLocalNotifications, "");
 }
 
 void WJUtils::addLocalNotification(const char* text, float delay, bool repeat, const char* extra) {
-    callaction_void(kAddLocalNotification,
+    callaction_void(HostAction::kAddLocalNotification,
                     join({orEmpty(text), formatText("%f", delay), flagText(repeat), orEmpty(extra)}, '|'));
 }
 
 void WJUtils::playVideo(const char* path, ActionCallback callback, const char* text, const ve::Rect& rect1,
                         const ve::Rect& rect2) {
     std::string argument = join({orEmpty(path), orEmpty(text), deviceRect(rect1), deviceRect(rect2)}, '|');
-    callaction_void_callback(kPlayVideo, 0, argument, std::move(callback));
+    callaction_void_callback(HostAction::kPlayVideo, 0, argument, std::move(callback));
 }
 
 // ------------------------------------------------------------------------------------------
@@ -563,23 +505,23 @@ void WJUtils::showAds(const char* adUnit, int kind, float x, float y, float widt
         formatText("%c,%d,%d,%d,%d,%s,%d,%d", static_cast<char>(kind), devicePosition(x, alignment, true),
                    devicePosition(y, alignment, false), deviceWidth, deviceHeight, orEmpty(adUnit).c_str(),
                    design2RuntimeW(offset.x), design2RuntimeH(offset.y));
-    callaction_void(kShowAds, argument);
+    callaction_void(HostAction::kShowAds, argument);
 }
 
 void WJUtils::hideAds() {
-    callaction_void(kHideAds, "");
+    callaction_void(HostAction::kHideAds, "");
 }
 
 bool WJUtils::isAdsVisible() {
-    return callaction_retstr(kIsAdsVisible, "") == "Y";
+    return callaction_retstr(HostAction::kIsAdsVisible, "") == "Y";
 }
 
 bool WJUtils::isAdsReallyVisible() {
-    return callaction_retstr(kIsAdsReallyVisible, "") == "Y";
+    return callaction_retstr(HostAction::kIsAdsReallyVisible, "") == "Y";
 }
 
 ve::Size WJUtils::getAdsSize(int kind) {
-    std::string answer = callaction_retstr(kAdsSize, std::string(1, static_cast<char>(kind)));
+    std::string answer = callaction_retstr(HostAction::kAdsSize, std::string(1, static_cast<char>(kind)));
     size_t comma = answer.find(',');
     int width = std::atoi(answer.substr(0, comma).c_str());
     int height = comma == std::string::npos ? 0 : std::atoi(answer.c_str() + comma + 1);
@@ -589,21 +531,21 @@ ve::Size WJUtils::getAdsSize(int kind) {
 
 void WJUtils::prepareAdsFullScreen(const char* adUnit) {
     if (s_adsDisabled) return;
-    callaction_void(kPrepareAdsFullScreen, adUnit);
+    callaction_void(HostAction::kPrepareAdsFullScreen, adUnit);
 }
 
 void WJUtils::showAdsFullScreen() {
     if (s_adsDisabled) return;
-    callaction_void(kShowAdsFullScreen, "");
+    callaction_void(HostAction::kShowAdsFullScreen, "");
 }
 
 void WJUtils::showChartboost(int location) {
     if (s_adsDisabled) return;
-    callaction_void(kShowChartboost, std::to_string(location));
+    callaction_void(HostAction::kShowChartboost, std::to_string(location));
 }
 
 void WJUtils::showChartboost(int every, bool force, bool always, int location) {
-    registerReset();
+    g_reset.arm();
     // "Reached" rather than "equal", so a smaller `every` than before still shows.
     bool show = force || always || g_bridge.chartboostCounter + 1 >= every;
     ++g_bridge.chartboostCounter;
@@ -622,7 +564,7 @@ void WJUtils::showChartboostOnAppResume(bool force, bool always, int every) {
 }
 
 void WJUtils::showChartboostOnPlayButton(bool, bool force, bool always, int every) {
-    registerReset();
+    g_reset.arm();
     if (!canClick("playClick", 3000)) return;
     ve::KeyValueStore* store = ve::KeyValueStore::getInstance();
     bool firstPlay = store->getBoolForKey("isFirstPlay", true);
@@ -635,19 +577,19 @@ void WJUtils::showChartboostOnPlayButton(bool, bool force, bool always, int ever
 }
 
 void WJUtils::showOfferwall() {
-    callaction_void(kShowOfferwall, "");
+    callaction_void(HostAction::kShowOfferwall, "");
 }
 
 bool WJUtils::isOfferwallReady() {
-    return callaction_retstr(kIsOfferwallReady, "") == "1";
+    return callaction_retstr(HostAction::kIsOfferwallReady, "") == "1";
 }
 
 void WJUtils::checkOfferwallRewardOnStartup() {
-    callaction_void(kOfferwallRewardOnStartup, "");
+    callaction_void(HostAction::kOfferwallRewardOnStartup, "");
 }
 
 void WJUtils::setChartboostParentControlEnabled() {
-    callaction_void(kChartboostParentControl, "");
+    callaction_void(HostAction::kChartboostParentControl, "");
 }
 
 // ------------------------------------------------------------------------------------------
@@ -660,58 +602,58 @@ void WJUtils::showMoreGameButton(float x, float y, float width, float height, co
         formatText("%d,%d,%d,%d,%c", devicePosition(x, alignment, true), devicePosition(y, alignment, false),
                    design2RuntimeW(width), design2RuntimeH(height), static_cast<char>(kind));
     argument += "," + orEmpty(first) + "," + orEmpty(second);
-    callaction_void(kShowMoreGameButton, argument);
+    callaction_void(HostAction::kShowMoreGameButton, argument);
 }
 
 void WJUtils::hideMoreGameButton() {
-    callaction_void(kHideMoreGameButton, "");
+    callaction_void(HostAction::kHideMoreGameButton, "");
 }
 
 void WJUtils::updateMoreGameData(const char* folder, bool flag, const char* appId) {
     if (refuseBeforeStart("updateMoreGameData")) return;
     std::string id = orEmpty(appId);
     if (id.empty() || id == "debug_appid") showMessage("ERROR", "please set APPID");
-    callaction_void(kUpdateMoreGameData, join({orEmpty(folder), flagText(flag), id}, ','));
+    callaction_void(HostAction::kUpdateMoreGameData, join({orEmpty(folder), flagText(flag), id}, ','));
 }
 
 void WJUtils::setMoreGameFolder(const char* folder) {
-    callaction_void(kSetMoreGameFolder, folder);
+    callaction_void(HostAction::kSetMoreGameFolder, folder);
 }
 
 void WJUtils::showMoreGameDialog(const char* first, const char* second) {
-    callaction_void(kShowMoreGameDialog, join({orEmpty(first), orEmpty(second)}, ','));
+    callaction_void(HostAction::kShowMoreGameDialog, join({orEmpty(first), orEmpty(second)}, ','));
 }
 
 bool WJUtils::isMoreGameEnabled() {
-    return callaction_retstr(kIsMoreGameEnabled, "") != "0";
+    return callaction_retstr(HostAction::kIsMoreGameEnabled, "") != "0";
 }
 
 void WJUtils::setMoreGameDialogClickCallbackEnabled(bool on) {
-    callaction_void(kMoreGameClickCallback, flagText(on));
+    callaction_void(HostAction::kMoreGameClickCallback, flagText(on));
 }
 
 void WJUtils::setMoreGameEventCallbackEnabled() {
-    callaction_void(kMoreGameEventCallback, "");
+    callaction_void(HostAction::kMoreGameEventCallback, "");
 }
 
 void WJUtils::checkRatingOnStartup(const char* first, const char* second, const char* storeUrl, bool flag) {
-    callaction_void(kCheckRatingOnStartup,
+    callaction_void(HostAction::kCheckRatingOnStartup,
                     join({orEmpty(first), orEmpty(second), orEmpty(storeUrl), flagText(flag)}, ','));
 }
 
 void WJUtils::promptForRating(const char* first, const char* second, const char* storeUrl, bool flag) {
-    callaction_void(kPromptForRating,
+    callaction_void(HostAction::kPromptForRating,
                     join({orEmpty(first), orEmpty(second), orEmpty(storeUrl), flagText(flag)}, ','));
 }
 
 void WJUtils::setRateClickCallbackEnabled(bool on) {
-    callaction_void(kRateClickCallback, flagText(on));
+    callaction_void(HostAction::kRateClickCallback, flagText(on));
 }
 
 void WJUtils::umengEvent(const std::string& name, const std::vector<std::string>& values) {
     std::string argument = name;
     for (const std::string& value : values) argument += "," + value;
-    callaction_void(kAnalyticsEvent, argument);
+    callaction_void(HostAction::kAnalyticsEvent, argument);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -719,20 +661,20 @@ void WJUtils::umengEvent(const std::string& name, const std::vector<std::string>
 // ------------------------------------------------------------------------------------------
 
 bool WJUtils::backPressed() {
-    return callaction_retstr(kBackPressed, "") == "1";
+    return callaction_retstr(HostAction::kBackPressed, "") == "1";
 }
 
 bool WJUtils::isNetworkAvailable() {
-    return callaction_retstr(kIsNetworkAvailable, "") == "Y";
+    return callaction_retstr(HostAction::kIsNetworkAvailable, "") == "Y";
 }
 
 bool WJUtils::isWifiNetworkAvailable() {
-    return callaction_retstr(kIsWifiNetworkAvailable, "") == "Y";
+    return callaction_retstr(HostAction::kIsWifiNetworkAvailable, "") == "Y";
 }
 
 std::string WJUtils::getPlatformStoreName() {
-    registerReset();
+    g_reset.arm();
     if (!g_bridge.platformStoreName.empty()) return g_bridge.platformStoreName;
-    g_bridge.platformStoreName = callaction_retstr(kPlatformStoreName, "");
+    g_bridge.platformStoreName = callaction_retstr(HostAction::kPlatformStoreName, "");
     return g_bridge.platformStoreName;
 }

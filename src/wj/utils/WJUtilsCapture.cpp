@@ -5,10 +5,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
+#include "engine/host/HostActions.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
-#include "engine/renderer/ScreenCapture.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParallaxNode.h"
@@ -22,26 +23,17 @@ ve::Vec2 WJUtils::s_isCaptureScreenOffset;
 namespace {
 
 const char* const kTag = "WJUtils";
-constexpr int kActionAlbumFolder = 5;
-constexpr int kActionAddToAlbum = 17;
-constexpr int kActionAlbumSaved = 34;
 
 ve::Image* g_lastImage = nullptr; // retained
 std::string g_lastFile;
-bool g_resetRegistered = false;
 
-void registerReset() {
-    if (g_resetRegistered) return;
-    g_resetRegistered = true;
-    ve::onProcessReset([] {
-        ve::releaseAndClear(g_lastImage);
-        g_lastFile.clear();
-        WJUtils::s_isCaptureScreen = false;
-        WJUtils::s_isCaptureScreenFrameSize = false;
-        WJUtils::s_isCaptureScreenOffset = ve::Vec2();
-        g_resetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_reset([] {
+    ve::releaseAndClear(g_lastImage);
+    g_lastFile.clear();
+    WJUtils::s_isCaptureScreen = false;
+    WJUtils::s_isCaptureScreenFrameSize = false;
+    WJUtils::s_isCaptureScreenOffset = ve::Vec2();
+});
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
@@ -84,7 +76,7 @@ ve::Texture* WJUtils::captureScreen(ve::Node* node, bool frameSize) {
 }
 
 ve::Texture* WJUtils::captureScreen(ve::Node* node, const ve::Rect& rect, bool frameSize) {
-    registerReset();
+    g_reset.arm();
     if (!node) {
         VE_LOGD(kTag, "%s: %s", "captureScreen", "no node to capture");
         return nullptr;
@@ -148,7 +140,7 @@ ve::Texture* WJUtils::captureScreen(ve::Node* node, const ve::Rect& rect, bool f
 }
 
 ve::Texture* WJUtils::captureScreenFromRender(ve::RenderTexture* renderTexture) {
-    registerReset();
+    g_reset.arm();
     ve::Image* image = renderTexture ? renderTexture->newImage(true) : nullptr;
     if (!image) {
         VE_LOGD(kTag, "%s: %s", "captureScreenFromRender", "no picture in the render texture");
@@ -158,7 +150,7 @@ ve::Texture* WJUtils::captureScreenFromRender(ve::RenderTexture* renderTexture) 
 }
 
 ve::Texture* WJUtils::captureScreenFromFile(const std::string& path) {
-    registerReset();
+    g_reset.arm();
     releaseLastScreenShot();
     ve::Texture* texture = ve::TextureCache::getInstance()->addImage(path);
     if (!texture) {
@@ -252,7 +244,7 @@ std::string WJUtils::albumFileStem(const std::string& albumName) {
 
 std::string WJUtils::saveLastScreenShotToSystemAlbum(const std::string& albumName, bool jpg,
                                                      bool unpremultiply) {
-    std::string folder = callaction_retstr(kActionAlbumFolder, albumName);
+    std::string folder = callaction_retstr(ve::HostAction::kAlbumFolder, albumName);
     std::string path;
     if (folder.empty()) {
         // Never a save into the file system's root.
@@ -263,7 +255,7 @@ std::string WJUtils::saveLastScreenShotToSystemAlbum(const std::string& albumNam
             folder + albumFileStem(albumName) + getSystemYMDHMS() + (jpg ? ".jpg" : ".png");
         if (saveLastScreenShot(candidate, jpg, unpremultiply)) path = candidate;
     }
-    if (!path.empty()) callaction_void(kActionAddToAlbum, path);
-    callaction_void(kActionAlbumSaved, "");
+    if (!path.empty()) callaction_void(ve::HostAction::kAddToAlbum, path);
+    callaction_void(ve::HostAction::kAlbumSaved, "");
     return path;
 }

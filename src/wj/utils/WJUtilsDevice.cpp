@@ -3,31 +3,24 @@
 #include "wj/utils/WJUtils.h"
 
 #include "engine/base/ProcessReset.h"
+#include "engine/host/HostActions.h"
 #include "engine/host/HostChannel.h"
 
-static const int kActionDeviceType = 33;
 
 std::string WJUtils::s_deviceType;
 int WJUtils::s_isIPhone5 = -2;
 int WJUtils::s_isLowPerformanceDevice = -2;
 
-static bool s_resetRegistered = false;
-
-static void registerReset() {
-    if (s_resetRegistered) return;
-    s_resetRegistered = true;
-    ve::onProcessReset([] {
-        WJUtils::s_deviceType.clear();
-        WJUtils::s_isIPhone5 = -2;
-        WJUtils::s_isLowPerformanceDevice = -2;
-        s_resetRegistered = false;
-    });
-}
+static ve::ProcessResetOnce g_reset([] {
+    WJUtils::s_deviceType.clear();
+    WJUtils::s_isIPhone5 = -2;
+    WJUtils::s_isLowPerformanceDevice = -2;
+});
 
 std::string WJUtils::getDeviceType() {
     if (!s_deviceType.empty()) return s_deviceType;
-    registerReset();
-    s_deviceType = ve::HostChannel::current()->actionString(kActionDeviceType, "");
+    g_reset.arm();
+    s_deviceType = ve::HostChannel::current()->actionString(ve::HostAction::kDeviceType, "");
     return s_deviceType;
 }
 
@@ -37,7 +30,7 @@ bool WJUtils::isSmallScreen() {
 
 bool WJUtils::isIPhone5() {
     if (s_isIPhone5 == -2) {
-        registerReset();
+        g_reset.arm();
         s_isIPhone5 = getDeviceType() == "iPhone5" ? 1 : 0;
     }
     return s_isIPhone5 == 1;
@@ -45,7 +38,7 @@ bool WJUtils::isIPhone5() {
 
 bool WJUtils::isLowPerformanceDevice() {
     if (s_isLowPerformanceDevice == -2) {
-        registerReset();
+        g_reset.arm();
         std::string type = getDeviceType();
         s_isLowPerformanceDevice = (type == "iPhone" || startWith(type, "Android")) ? 1 : 0;
     }

@@ -9,13 +9,12 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/host/HostActions.h"
 #include "engine/host/HostChannel.h"
 #include "engine/io/FileUtils.h"
 #include "wj/utils/NumberText.h"
 
 static const char* kTag = "WJUtils";
-static const int kActionTemporaryFolder = 40;
-static const int kActionListFolder = 28;
 
 std::string WJUtils::getFilePath(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -96,7 +95,7 @@ std::string WJUtils::getCachesFolderPath(const std::string& subfolder) {
 }
 
 std::string WJUtils::getTemporaryFolderPath() {
-    return ve::HostChannel::current()->actionString(kActionTemporaryFolder, "");
+    return ve::HostChannel::current()->actionString(ve::HostAction::kTemporaryFolder, "");
 }
 
 int WJUtils::deleteFile(const std::string& path) {
@@ -142,7 +141,7 @@ bool WJUtils::copyFile(const std::string& source, const std::string& destination
 // The host's answer is a list of names, each followed by "|".
 static void listFolderThroughHost(const std::string& folder, std::vector<std::string>& out,
                                   const std::string& suffix) {
-    std::string answer = ve::HostChannel::current()->actionString(kActionListFolder, folder + "|" + suffix);
+    std::string answer = ve::HostChannel::current()->actionString(ve::HostAction::kListFolder, folder + "|" + suffix);
     size_t start = 0;
     for (size_t bar = answer.find('|'); bar != std::string::npos; bar = answer.find('|', start)) {
         std::string name = answer.substr(start, bar - start);

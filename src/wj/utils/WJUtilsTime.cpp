@@ -7,9 +7,9 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/ProcessReset.h"
+#include "engine/host/HostActions.h"
 #include "engine/host/HostChannel.h"
 
-static const int kActionSystemUptime = 80;
 
 std::map<std::string, int64_t> WJUtils::s_canClickLastTimeMap;
 
@@ -35,7 +35,7 @@ std::string WJUtils::getSystemYMD() {
 }
 
 long long WJUtils::getSystemUptime() {
-    std::string answer = ve::HostChannel::current()->actionString(kActionSystemUptime, "");
+    std::string answer = ve::HostChannel::current()->actionString(ve::HostAction::kSystemUptime, "");
     if (answer.empty()) return 0;
     return std::strtoll(answer.c_str(), nullptr, 10);
 }

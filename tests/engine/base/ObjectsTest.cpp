@@ -5,6 +5,9 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ProcessReset.h"
+
+#include <string>
+#include <vector>
 #include "engine/base/RefCounted.h"
 #include "engine/base/RefList.h"
 #include "engine/base/RefMap.h"
@@ -104,6 +107,33 @@ TEST_F(ObjectsTest, ResetDrainsThePool) {
     Counted::create(); // a fresh pool registers again
     ve::resetProcessState();
     EXPECT_EQ(g_destroyed, 2);
+}
+
+TEST_F(ObjectsTest, AResetOnceRunsOncePerArmingAndCanBeArmedAgain) {
+    static int runs = 0;
+    runs = 0;
+    static ve::ProcessResetOnce reset([] { ++runs; });
+    reset.arm();
+    reset.arm(); // already waiting: not registered twice
+    ve::resetProcessState();
+    EXPECT_EQ(runs, 1);
+    ve::resetProcessState();
+    EXPECT_EQ(runs, 1);
+    reset.arm();
+    ve::resetProcessState();
+    EXPECT_EQ(runs, 2);
+}
+
+// Teardown that calls into other singletons (scenes leaving the stage) runs while they are
+// all still there, whatever the order they were made in.
+TEST_F(ObjectsTest, TeardownsRunBeforeEveryReset) {
+    std::vector<std::string> order;
+    ve::onProcessResetFirst([&] { order.push_back("teardown"); });
+    ve::onProcessReset([&] { order.push_back("made after"); });
+    ve::resetProcessState();
+    EXPECT_EQ(order, (std::vector<std::string>{"teardown", "made after"}));
+    ve::resetProcessState(); // both are forgotten once run
+    EXPECT_EQ(order.size(), 2u);
 }
 
 TEST_F(ObjectsTest, ValueConversions) {

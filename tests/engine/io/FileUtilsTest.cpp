@@ -53,6 +53,19 @@ TEST_F(FileUtilsTest, MissingFileGivesNullDataAndALogLine) {
     EXPECT_TRUE(logs.contains("file not found: nowhere/none.json"));
 }
 
+// Files are read whole whatever their size, also when the file system cannot tell the size
+// beforehand (files under /proc say 0).
+TEST_F(FileUtilsTest, ReadsWholeFilesOfEverySize) {
+    useTempAsRoot();
+    for (size_t size : {size_t(1), size_t(65535), size_t(65536), size_t(200003)}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 + size);
+        temp.write("blob.bin", bytes);
+        EXPECT_EQ(files()->getStringFromFile("blob.bin"), bytes) << size;
+    }
+    EXPECT_NE(files()->getStringFromFile("/proc/self/status").find("Name:"), std::string::npos);
+}
+
 TEST_F(FileUtilsTest, WritesReplaceWholeFilesAndLeaveNoTemporaries) {
     useTempAsRoot();
     std::string binary("a\0b\xff", 4);
@@ -110,7 +123,9 @@ public:
         std::vector<uint8_t> bytes = FileUtils::getDataFromFile(name).takeBytes();
         return ve::Data(std::vector<uint8_t>(bytes.rbegin(), bytes.rend()));
     }
-    std::string getStringFromFile(const std::string& name) const override { return getDataFromFile(name).toString(); }
+    std::string getStringFromFile(const std::string& name) const override {
+        return getDataFromFile(name).toString();
+    }
 };
 
 TEST_F(FileUtilsTest, DelegateTakesTheSingletonsPlaceAndGivesItBack) {
@@ -140,7 +155,8 @@ TEST_F(FileUtilsTest, DelegateTakesTheSingletonsPlaceAndGivesItBack) {
 TEST_F(FileUtilsTest, ConcurrentReadsFromWorkersWhileSearchPathsChange) {
     useTempAsRoot();
     const int fileCount = 8;
-    for (int i = 0; i < fileCount; ++i) temp.write("res/file" + std::to_string(i) + ".txt", std::string(1000 + i, 'a' + i));
+    for (int i = 0; i < fileCount; ++i)
+        temp.write("res/file" + std::to_string(i) + ".txt", std::string(1000 + i, 'a' + i));
 
     std::atomic<int> wrong{0};
     std::vector<std::thread> workers;
@@ -148,7 +164,8 @@ TEST_F(FileUtilsTest, ConcurrentReadsFromWorkersWhileSearchPathsChange) {
         workers.emplace_back([&, w] {
             for (int round = 0; round < 200; ++round) {
                 int i = (round + w) % fileCount;
-                std::string text = FileUtils::getInstance()->getStringFromFile("res/file" + std::to_string(i) + ".txt");
+                std::string text =
+                    FileUtils::getInstance()->getStringFromFile("res/file" + std::to_string(i) + ".txt");
                 if (text != std::string(1000 + i, 'a' + i)) ++wrong;
             }
         });

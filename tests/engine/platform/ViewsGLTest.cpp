@@ -8,10 +8,10 @@
 
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/GLContext.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/platform/WindowView.h"
-#include "engine/renderer/ScreenCapture.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"

@@ -233,10 +233,10 @@ TEST_F(RendererGLTest, ImmediateDrawsUseTheModelViewOnTopAndCountInTheStatistics
         renderer()->pushMatrix(MatrixStack::ModelView);
         renderer()->loadMatrix(MatrixStack::ModelView, Mat4::translation(50, 50));
         Vec2 square[4] = {Vec2(0, 0), Vec2(20, 0), Vec2(20, 20), Vec2(0, 20)};
-        renderer()->drawUniformColor(GL_TRIANGLE_FAN, square, 4, Color4F(1, 0, 1, 1));
+        renderer()->drawUniformColor(Primitive::TriangleFan, square, 4, Color4F(1, 0, 1, 1));
         Vec2 points[2] = {Vec2(100, 0), Vec2(120, 0)};
         Color4F colors[2] = {Color4F(0, 1, 0, 1), Color4F(0, 0, 1, 1)};
-        renderer()->drawVertexColors(GL_POINTS, points, colors, 2, 6.0f, BlendFunc::ADDITIVE);
+        renderer()->drawVertexColors(Primitive::Points, points, colors, 2, 6.0f, BlendFunc::ADDITIVE);
         renderer()->popMatrix(MatrixStack::ModelView);
     });
     renderer()->addCommand(&debugDraw);

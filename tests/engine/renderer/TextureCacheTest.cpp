@@ -98,17 +98,43 @@ TEST_F(TextureCacheTest, AsyncCallbacksComeInRequestOrderInALaterFrame) {
     EXPECT_EQ(cache()->getTextureCount(), 2u) << "a.png decoded once for two requests";
 }
 
+// However many loaders decode at once, every request is answered once, in request order.
+TEST_F(TextureCacheTest, ParallelLoadersStillAnswerEveryRequestInOrder) {
+    const char* files[] = {"pics/a.png", "pics/b.png", "pics/c.png", "pics/broken.png", "pics/none.png"};
+    for (int loaders : {1, 4}) {
+        SCOPED_TRACE(loaders);
+        cache()->removeAllTextures();
+        cache()->setLoaderThreadCount(loaders);
+        EXPECT_EQ(cache()->getLoaderThreadCount(), loaders);
+        std::vector<int> answered;
+        for (int i = 0; i < 40; ++i)
+            cache()->addImageAsync(
+                files[i % 5], [&answered, i](Texture*) { answered.push_back(i); },
+                [&answered, i](const std::string&) { answered.push_back(-1 - i); });
+        tickUntilAnswered();
+        ASSERT_EQ(answered.size(), 40u);
+        for (int i = 0; i < 40; ++i) EXPECT_EQ(answered[size_t(i)], i % 5 < 3 ? i : -1 - i);
+        EXPECT_EQ(cache()->getTextureCount(), 3u);
+    }
+    cache()->setLoaderThreadCount(0);
+    EXPECT_EQ(cache()->getLoaderThreadCount(), 1) << "at least one loader";
+}
+
 TEST_F(TextureCacheTest, ACachedFileAnswersAtTheNextFrameEvenWhenAskedDuringOne) {
     cache()->addImage("pics/a.png");
     int answeredInTick = -1;
-    cache()->addImageAsync("pics/a.png", [&](Texture*) { answeredInTick = static_cast<int>(scheduler.getTickIndex()); });
+    cache()->addImageAsync("pics/a.png",
+                           [&](Texture*) { answeredInTick = static_cast<int>(scheduler.getTickIndex()); });
     scheduler.tick(0.016f);
     EXPECT_EQ(answeredInTick, 1);
 
     // Asked from a callback of tick 2: answered in tick 3, not in tick 2.
-    scheduler.schedule([&](float) {
-        cache()->addImageAsync("pics/a.png", [&](Texture*) { answeredInTick = static_cast<int>(scheduler.getTickIndex()); });
-    }, this, 0.0f, 0, 0.0f, false, "ask");
+    scheduler.schedule(
+        [&](float) {
+            cache()->addImageAsync(
+                "pics/a.png", [&](Texture*) { answeredInTick = static_cast<int>(scheduler.getTickIndex()); });
+        },
+        this, 0.0f, 0, 0.0f, false, "ask");
     scheduler.tick(0.016f);
     EXPECT_EQ(answeredInTick, 1);
     scheduler.tick(0.016f);

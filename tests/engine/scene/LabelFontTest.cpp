@@ -125,6 +125,31 @@ namespace {
 
 class LabelFontCache : public vt::EngineTest {};
 
+// Hangul is not in DejaVu: with a fallback face the atlas draws it from there, while Latin
+// letters and the line metrics stay DejaVu's.
+TEST_F(LabelFontCache, AFallbackFaceDrawsWhatTheFontLacks) {
+    auto* cache = ve::FontAtlasCache::getInstance();
+    const char32_t han = 0xD55C; // the first syllable of the language's own name
+    auto plain = cache->getSystemAtlas(24);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->getFace().hasGlyph(han));
+    const float ascender = plain->getFace().getAscender();
+    const float advanceW = plain->getFace().getMetrics('W').advance;
+
+    cache->setFallbackFontFile(VELMORA_KOREAN_FONT);
+    auto korean = cache->getSystemAtlas(24);
+    ASSERT_TRUE(korean);
+    EXPECT_NE(korean, plain); // made afresh; the old atlas stays with whoever holds it
+    ASSERT_NE(korean->getFace().getFallback(), nullptr) << "fonts-nanum is missing: " << VELMORA_KOREAN_FONT;
+    EXPECT_TRUE(korean->getFace().hasGlyph(han));
+    EXPECT_TRUE(korean->getFace().getMetrics(han).found);
+    EXPECT_GT(inked(korean->getFace().rasterise(han, 0, 0)), 40);
+    EXPECT_FLOAT_EQ(korean->getFace().getAscender(), ascender);
+    EXPECT_FLOAT_EQ(korean->getFace().getMetrics('W').advance, advanceW);
+    cache->setFallbackFontFile("");
+    EXPECT_EQ(cache->getSystemAtlas(24)->getFace().getFallback(), nullptr);
+}
+
 TEST_F(LabelFontCache, SharesAtlasesPerFileAndSize) {
     auto* cache = ve::FontAtlasCache::getInstance();
     auto a = cache->getSystemAtlas(18.5f);

@@ -2,10 +2,10 @@
 // right way up, showing them through their sprite, several uses in one frame.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/Image.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/ScreenCapture.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/RenderTexture.h"

@@ -2,6 +2,7 @@
 // and how many draw calls a crowd of them takes.
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/renderer/Renderer.h"
@@ -80,6 +81,45 @@ TEST_F(SpriteGLTest, PixelsFollowPositionAnchorRotationScaleAndFlips) {
         int outside = int(16 * c.scale) + 4;
         EXPECT_TRUE(vt::colorNear(pixel(c.cx - outside, c.cy), kClear)) << "left of the picture";
     }
+}
+
+// A still sprite keeps its corners from the frame before; every kind of change in between
+// (its own move, its parent's, its colour, a flip, a different matrix above the visit)
+// must still show in the next frame.
+TEST_F(SpriteGLTest, StillSpritesRedrawnFrameAfterFrameFollowEveryChange) {
+    Node* parent = Node::create();
+    Sprite* sprite = Sprite::createWithTexture(vt::makeQuadrantTexture(32), Rect(0, 0, 32, 32));
+    ASSERT_NE(sprite, nullptr);
+    parent->addChild(sprite);
+    sprite->setPosition(64, 64);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int cx, cy;
+        Color4B topLeft;
+    } steps[] = {
+        {"first frame", [] {}, 64, 64, kRed},
+        {"nothing changed", [] {}, 64, 64, kRed},
+        {"sprite moved", [&] { sprite->setPosition(100, 64); }, 100, 64, kRed},
+        {"parent moved", [&] { parent->setPosition(0, 50); }, 100, 114, kRed},
+        {"flipped", [&] { sprite->setFlippedX(true); }, 100, 114, kGreen},
+        {"tinted", [&] { sprite->setColor(Color3B(0, 0, 0)); }, 100, 114, Color4B(0, 0, 0, 255)},
+        {"matrix above moved",
+         [&] {
+             renderer()->pushMatrix(MatrixStack::ModelView);
+             renderer()->multiplyMatrix(MatrixStack::ModelView, Mat4::translation(-50, 0, 0));
+         },
+         50, 114, Color4B(0, 0, 0, 255)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        clearSurface();
+        draw(parent);
+        EXPECT_TRUE(vt::colorNear(pixel(step.cx - 8, step.cy + 8), step.topLeft));
+        EXPECT_TRUE(vt::colorNear(pixel(step.cx - 24, step.cy), kClear)) << "left of the picture";
+    }
+    renderer()->popMatrix(MatrixStack::ModelView);
 }
 
 TEST_F(SpriteGLTest, TextureRectShowsOnlyThatPart) {

@@ -161,7 +161,8 @@ TEST_F(WJGraphicsTest, SeedsThatCannotFillChangeNothing) {
     ve::Image* img = image(6, 6, kWhite);
     outline(img, 0, 3, kBlack);
     std::string before = picture(img);
-    for (ve::Vec2 seed : {ve::Vec2(-1, 2), ve::Vec2(6, 2), ve::Vec2(2, 6), ve::Vec2(0, 0), ve::Vec2(3, 1)}) {
+    for (ve::Vec2 seed : {ve::Vec2(-1, 2), ve::Vec2(6, 2), ve::Vec2(2, 6), ve::Vec2(0, 0), ve::Vec2(3, 1),
+                          ve::Vec2(1e30f, 2), ve::Vec2(2, -1e30f)}) {
         WJGraphics::fillColor(img, seed, kRed, kBlack, 0);
         EXPECT_EQ(picture(img), before) << seed.x << ", " << seed.y;
     }

@@ -81,6 +81,7 @@ TEST_F(PhysicsLoaderTest, PolygonsBox2DWouldRefuseAreSkippedWithALogLine) {
     EXPECT_TRUE(logs.contains("collinear points"));
     EXPECT_TRUE(logs.contains("not convex"));
     EXPECT_TRUE(logs.contains("more points than a polygon may have"));
+    EXPECT_TRUE(logs.contains("no area")) << "a sliver Box2D would divide by";
     EXPECT_TRUE(logs.contains("circle skipped in faulty"));
     EXPECT_EQ(loader->getAnchorPointForShape("faulty"), ve::Vec2(0, 0))
         << "a short point string keeps (0, 0)";

@@ -1,9 +1,9 @@
-#include "engine/renderer/ScreenCapture.h"
+#include "engine/platform/ScreenCapture.h"
 
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"

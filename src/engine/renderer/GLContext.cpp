@@ -1,4 +1,4 @@
-#include "engine/platform/GLContext.h"
+#include "engine/renderer/GLContext.h"
 
 #include <vector>
 

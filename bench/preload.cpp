@@ -1,0 +1,118 @@
+// Preload benchmarks on the content pack, the director stepped as fast as it goes (no
+// drawing, no frame pacing):
+//   - the three largest layouts of the pack preloaded from a cold texture cache with 1, 2
+//     and N picture loaders (N = the cores the process may use, up to 8), taken in turn in one loop so
+//     the ratios hold on a loaded machine; the goals are 1 ÷ 2 ≥ 1.6 and 1 ÷ N close to N;
+//   - the layouts of the show scene preloaded with the default loaders, against the loading
+//     screen's 500 ms minimum (run under `taskset -c 0,1` for the two-core figure).
+// Skeleton and skeleton-data caches are emptied before each preload as well, so every run
+// decodes and parses everything again. The file system's page cache stays warm.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FrameDriver.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "wj/layout/WJLayerJsonPreload.h"
+#include "wj/skeleton/WJSkeletonDataCache.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The n largest layouts under game/json of the pack, relative to the pack.
+std::vector<std::string> largestLayouts(size_t n) {
+    std::vector<std::pair<std::uintmax_t, std::string>> found;
+    std::error_code error;
+    const std::string folder = vb::contentFolder() + "game/json";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".json")
+            found.emplace_back(entry.file_size(error), "game/json/" + entry.path().filename().string());
+    std::sort(found.rbegin(), found.rend());
+    std::vector<std::string> out;
+    for (size_t i = 0; i < found.size() && i < n; ++i) out.push_back(found[i].second);
+    return out;
+}
+
+bool setUp() {
+    if (!vb::useContentPack()) return false;
+    ve::Director* director = ve::Director::getInstance();
+    if (!director->getRunningScene()) director->runWithScene(ve::Scene::create());
+    return true;
+}
+
+// Seconds from queueing the layouts to the last completion, from cold caches.
+double preload(const std::vector<std::string>& layouts, int loaders) {
+    ve::TextureCache* textures = ve::TextureCache::getInstance();
+    textures->removeAllTextures();
+    WJSkeletonDataCache::getInstance()->removeAllSkeletonData();
+    textures->setLoaderThreadCount(loaders);
+    WJLayerJsonPreload* preloader = WJLayerJsonPreload::getInstance();
+    ve::FrameDriver driver;
+    size_t done = 0;
+    const auto start = Clock::now();
+    for (const std::string& layout : layouts)
+        preloader->asyncPreload(layout, nullptr, [&done](const std::string&, void*) { ++done; });
+    while (done < layouts.size() || preloader->getTaskCount() > 0) {
+        driver.step(ve::FrameDriver::FRAME_TIME);
+        // Frames as fast as they go, so the figure is the loading work and not frame pacing.
+        // The spinning main thread takes a core the game's would leave to the loaders: on two
+        // cores that costs the loaders half the machine.
+        std::this_thread::yield();
+    }
+    const double seconds = vb::seconds(Clock::now() - start);
+    ve::AutoreleasePool::getInstance()->clear();
+    return seconds;
+}
+
+void BM_PreloadLargestLayoutsByLoaderCount(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no content pack: build it or set VELMORA_BENCH_CONTENT_DIR");
+        return;
+    }
+    const std::vector<std::string> layouts = largestLayouts(3);
+    const int cores = ve::TextureCache::defaultLoaderThreadCount();
+    std::vector<double> one, two, many;
+    for (auto _ : state) {
+        one.push_back(preload(layouts, 1));
+        two.push_back(preload(layouts, 2));
+        many.push_back(preload(layouts, cores));
+    }
+    const double t1 = vb::median(one), t2 = vb::median(two), tn = vb::median(many);
+    state.counters["one_loader_ms"] = t1 * 1000;
+    state.counters["two_loaders_ms"] = t2 * 1000;
+    state.counters["n_loaders_ms"] = tn * 1000;
+    state.counters["n"] = cores;
+    state.counters["ratio"] = t1 / t2;
+    state.counters["n_speedup"] = t1 / tn;
+    // How close N loaders come to N times one.
+    state.counters["n_efficiency"] = t1 / tn / cores;
+    state.SetLabel(layouts.empty() ? "" : layouts.front() + " and the next two");
+}
+BENCHMARK(BM_PreloadLargestLayoutsByLoaderCount)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_PreloadShowSceneVersusLoadingMinimum(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no content pack: build it or set VELMORA_BENCH_CONTENT_DIR");
+        return;
+    }
+    const std::vector<std::string> layouts = {"game/json/show.json"};
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(preload(layouts, ve::TextureCache::defaultLoaderThreadCount()));
+    const double t = vb::median(times);
+    state.counters["preload_ms"] = t * 1000;
+    state.counters["ratio"] = t / 0.5;
+    state.counters["loaders"] = ve::TextureCache::defaultLoaderThreadCount();
+}
+BENCHMARK(BM_PreloadShowSceneVersusLoadingMinimum)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+} // namespace
