@@ -336,7 +336,9 @@ Painter iconPainter(const std::string& name) {
 } // namespace
 
 void writeInterface() {
-    panelFrame("game/05_ui/frame.png", 240, 720);
+    // The panel puts its category list from 145 points up to the frame's height less 30: a
+    // frame of 600 keeps the top icon on the screen and clear of the banner at the bottom.
+    panelFrame("game/05_ui/frame.png", 240, 600);
     {
         Canvas c(140, 140);
         c.roundRect(4, 4, 132, 132, 30);

@@ -16,8 +16,9 @@ constexpr double kCentreY = kDesignHeight / 2;
 // Where the princess stands in the dressing scene: full figure and close-up.
 constexpr double kSmallX = 560, kSmallY = 40, kSmallScale = 0.6;
 constexpr double kBigX = 560, kBigY = -593, kBigScale = 1.1;
-// Where she stands in the show scene.
-constexpr double kShowX = 560, kShowY = 60, kShowScale = 0.55;
+// Where she stands in the show scene: right of the middle of the arch and the carpet, so a
+// prince (who comes 200 points left of the window's middle) stands beside her, not behind her.
+constexpr double kShowX = 660, kShowY = 60, kShowScale = 0.55;
 
 J particleNode(LayoutBuilder& b, const std::string& name, double x, double y) {
     return b.particle(name, particleFile(name), x, y);

@@ -1,10 +1,14 @@
 // The physics shapes: a ground with ramps, balls and crates read from a shape file, a
 // Box2D world stepped every frame and drawn by the debug draw, with glowing particles
-// trailing the balls. A tap drops a ball or a crate there.
+// trailing the balls, every body named with its speed and a line of counts (the debug
+// draw's texts). A tap drops a ball or a crate there.
 #include <box2d/box2d.h>
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -72,6 +76,7 @@ public:
         def.angularVelocity = name == "crate" ? 1.5f : 0.0f;
         b2Body* body = m_world.CreateBody(&def);
         PhysicsLoader::getInstance()->addFixturesToBodyWithFilter(body, name);
+        m_dropped.emplace_back(body, name);
         if (name == "ball") m_balls.push_back(body);
     }
     void update(float) override {
@@ -90,6 +95,13 @@ public:
                             std::vector<b2Color>(m_trailColours.begin(), m_trailColours.end()));
     }
     void draw(ve::Renderer* renderer, const ve::Mat4& transform, uint32_t) override {
+        m_draw.DrawString(48, 680, "bodies %d, contacts %d, step %d", m_world.GetBodyCount(),
+                          m_world.GetContactCount(), m_frames);
+        for (const auto& [body, name] : m_dropped) {
+            // Beside the body, clear of its outline.
+            b2Vec2 place = body->GetPosition() + b2Vec2(1.0f, 0.6f);
+            m_draw.DrawString(place, "%s %.1f m/s", name.c_str(), double(body->GetLinearVelocity().Length()));
+        }
         m_draw.draw(&m_world, getGlobalZOrder(), renderer, transform);
     }
 
@@ -98,6 +110,7 @@ private:
     b2World m_world{b2Vec2(0.0f, -10.0f)};
     GLESDebugDraw m_draw;
     std::vector<b2Body*> m_balls;
+    std::vector<std::pair<b2Body*, std::string>> m_dropped;
     int m_frames = 0;
     std::deque<b2Vec2> m_trail;
     std::deque<b2Color> m_trailColours;

@@ -148,10 +148,17 @@ int runShell(const Options& options, ve::Application* app) {
         return kExitBadScript;
     }
 
-    if (options.fixedStep) ve::Clock::useManual();
+    // From a whole second of the wall clock: every frame's millisecond then falls the same way
+    // in every run, so timers measured in milliseconds (the splash's three seconds) end on the
+    // same frame and runs give the same pictures.
+    if (options.fixedStep) {
+        ve::Clock::useWall();
+        ve::Clock::useManual(ve::Clock::nowMs() / 1000 * 1000);
+    }
     ve::FileUtils* files = ve::FileUtils::getInstance();
     // Without --resources the game plays the content pack generated into the build tree.
-    files->setResourceRoot(absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
+    files->setResourceRoot(
+        absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
     const std::string outDir = absoluteFolder(options.outDir);
     // Checked before the first frame, so a run never plays for nothing.

@@ -194,7 +194,8 @@ void Loading::createAndShow() {
         showNextScene(kept);
         return;
     }
-    runActionDelay(static_cast<float>(kMinimumShowMs - elapsed) / 1000.0f, [this, kept] { showNextScene(kept); });
+    runActionDelay(static_cast<float>(kMinimumShowMs - elapsed) / 1000.0f,
+                   [this, kept] { showNextScene(kept); });
 }
 
 void Loading::showNextScene(ve::Layer* layer) {

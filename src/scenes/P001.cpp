@@ -1,7 +1,6 @@
 #include "scenes/P001.h"
 
 #include "app/Common.h"
-#include "config/CommonTemplate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -23,11 +22,6 @@
 namespace {
 
 constexpr const char* kTag = "WJUtils";
-
-std::string commonValue(const std::string& key) {
-    CommonTemplate* row = CommonTemplate::Tem(key);
-    return row ? row->value : "";
-}
 
 void missing(const char* name) {
     VE_LOGD(kTag, "%s: %s %s %s", "P001", P001::kLayout, "has no node", name);

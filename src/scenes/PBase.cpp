@@ -3,6 +3,7 @@
 #include "scenes/PBase.h"
 
 #include "app/Common.h"
+#include "config/CommonTemplate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -96,13 +97,23 @@ bool PBase::initSceneJson(const std::string& file) {
     return true;
 }
 
+std::string PBase::commonValue(const std::string& key) {
+    CommonTemplate* row = CommonTemplate::Tem(key);
+    return row ? row->value : "";
+}
+
 void PBase::runAfter(float seconds, const std::function<void()>& fn) {
     runAction(ve::Sequence::create(ve::Delay::create(seconds), ve::Call::create(fn)));
 }
 
-void PBase::leaveTo(int gameNumber, const char* soundKey) {
-    if (m_leaving) return;
+bool PBase::markLeaving() {
+    if (m_leaving) return false;
     m_leaving = true;
+    return true;
+}
+
+void PBase::leaveTo(int gameNumber, const char* soundKey) {
+    if (!markLeaving()) return;
     if (soundKey) Common::sound.play(soundKey);
     setEnabled(false, true);
     runAfter(kSceneChangeDelay, [gameNumber] { Loading::gotoScene(gameNumber, nullptr); });

@@ -128,11 +128,16 @@ protected:
     // The frame, in its order; scenes call it first from their own init.
     virtual bool init(void* param);
 
+    // A deployment value or fixed setting ("Google:THIS_APP_ID"); "" when there is none.
+    static std::string commonValue(const std::string& key);
     // Runs fn once after `seconds`, as an action on the scene.
     void runAfter(float seconds, const std::function<void()>& fn);
     // Disables every touch of the scene at once, then goes to the scene after the short
     // delay: a second tap (or the back key) during the delay does nothing.
     void leaveTo(int gameNumber, const char* soundKey);
+    // For a scene that leaves in its own time (after a last voice): from now on leaveTo,
+    // the return button and the back key do nothing. False when it was leaving already.
+    bool markLeaving();
 
 private:
     void onInfoDialogClick(KZModalDialog* dialog, WJLayerJson* layout, ve::Node* node);

@@ -1,7 +1,6 @@
 // The scene menus: the selection scene's popup menu, the dressing and show scenes' button
 // rows, and the information dialog the rate button opens.
 #include "app/Common.h"
-#include "config/CommonTemplate.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
@@ -20,11 +19,6 @@ constexpr const char* kTag = "WJUtils";
 constexpr float kCornerInset = 60;
 constexpr float kResetStep = 100;
 constexpr float kCameraStep = 110;
-
-std::string commonValue(const std::string& key) {
-    CommonTemplate* row = CommonTemplate::Tem(key);
-    return row ? row->value : "";
-}
 
 void styleMenuButton(WJButton* button) {
     if (!button) return;

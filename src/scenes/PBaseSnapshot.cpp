@@ -3,7 +3,6 @@
 // When the view cannot be shown the interface comes back at once.
 #include "app/Common.h"
 #include "app/GameApplication.h"
-#include "config/CommonTemplate.h"
 #include "config/MessageTemplate.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture.h"
@@ -21,11 +20,6 @@ namespace {
 constexpr const char* kTag = "WJUtils";
 constexpr const char* kAppIcon = "appIcon.png";
 constexpr float kIconInset = 20;
-
-std::string commonValue(const std::string& key) {
-    CommonTemplate* row = CommonTemplate::Tem(key);
-    return row ? row->value : "";
-}
 
 std::string message(const std::string& key) {
     MessageTemplate* row = MessageTemplate::Tem(key);

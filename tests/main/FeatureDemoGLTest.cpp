@@ -93,6 +93,13 @@ TEST_F(FeatureDemoGL, PhysicsBodiesFallOntoTheShapesOfTheFile) {
             glowing += c.r > c.b + 40 && c.r > 80;
         }
     EXPECT_GT(glowing, 50) << "the particle trails";
+    int lettering = 0;
+    for (int y = 676; y < 704; ++y)
+        for (int x = 40; x < 320; ++x) {
+            ve::Color4B c = at(later, x, y);
+            lettering += c.r > 150 && c.g > 150 && c.b > 150;
+        }
+    EXPECT_GT(lettering, 30) << "the debug draw's line of counts";
 }
 
 TEST_F(FeatureDemoGL, SurveyDialogTakesAnAgeAndSendsIt) {

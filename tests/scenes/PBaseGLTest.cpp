@@ -2,7 +2,6 @@
 // icon (which the live scene never shows), its labels, one view however fast the camera is
 // tapped, and its three choices as files: the album picture, the mail with the picture
 // attached, and the shared copy.
-#include <dirent.h>
 
 #include <string>
 #include <vector>
@@ -20,16 +19,6 @@
 #include "wj/layout/WJLayerJson.h"
 
 namespace {
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> out;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.') out.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return out;
-}
 
 class PBaseGLTest : public gst::GameStage<vt::GLTest> {
 protected:
@@ -83,13 +72,13 @@ TEST_F(PBaseGLTest, ThePhotographOffersAlbumMailAndSharing) {
 
     const std::string out = temp.path() + "out/";
     tapNode(view->getLayerJson()->getSubNode("button3"));
-    ASSERT_EQ(filesIn(out + "album/Velmora").size(), 1u);
+    ASSERT_EQ(vt::filesIn(out + "album/Velmora").size(), 1u);
     // A second album tap within two seconds saves nothing more.
     tapNode(view->getLayerJson()->getSubNode("button3"));
-    EXPECT_EQ(filesIn(out + "album/Velmora").size(), 1u);
+    EXPECT_EQ(vt::filesIn(out + "album/Velmora").size(), 1u);
 
     tapNode(view->getLayerJson()->getSubNode("button2"));
-    ASSERT_EQ(filesIn(out + "outbox"), std::vector<std::string>({"mail-001.eml"}));
+    ASSERT_EQ(vt::filesIn(out + "outbox"), std::vector<std::string>({"mail-001.eml"}));
     const std::string mail = vt::readFile(out + "outbox/mail-001.eml");
     EXPECT_NE(mail.find("Subject: Velmora Dream!"), std::string::npos);
     EXPECT_NE(mail.find("Content-Type: image/jpeg"), std::string::npos);
@@ -99,7 +88,7 @@ TEST_F(PBaseGLTest, ThePhotographOffersAlbumMailAndSharing) {
     EXPECT_EQ(mail.find("%s"), std::string::npos);
 
     tapNode(view->getLayerJson()->getSubNode("button1"));
-    EXPECT_EQ(filesIn(out + "shared"), std::vector<std::string>({"screenshot.jpg"}));
+    EXPECT_EQ(vt::filesIn(out + "shared"), std::vector<std::string>({"screenshot.jpg"}));
 
     // Closing gives the interface back and asks for an interstitial.
     host->takeRequests();

@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +13,21 @@
 
 namespace vt {
 
-ManualClock::ManualClock(int64_t startMs) { ve::Clock::useManual(startMs); }
-ManualClock::~ManualClock() { ve::Clock::useWall(); }
-void ManualClock::advanceMs(double ms) { ve::Clock::advanceMs(ms); }
-void ManualClock::advanceSeconds(double seconds) { ve::Clock::advanceSeconds(seconds); }
-int64_t ManualClock::nowMs() const { return ve::Clock::nowMs(); }
+ManualClock::ManualClock(int64_t startMs) {
+    ve::Clock::useManual(startMs);
+}
+ManualClock::~ManualClock() {
+    ve::Clock::useWall();
+}
+void ManualClock::advanceMs(double ms) {
+    ve::Clock::advanceMs(ms);
+}
+void ManualClock::advanceSeconds(double seconds) {
+    ve::Clock::advanceSeconds(seconds);
+}
+int64_t ManualClock::nowMs() const {
+    return ve::Clock::nowMs();
+}
 
 LogCapture::LogCapture(bool alsoToStderr) {
     ve::setLogCapture(
@@ -25,7 +38,9 @@ LogCapture::LogCapture(bool alsoToStderr) {
         alsoToStderr);
 }
 
-LogCapture::~LogCapture() { ve::clearLogCapture(); }
+LogCapture::~LogCapture() {
+    ve::clearLogCapture();
+}
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -71,10 +86,27 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-std::string fixturePath(const std::string& name) { return std::string(VELMORA_FIXTURES) + "/" + name; }
+std::string fixturePath(const std::string& name) {
+    return std::string(VELMORA_FIXTURES) + "/" + name;
+}
 
-EngineTest::EngineTest() { ve::resetProcessState(); }
+EngineTest::EngineTest() {
+    ve::resetProcessState();
+}
 
-EngineTest::~EngineTest() { ve::resetProcessState(); }
+EngineTest::~EngineTest() {
+    ve::resetProcessState();
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.') out.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 } // namespace vt

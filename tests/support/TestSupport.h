@@ -84,6 +84,8 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// The names of the folder's entries but dot files, sorted; empty when it cannot be read.
+std::vector<std::string> filesIn(const std::string& folder);
 // Folder of hand-written test fixtures (tests/fixtures/), ending with '/'.
 std::string fixturePath(const std::string& name = "");
 

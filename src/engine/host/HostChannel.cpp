@@ -27,9 +27,10 @@ struct ChannelState {
     HostChannel::QuestionHandler questionHandler;
 };
 
+// Never destroyed: a host that goes away at exit still looks here (see ~HostChannel).
 ChannelState& state() {
-    static ChannelState s;
-    return s;
+    static ChannelState* s = new ChannelState();
+    return *s;
 }
 
 // Armed whenever the state leaves its initial form.
@@ -67,6 +68,13 @@ const char* hostEntryName(HostEntry entry) {
         return "string request";
     }
     return "request";
+}
+
+HostChannel::~HostChannel() {
+    // A host that is gone is never the current one: whatever asks the host afterwards (a scene
+    // leaving the stage while the process is reset) reaches the default host instead.
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (state().current == this) state().current = nullptr;
 }
 
 HostChannel* HostChannel::current() {

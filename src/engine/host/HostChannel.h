@@ -27,7 +27,7 @@ public:
     using AnswerHandler = std::function<void(int result, const std::string& data, int action)>;
     using QuestionHandler = std::function<std::string(int action)>;
 
-    virtual ~HostChannel() = default;
+    virtual ~HostChannel();
 
     // "desktop", "jni", "scripted".
     virtual std::string getName() const = 0;

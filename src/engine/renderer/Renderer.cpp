@@ -123,6 +123,23 @@ void Renderer::visit(Node* node) {
     node->visit(this, getMatrix(MatrixStack::ModelView), 0);
 }
 
+void Renderer::drawNow(Node* node) {
+    if (!node) return;
+    if (!m_rendering) {
+        visit(node);
+        render();
+        return;
+    }
+    // Inside a render: what is batched so far goes first, then the node's own queue.
+    flush();
+    int queue = createRenderQueue();
+    pushGroup(queue);
+    visit(node);
+    popGroup();
+    processQueue(queue);
+    flush();
+}
+
 Renderer::Renderer() {
     m_queues.emplace_back();
     m_groupStack.push_back(0);

@@ -85,6 +85,10 @@ public:
     // Visits a node with the model-view on top of the stack as its parent transform (so
     // a node drawn into a render texture ignores its parents).
     void visit(Node* node);
+    // Visits a node into a queue of its own and draws that queue at once: a custom command
+    // (a debug draw's texts) can draw nodes at its own place in the order. Outside a render
+    // it renders everything queued, the node last.
+    void drawNow(Node* node);
 
     void pushMatrix(MatrixStack stack);
     void popMatrix(MatrixStack stack);

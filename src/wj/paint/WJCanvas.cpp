@@ -57,6 +57,10 @@ bool WJCanvas::initWithSize(int width, int height) {
     m_touchRect = ve::Rect(0, 0, float(width), float(height));
     m_mainRender = makeRender(0, true);
     m_tempRender = makeRender(kTempZ, false);
+    // A finger on the canvas is a touch of the framework's (one node at a time, onTouchAble,
+    // a click for a tap) without the press look, which would tint the picture.
+    setClickAble(true);
+    noClickMoveEffect();
     return m_mainRender && m_tempRender;
 }
 
@@ -117,7 +121,11 @@ void WJCanvas::renderQueue() {
 void WJCanvas::beginDraw() {
     if (m_passDepth++ == 0) {
         m_passTarget = passTarget();
-        if (m_passTarget) m_passTarget->begin();
+        m_passQueued = s_useRenderQueueMode;
+        // Queued, the pass paints into the open render and is drawn when it ends; else the
+        // pen draws every stamp into the render as it comes.
+        if (m_passQueued && m_passTarget) m_passTarget->begin();
+        if (!m_passQueued && m_pen) m_pen->setDrawImmediately(true, m_passTarget);
     }
     if (m_pen) m_pen->beginDraw();
 }
@@ -130,7 +138,8 @@ void WJCanvas::beginDrawWithClear(float r, float g, float b, float a) {
 void WJCanvas::endDraw() {
     if (m_pen) m_pen->endDraw();
     if (m_passDepth == 0 || --m_passDepth > 0) return;
-    if (m_passTarget) m_passTarget->end();
+    if (m_passQueued && m_passTarget) m_passTarget->end();
+    if (!m_passQueued && m_pen) m_pen->setDrawImmediately(false);
     m_passTarget = nullptr;
     if (m_pen && m_pen->isDoublePen() && m_pen->isDrawContinuousLine() && m_tempRender && m_penRenders[0] &&
         m_penRenders[1]) {
@@ -275,10 +284,22 @@ ve::Vec2 WJCanvas::touchPoint(ve::Touch* touch) const {
     return point;
 }
 
-bool WJCanvas::touchBegan(ve::Touch* touch, ve::Event*) {
+// The touch rectangle holds the point the stroke would start at (offset and flip applied,
+// so a finger held off the picture can draw to its edge), not the union of framework
+// children a layer is hit on.
+bool WJCanvas::containsTouchLocation(ve::Touch* touch) {
+    if (m_drawOutside) return true;
+    if (isCustomizeTouchRectEnabled() && !WJLayer::containsTouchLocation(touch)) return false;
+    return m_touchRect.containsPoint(touchPoint(touch));
+}
+
+bool WJCanvas::touchBegan(ve::Touch* touch, ve::Event* event) {
     if (!m_touchDrawEnabled || !isEnabled() || m_drawing || !m_pen) return false;
+    // The framework's rules: one framework node touched at a time, visibility, the hit
+    // test above, onTouchAble. A touch it closes at once is swallowed but draws nothing.
+    if (!WJLayer::touchBegan(touch, event)) return false;
+    if (!isTouching()) return true;
     ve::Vec2 point = touchPoint(touch);
-    if (!m_drawOutside && !m_touchRect.containsPoint(point)) return false;
     m_drawing = true;
     m_touchId = touch->getId();
     if (m_onTouchDrawBegan) m_onTouchDrawBegan(this, touch);
@@ -296,7 +317,8 @@ bool WJCanvas::touchBegan(ve::Touch* touch, ve::Event*) {
     return true;
 }
 
-void WJCanvas::touchMoved(ve::Touch* touch, ve::Event*) {
+void WJCanvas::touchMoved(ve::Touch* touch, ve::Event* event) {
+    WJLayer::touchMoved(touch, event);
     if (!m_drawing || touch->getId() != m_touchId || m_pointOnly) return;
     ve::Vec2 point = touchPoint(touch);
     if (m_smooth) {
@@ -316,15 +338,18 @@ void WJCanvas::endStroke(ve::Touch* touch) {
     m_touchId = -1;
 }
 
-void WJCanvas::touchEnded(ve::Touch* touch, ve::Event*) {
-    if (touch && touch->getId() != m_touchId) return;
-    endStroke(touch);
-}
-
-// A cancelled touch ends the stroke too: the canvas would otherwise wait for an end that
-// never comes and never take a touch again.
-void WJCanvas::touchCancelled(ve::Touch* touch, ve::Event* event) {
-    touchEnded(touch, event);
+// A cancelled touch comes here too (the framework ends it like a lifted finger): the
+// canvas would otherwise wait for an end that never comes and never take a touch again.
+// Without a touch the framework has no place to end it at: the stroke ends and the
+// framework lets the touch go without its end callbacks.
+void WJCanvas::touchEnded(ve::Touch* touch, ve::Event* event) {
+    if (!touch) {
+        endStroke(nullptr);
+        if (isTouching()) cancelThisTouch(nullptr);
+        return;
+    }
+    if (touch->getId() == m_touchId) endStroke(touch);
+    WJLayer::touchEnded(touch, event);
 }
 
 void WJCanvas::onEnter() {

@@ -36,9 +36,9 @@ public:
     using TouchCallback = std::function<void(WJCanvas* canvas, ve::Touch* touch)>;
     using UndoCallback = std::function<void(WJCanvas* canvas, CanvasUndoType type)>;
 
-    // On (the default): drawing is queued with the renderer and the queue is rendered when
-    // a drawing pass ends. Off: the same, since the engine draws only through its queue;
-    // the switch is kept for code written against it.
+    // On (the default): a drawing pass is queued with the renderer and the queue is
+    // rendered when the pass ends. Off: every stamp is drawn into the picture as it is
+    // placed.
     static bool s_useRenderQueueMode;
     static void setUseRenderQueueMode(bool on) { s_useRenderQueueMode = on; }
     static bool isUseRenderQueueMode() { return s_useRenderQueueMode; }
@@ -112,10 +112,13 @@ public:
     // sharpest corner of every run that turned more than 5 degrees after 10 points.
     static std::vector<ve::Vec2> keyPointsOf(const std::vector<ve::Vec2>& points);
 
+    // A stroke starts only where the touch rectangle (unless drawing outside) and the
+    // framework's touch rules allow: the hit area is the touch rectangle (and the
+    // framework's own touch rectangle when one is set), or anywhere when drawing outside.
+    bool containsTouchLocation(ve::Touch* touch) override;
     bool touchBegan(ve::Touch* touch, ve::Event* event) override;
     void touchMoved(ve::Touch* touch, ve::Event* event) override;
     void touchEnded(ve::Touch* touch, ve::Event* event) override;
-    void touchCancelled(ve::Touch* touch, ve::Event* event) override;
     void onEnter() override;
     void onExit() override;
 
@@ -139,6 +142,7 @@ protected:
     ve::Retained<WJPen> m_pen;
     ve::RenderTexture* m_passTarget = nullptr; // one of the renders above, during a pass
     int m_passDepth = 0;
+    bool m_passQueued = true; // the mode the pass started in
     bool m_strokeFromTouch = false;
 
     ve::Rect m_touchRect;

@@ -193,7 +193,7 @@ void WJPen::setDrawContinuousLineRender(ve::RenderTexture* render) {
 }
 
 void WJPen::beginDraw() {
-    if (m_continuousRender && m_continuousLine) m_continuousRender->begin();
+    if (m_continuousRender && m_continuousLine && !m_immediate) m_continuousRender->begin();
     if (++m_depth == 1) {
         m_lastPoint = kNoPoint;
         m_firstPoint = true;
@@ -201,7 +201,7 @@ void WJPen::beginDraw() {
 }
 
 void WJPen::endDraw() {
-    if (m_continuousRender && m_continuousLine) m_continuousRender->end();
+    if (m_continuousRender && m_continuousLine && !m_immediate) m_continuousRender->end();
     if (m_depth > 0) --m_depth;
 }
 
@@ -234,6 +234,11 @@ void WJPen::setDrawStep(float step) {
 
 void WJPen::resetBatchIndex() {
     m_batchIndex = -1;
+}
+
+void WJPen::setDrawImmediately(bool on, ve::RenderTexture* render) {
+    m_immediate = on;
+    m_immediateRender = on ? render : nullptr;
 }
 
 // --- stamps ---
@@ -274,8 +279,27 @@ void WJPen::placeStamp(const ve::Vec2& at, const ve::Vec2& from, const ve::Vec2&
         stamp->setRotation(-directionDegrees(from, to));
     }
     if (m_minSize != m_maxSize) stamp->setScale(m_minSize + (m_maxSize - m_minSize) * randomUnit());
-    if (ve::Renderer::hasInstance()) ve::Renderer::getInstance()->visit(stamp);
+    drawStamp(stamp);
     if (m_onStamp) m_onStamp(this, stamp);
+}
+
+void WJPen::drawStamp(WJPenSprite* stamp) {
+    if (!ve::Renderer::hasInstance()) return;
+    ve::Renderer* renderer = ve::Renderer::getInstance();
+    ve::RenderTexture* target =
+        (m_continuousLine && m_continuousRender) ? m_continuousRender : m_immediateRender;
+    if (!m_immediate || !target) {
+        renderer->visit(stamp);
+        return;
+    }
+    target->begin();
+    renderer->visit(stamp);
+    target->end();
+    // Called from inside a render (a custom command): the stamp goes with that queue.
+    if (renderer->isRendering()) return;
+    renderer->render();
+    // Drawn: the sprite is free for the next stamp.
+    resetBatchIndex();
 }
 
 bool WJPen::stepLine(const ve::Vec2& from, const ve::Vec2& to) {

@@ -8,6 +8,10 @@
 // pass starts a new path; later lines continue it, carrying the rest of a segment shorter
 // than the step into the next, so stamps stay evenly spaced along a polyline. A stroke
 // (beginDrawContinuousLine ... endDrawContinuousLine) is one path over many passes.
+//
+// Stamps are queued with the renderer and drawn when the queue is rendered, so a pass
+// needs one stamp sprite per stamp; in immediate mode each stamp is drawn into its render
+// as it is placed, and one sprite serves them all.
 #pragma once
 
 #include <functional>
@@ -98,6 +102,11 @@ public:
     ve::RenderTexture* getDrawContinuousLineRender() const { return m_continuousRender; }
     // Starts the batch of stamp sprites again (after the queue was rendered).
     void resetBatchIndex();
+    // Immediate mode: every stamp is drawn into `render` at once (during a stroke, into the
+    // stroke's render when the pen has one) instead of into the render that is open. Off
+    // goes back to queued stamps.
+    virtual void setDrawImmediately(bool on, ve::RenderTexture* render = nullptr);
+    bool isDrawImmediately() const { return m_immediate; }
     int getBatchIndex() const { return m_batchIndex; }
 
     virtual bool isDoublePen() const { return false; }
@@ -111,6 +120,7 @@ protected:
     WJPenSprite* master() const { return m_stamps.empty() ? nullptr : m_stamps.at(0); }
     WJPenSprite* nextStamp();
     void placeStamp(const ve::Vec2& at, const ve::Vec2& from, const ve::Vec2& to);
+    void drawStamp(WJPenSprite* stamp);
     bool stepLine(const ve::Vec2& from, const ve::Vec2& to);
     ve::Color3B smoothColor(int index, int step) const;
     float randomUnit() const;
@@ -125,6 +135,8 @@ protected:
     bool m_continuousLine = false;
     bool m_pendingRotatedStamp = false;
     ve::Retained<ve::RenderTexture> m_continuousRender;
+    bool m_immediate = false;
+    ve::Retained<ve::RenderTexture> m_immediateRender;
 
     std::vector<ve::Color3B> m_palette;
     bool m_randomColorPerPoint = false;

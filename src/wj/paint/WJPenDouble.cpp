@@ -60,6 +60,11 @@ void WJPenDouble::setDrawStep(float step) {
     m_inner->setDrawStep(step);
 }
 
+void WJPenDouble::setDrawImmediately(bool on, ve::RenderTexture* render) {
+    WJPen::setDrawImmediately(on, render);
+    m_inner->setDrawImmediately(on, render);
+}
+
 WJPen* WJPenDouble::clone() {
     WJPenDouble* copy = WJPenDouble::create(m_fileName, getPenOpacity(), m_innerFile);
     if (!copy) return nullptr;

@@ -24,6 +24,7 @@ public:
     void setPenSize(float size) override;
     float getPenSize() const override;
     void setDrawStep(float step) override;
+    void setDrawImmediately(bool on, ve::RenderTexture* render = nullptr) override;
     bool isDoublePen() const override { return true; }
     WJPen* clone() override;
 

@@ -1,6 +1,7 @@
 // WJPenSprite: the brush stamp of a pen, a sprite drawn into whatever render texture is
-// open. The engine draws only through its queue, so a stamp is queued like any sprite and
-// a pen keeps one stamp sprite per stamp of a drawing pass.
+// open (or, in the pen's immediate mode, into the pen's render at once). A queued stamp
+// waits for the queue like any sprite, so a pen keeps one stamp sprite per queued stamp of
+// a drawing pass.
 #pragma once
 
 #include <string>

@@ -1,9 +1,13 @@
 #include "wj/physics/GLESDebugDraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/base/BlendFunc.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/Label.h"
 
 namespace {
 
@@ -18,6 +22,10 @@ ve::Renderer* renderer() {
 }
 
 } // namespace
+
+GLESDebugDraw::GLESDebugDraw(float ptmRatio) : m_ratio(ptmRatio) {}
+
+GLESDebugDraw::~GLESDebugDraw() = default;
 
 std::vector<ve::Vec2> GLESDebugDraw::toPoints(const b2Vec2* vertices, int32 count) const {
     std::vector<ve::Vec2> points;
@@ -40,7 +48,8 @@ std::vector<ve::Vec2> GLESDebugDraw::circlePoints(const b2Vec2& center, float ra
 void GLESDebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
     if (points.empty()) return;
-    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()),
+                                 colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
@@ -55,12 +64,14 @@ void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, 
 void GLESDebugDraw::DrawFlatPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     std::vector<ve::Vec2> points = toPoints(vertices, vertexCount);
     if (points.empty()) return;
-    renderer()->drawUniformColor(ve::Primitive::TriangleFan, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::TriangleFan, points.data(), unsigned(points.size()),
+                                 colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
     std::vector<ve::Vec2> points = circlePoints(center, radius);
-    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()), colorOf(color, 1));
+    renderer()->drawUniformColor(ve::Primitive::LineLoop, points.data(), unsigned(points.size()),
+                                 colorOf(color, 1));
 }
 
 void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
@@ -104,8 +115,9 @@ void GLESDebugDraw::DrawParticles(const b2Vec2* centers, float radius, const b2C
     pointColors.reserve(points.size());
     for (int32 i = 0; i < count; ++i)
         pointColors.push_back(colors ? colorOf(colors[i], 0.35f) : ve::Color4F(0.1f, 0.2f, 0.3f, 0.35f));
-    renderer()->drawVertexColors(ve::Primitive::Points, points.data(), pointColors.data(), unsigned(points.size()),
-                                 radius * m_ratio * 8.0f, ve::BlendFunc{ve::BlendFactor::SRC_ALPHA, ve::BlendFactor::ONE});
+    renderer()->drawVertexColors(ve::Primitive::Points, points.data(), pointColors.data(),
+                                 unsigned(points.size()), radius * m_ratio * 8.0f,
+                                 ve::BlendFunc{ve::BlendFactor::SRC_ALPHA, ve::BlendFactor::ONE});
 }
 
 void GLESDebugDraw::setParticles(const std::vector<b2Vec2>& centres, float radius,
@@ -115,9 +127,67 @@ void GLESDebugDraw::setParticles(const std::vector<b2Vec2>& centres, float radiu
     m_particleColours = colours;
 }
 
+void GLESDebugDraw::DrawString(int x, int y, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    addString(ve::Vec2(float(x), float(y)), format, arguments);
+    va_end(arguments);
+}
+
+void GLESDebugDraw::DrawString(const b2Vec2& place, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    addString(ve::Vec2(place.x * m_ratio, place.y * m_ratio), format, arguments);
+    va_end(arguments);
+}
+
+void GLESDebugDraw::addString(const ve::Vec2& place, const char* format, va_list arguments) {
+    if (!format) return;
+    va_list copy;
+    va_copy(copy, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) return;
+    std::string text(size_t(length) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, arguments);
+    text.resize(size_t(length));
+    m_texts.push_back(Text{place, std::move(text)});
+}
+
+// The debug draw runs inside a render, where nodes cannot be queued for later: each text
+// is a label drawn at once at this place in the order.
+void GLESDebugDraw::drawStrings() {
+    std::vector<Text> texts = std::move(m_queuedTexts);
+    m_queuedTexts.clear();
+    texts.insert(texts.end(), m_texts.begin(), m_texts.end());
+    m_texts.clear();
+    auto channel = [](float value) {
+        return uint8_t(std::lround(std::min(1.0f, std::max(0.0f, value)) * 255));
+    };
+    ve::Color4B color(channel(m_stringColor.r), channel(m_stringColor.g), channel(m_stringColor.b), 255);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i == m_labels.size()) {
+            ve::Label* label = ve::Label::createWithSystemFont("", "", m_stringFontSize);
+            if (!label) return;
+            label->setAnchorPoint(ve::Vec2::ZERO);
+            m_labels.pushBack(label);
+        }
+        ve::Label* label = m_labels.at(i);
+        if (label->getSystemFontSize() != m_stringFontSize) label->setSystemFontSize(m_stringFontSize);
+        label->setString(texts[i].text);
+        label->setTextColor(color);
+        label->setPosition(texts[i].place);
+        renderer()->drawNow(label);
+    }
+}
+
 void GLESDebugDraw::draw(b2World* world, float globalZOrder, ve::Renderer* renderer,
                          const ve::Mat4& transform) {
     if (!world || !renderer) return;
+    // The texts given so far are this draw's (with any given before it runs); an earlier
+    // draw that never ran (no frame was rendered) gives its texts up, so they cannot pile up.
+    m_queuedTexts = std::move(m_texts);
+    m_texts.clear();
     m_command.init(globalZOrder, [this, world, transform] { onDebugDraw(world, transform); });
     renderer->addCommand(&m_command);
 }
@@ -132,5 +202,6 @@ void GLESDebugDraw::onDebugDraw(b2World* world, const ve::Mat4& transform) {
         DrawParticles(m_particles.data(), m_particleRadius,
                       m_particleColours.size() == m_particles.size() ? m_particleColours.data() : nullptr,
                       int32(m_particles.size()));
+    drawStrings();
     r->popMatrix(ve::MatrixStack::ModelView);
 }

@@ -2,24 +2,29 @@
 // custom command at a global z-order; when it runs, the world draws its shapes, joints,
 // AABBs and centres of mass (as its flags say) with the uniform-colour program, in points
 // (metres × the ratio) under the given transform. Box2D 2.4 has no particles: the caller
-// hands their centres and colours to DrawParticles.
+// hands their centres and colours to DrawParticles. Texts given to DrawString are drawn
+// over the world by the next debug draw, in labels the debug draw keeps for them.
 #pragma once
 
 #include <box2d/box2d.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Mat4.h"
+#include "engine/base/RefList.h"
 #include "engine/renderer/CustomCommand.h"
 
 namespace ve {
+class Label;
 class Renderer;
-}
+} // namespace ve
 
 class GLESDebugDraw : public b2Draw {
 public:
-    explicit GLESDebugDraw(float ptmRatio = 1.0f) : m_ratio(ptmRatio) {}
+    explicit GLESDebugDraw(float ptmRatio = 1.0f);
+    ~GLESDebugDraw() override;
 
     void DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
     void DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
@@ -41,6 +46,14 @@ public:
     void setParticles(const std::vector<b2Vec2>& centres, float radius,
                       const std::vector<b2Color>& colours = {});
 
+    // A text (printf-like) with its bottom left corner at (x, y) in points, or at a place
+    // in metres, drawn over the world by the next debug draw and then forgotten: give it
+    // again for every frame it is to stay.
+    void DrawString(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    void DrawString(const b2Vec2& place, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void setStringColor(const b2Color& color) { m_stringColor = color; }
+    void setStringFontSize(float size) { m_stringFontSize = size; }
+
     // Queues the debug drawing of the world.
     void draw(b2World* world, float globalZOrder, ve::Renderer* renderer, const ve::Mat4& transform);
     void onDebugDraw(b2World* world, const ve::Mat4& transform);
@@ -50,10 +63,22 @@ public:
 private:
     std::vector<ve::Vec2> toPoints(const b2Vec2* vertices, int32 count) const;
     std::vector<ve::Vec2> circlePoints(const b2Vec2& center, float radius) const;
+    void addString(const ve::Vec2& place, const char* format, va_list arguments);
+    void drawStrings();
+
+    struct Text {
+        ve::Vec2 place; // points
+        std::string text;
+    };
 
     float m_ratio;
     ve::CustomCommand m_command;
     std::vector<b2Vec2> m_particles;
     std::vector<b2Color> m_particleColours;
     float m_particleRadius = 0.0f;
+    std::vector<Text> m_texts;       // given since the last debug draw was queued
+    std::vector<Text> m_queuedTexts; // taken by the queued debug draw
+    ve::RefList<ve::Label> m_labels; // one per text of the busiest draw so far
+    b2Color m_stringColor{0.9f, 0.9f, 0.9f};
+    float m_stringFontSize = 16.0f;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/renderer/Renderer.h"
@@ -109,6 +110,9 @@ TEST_F(EncipheredPackRun, AHeadlessRunLeavesTheSameScreenshots) {
         ASSERT_EQ(vm::runShell(parsed.options), vm::kExitOk);
     };
     run("plain", {});
+    // The second run starts as a new process would, with nothing kept from the first (the
+    // scenes' caches and records would make it play differently).
+    ve::resetProcessState();
     logs.clear();
     run("secret", {"--resources", secret, "--passphrase-file", passphrase});
     EXPECT_FALSE(logs.contains("cannot decode")); // every sound read back

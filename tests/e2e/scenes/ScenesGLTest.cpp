@@ -3,7 +3,6 @@
 // view's three choices and into entering a princess. Each scene's screenshot shows that
 // scene's own background picture at sampled points, and the desktop host leaves the album
 // picture, the mail with the picture attached and the shared copy.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,16 +53,6 @@ wait 0.5
 shot entered
 wait 2
 )";
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> out;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.') out.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return out;
-}
 
 ve::Color4B pixel(const ve::Image* image, int x, int rowFromTop) {
     const uint8_t* p = image->getData() + (static_cast<size_t>(rowFromTop) * image->getWidth() + x) * 4;
@@ -143,12 +132,12 @@ TEST_F(ScenesGLTest, TheGameWalksFromTheSplashIntoTheSelectionAndThroughThePhoto
     EXPECT_LE(backgroundPoints("photo", "game/04_show/bg/bg01.png"), 2);
 
     const std::string out = temp.path() + "out/";
-    EXPECT_EQ(filesIn(out + "album/Velmora").size(), 1u);
-    ASSERT_EQ(filesIn(out + "outbox"), std::vector<std::string>({"mail-001.eml"}));
+    EXPECT_EQ(vt::filesIn(out + "album/Velmora").size(), 1u);
+    ASSERT_EQ(vt::filesIn(out + "outbox"), std::vector<std::string>({"mail-001.eml"}));
     const std::string mail = vt::readFile(out + "outbox/mail-001.eml");
     EXPECT_NE(mail.find("Content-Type: image/jpeg"), std::string::npos);
     EXPECT_NE(mail.find("Content-Transfer-Encoding: base64"), std::string::npos);
-    EXPECT_EQ(filesIn(out + "shared"), std::vector<std::string>({"screenshot.jpg"}));
+    EXPECT_EQ(vt::filesIn(out + "shared"), std::vector<std::string>({"screenshot.jpg"}));
     ve::Image* shared = load(out + "shared/screenshot.jpg");
     ASSERT_NE(shared, nullptr);
     EXPECT_GT(shared->getWidth(), 0);

@@ -67,7 +67,7 @@ TEST_F(SelectSceneTest, FromTheWelcomeSceneTheStripPansToTheFirstPageThenHintsAp
     EXPECT_FLOAT_EQ(stripX(scene), -2 * (W + w));
     advance(1.0 - 0.05 - driver.getTimeRun() + start);
     EXPECT_FLOAT_EQ(stripX(scene), -2 * (W + w)); // waits a second
-    advance(1.05); // half way
+    advance(1.05);                                // half way
     EXPECT_NEAR(stripX(scene), -(W + w), 20.0f);
     advance(1.0 + 0.05);
     EXPECT_FLOAT_EQ(stripX(scene), 0.0f);
@@ -190,6 +190,24 @@ TEST_F(SelectSceneTest, LeavingSetsTheFirstVisitFlagsOfTheDressingScene) {
     EXPECT_TRUE(g_isFirstShowMakeUp);
     EXPECT_TRUE(g_isFirstShowDressUp);
     EXPECT_FALSE(g_isEnterFromWlcome);
+}
+
+// Princess 3's skeleton is unreadable: her page stays, without a model, and the rest plays.
+TEST_F(SelectSceneTest, APrincessWhoseModelCannotBeMadeLeavesHerPageWithoutOne) {
+    const std::string shadow = temp.path() + "shadow/";
+    temp.write("shadow/game/skeleton/modle03/modle03.json", "{ this is no skeleton");
+    ve::FileUtils::getInstance()->addSearchPath(shadow, true);
+    g_isEnterFromWlcome = true;
+    P002* scene = selection();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getModelWithInt(3), nullptr);
+    ASSERT_NE(scene->getLayerJsonWithInt(3), nullptr);
+    EXPECT_NE(scene->getModelWithInt(1), nullptr);
+    EXPECT_NE(scene->getModelWithInt(4), nullptr);
+    EXPECT_TRUE(logs.contains("no model for princess 3"));
+    advance(1.0 + P002::kPanSeconds + 0.05);
+    swipe(-500);
+    EXPECT_EQ(scene->getCurrentPrincess(), 4);
 }
 
 // One process stores princess 3's look; the next builds the selection scene and shows it.

@@ -75,6 +75,29 @@ TEST_F(WelcomeSceneTest, PlayAppearsOnceTheLogoHasGrownAndLeadsToTheSelectionOnc
     EXPECT_FALSE(logs.contains("a scene change is running"));
 }
 
+// A title layout without its play button, flower and logo: each is named once in the log
+// and left out; the scene still comes up with its toolbar.
+TEST_F(WelcomeSceneTest, ATitleLayoutWithoutItsNodesStillComesUp) {
+    std::string layout = vt::readFile(std::string(VELMORA_CONTENT_DIR) + P001::kLayout);
+    for (const char* name : {"play", "KZSpine_flower", "KZSpine_logo"}) {
+        const std::string from = std::string("\"Name\": \"") + name + "\"";
+        size_t at = layout.find(from);
+        ASSERT_NE(at, std::string::npos) << name;
+        layout.replace(at, from.size(), std::string("\"Name\": \"other_") + name + "\"");
+    }
+    temp.write(std::string("shadow/") + P001::kLayout, layout);
+    ve::FileUtils::getInstance()->addSearchPath(temp.path() + "shadow/", true);
+    P001* scene = welcome();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getPlayButton(), nullptr);
+    EXPECT_EQ(scene->getFlowerActionSeconds(), 0.0f); // no flower: its animation counts as 0 s
+    for (const char* name : {"play", "KZSpine_flower", "KZSpine_logo"})
+        EXPECT_EQ(logs.count(std::string("has no node ") + name), 1u) << name;
+    ASSERT_NE(scene->getToolbar(), nullptr);
+    advance(2.0);
+    EXPECT_TRUE(scene->isEnabled());
+}
+
 TEST_F(WelcomeSceneTest, TheBackKeyLeavesOnlyWhenTheAnswerIsLeave) {
     ve::HostChannel::select("desktop");
     ve::DesktopHost* desktop = ve::DesktopHost::getInstance();

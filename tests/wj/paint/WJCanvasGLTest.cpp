@@ -1,12 +1,16 @@
 // The painting canvas on a real GL context: finger strokes into its picture, undo with a
-// maximum, discard and smooth strokes, touches outside, cancelled strokes and resizing.
+// maximum, discard and smooth strokes, touches outside, the framework's touch rules,
+// cancelled strokes, resizing and the queued and immediate drawing modes.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "engine/events/Touch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/scene/RenderTexture.h"
 #include "support/GLTestSupport.h"
+#include "wj/base/WJLayer.h"
 #include "wj/paint/WJCanvas.h"
 #include "wj/paint/WJPen.h"
 #include "wj/paint/WJPenDouble.h"
@@ -64,6 +68,12 @@ protected:
     WJCanvas* canvas = nullptr;
     WJPen* pen = nullptr;
     const Color4B kBlank{0, 0, 0, 0};
+};
+
+// Sets the process-wide drawing mode for one scope.
+struct QueueMode {
+    explicit QueueMode(bool queued) { WJCanvas::setUseRenderQueueMode(queued); }
+    ~QueueMode() { WJCanvas::setUseRenderQueueMode(true); }
 };
 
 TEST_F(WJCanvasGLTest, AFingerStrokePaintsThePicture) {
@@ -160,6 +170,101 @@ TEST_F(WJCanvasGLTest, TouchesOutsideStartNoStrokeUnlessAllowed) {
     EXPECT_FALSE(canvas->touchBegan(&inside, nullptr)) << "touch drawing off";
 }
 
+TEST_F(WJCanvasGLTest, AStrokeStartsOnlyWhereTheFrameworksTouchRulesAllow) {
+    WJLayer* button = WJLayer::create();
+    button->setContentSize(ve::Size(10, 10));
+    button->setPosition(200, 200);
+    button->setOnClick([](ve::Node*, WJTouchEvent*) {});
+    ve::Touch onButton(9, ve::Vec2(205, 205));
+    ASSERT_TRUE(button->touchBegan(&onButton, nullptr));
+    ve::Touch finger(1, ve::Vec2(10, 10));
+    EXPECT_FALSE(canvas->touchBegan(&finger, nullptr)) << "another framework node owns a touch";
+    button->touchEnded(&onButton, nullptr);
+
+    int ended = 0;
+    canvas->setOnTouchEnded([&](ve::Node*, WJTouchEvent*) { ++ended; });
+    ASSERT_TRUE(canvas->touchBegan(&finger, nullptr));
+    ve::Touch other(2, ve::Vec2(205, 205));
+    EXPECT_FALSE(button->touchBegan(&other, nullptr)) << "the canvas owns the touch while drawing";
+    canvas->touchEnded(&finger, nullptr);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(button->touchBegan(&other, nullptr)) << "released when the finger lifts";
+    button->touchEnded(&other, nullptr);
+
+    canvas->setOnTouchAble([](ve::Node*, WJTouchEvent*) { return false; });
+    EXPECT_FALSE(canvas->touchBegan(&finger, nullptr)) << "vetoed";
+    canvas->setOnTouchAble(nullptr);
+    canvas->setVisible(false);
+    EXPECT_FALSE(canvas->touchBegan(&finger, nullptr)) << "invisible";
+    canvas->setVisible(true);
+
+    // The hit area is the touch rectangle at the point the stroke starts, not the touch.
+    ve::Touch below(3, ve::Vec2(20, -10));
+    EXPECT_FALSE(canvas->touchBegan(&below, nullptr)) << "below the picture";
+    canvas->setTouchDrawOffset(ve::Vec2(0, 20));
+    ASSERT_TRUE(canvas->touchBegan(&below, nullptr)) << "held off the picture, drawing on it";
+    EXPECT_EQ(canvas->getColor(), ve::Color3B::WHITE) << "no press look on the picture";
+    canvas->touchEnded(&below, nullptr);
+    EXPECT_GT(at(20, 10).a, 200);
+    EXPECT_FALSE(canvas->isTouchDrawing());
+    EXPECT_EQ(WJBase::globalMovingTouchId, -1);
+}
+
+TEST_F(WJCanvasGLTest, QueuedStampsReachThePictureWhenThePassEndsImmediateOnesAsTheyCome) {
+    for (bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "queued" : "immediate");
+        QueueMode mode(queued);
+        canvas->clear(0, 0, 0, 0);
+        std::vector<int> alphaAtStamp;
+        std::set<WJPenSprite*> sprites;
+        pen->setOnStamp([&](WJPen*, WJPenSprite* stamp) {
+            ve::Image* now = canvas->getRender()->newImage(); // renders nothing queued
+            ve::Vec2 at = stamp->getPosition();
+            alphaAtStamp.push_back(now->getData()[(size_t(48 - 1 - int(at.y)) * 64 + size_t(at.x)) * 4 + 3]);
+            sprites.insert(stamp);
+        });
+        canvas->drawLine(ve::Vec2(10, 10), ve::Vec2(30, 10));
+        pen->setOnStamp(nullptr);
+        ASSERT_EQ(alphaAtStamp.size(), 11u) << "one stamp every 2 points";
+        for (int alpha : alphaAtStamp)
+            if (queued)
+                EXPECT_EQ(alpha, 0) << "still queued";
+            else
+                EXPECT_GT(alpha, 200) << "in the picture already";
+        EXPECT_EQ(sprites.size(), queued ? 11u : 1u) << "a queued stamp needs a sprite of its own";
+        EXPECT_GT(at(20, 10).a, 200) << "the whole line once the pass ended";
+        EXPECT_FALSE(pen->isDrawImmediately()) << "only for the pass";
+    }
+}
+
+TEST_F(WJCanvasGLTest, BothModesPaintTheSamePicture) {
+    WJPenDouble* twin = WJPenDouble::create("brush.png", 160, "brush.png");
+    ASSERT_NE(twin, nullptr);
+    twin->getInnerPen()->setPenSize(0.5f);
+    twin->setDrawStep(2);
+    struct Case {
+        const char* name;
+        WJPen* pen;
+        bool smooth;
+    };
+    const Case cases[] = {{"plain", pen, false}, {"smoothed", pen, true}, {"two pictures", twin, false}};
+    const std::vector<ve::Vec2> path{{5, 5}, {20, 8}, {35, 20}, {35, 40}, {50, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setPen(c.pen);
+        canvas->setTouchDrawEnabled(true, false, c.smooth);
+        std::vector<uint8_t> pictures[2];
+        for (bool queued : {true, false}) {
+            QueueMode mode(queued);
+            canvas->clear(0, 0, 0, 0);
+            stroke(path);
+            pictures[queued] = picture();
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+        EXPECT_GT(at(35, 30).a, 100);
+    }
+}
+
 TEST_F(WJCanvasGLTest, ACancelledTouchEndsTheStroke) {
     stroke({{10, 10}, {20, 10}}, true);
     EXPECT_FALSE(canvas->isTouchDrawing());
@@ -168,6 +273,14 @@ TEST_F(WJCanvasGLTest, ACancelledTouchEndsTheStroke) {
     EXPECT_TRUE(canvas->touchBegan(&next, nullptr)) << "the canvas takes the next touch";
     canvas->touchEnded(&next, nullptr);
     EXPECT_GT(at(15, 10).a, 200) << "the cancelled stroke stays";
+
+    // An end without a touch ends the stroke and lets the framework's hold go.
+    ASSERT_TRUE(canvas->touchBegan(&next, nullptr));
+    canvas->touchEnded(nullptr, nullptr);
+    EXPECT_FALSE(canvas->isTouchDrawing());
+    EXPECT_EQ(WJBase::globalMovingTouchId, -1);
+    EXPECT_TRUE(canvas->touchBegan(&next, nullptr)) << "and takes the next touch";
+    canvas->touchEnded(&next, nullptr);
 }
 
 TEST_F(WJCanvasGLTest, ResizingKeepsThePictureCentred) {
