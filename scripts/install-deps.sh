@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libspng-dev libturbojpeg0-dev libfreetype-dev fonts-dejavu-core fonts-nanum rapidjson-dev
   libtinyxml2-dev libplist-dev libsqlite3-dev libbox2d-dev zlib1g-dev
-  openjdk-17-jdk-headless xvfb xauth
+  openjdk-17-jdk-headless xvfb xauth desktop-file-utils
   libcairo2-dev libespeak-ng-dev libmp3lame-dev libsndfile1-dev
 )
 # ./fuzz.sh asks for the fuzz build's compiler as well.

@@ -92,6 +92,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (name == "--out") {
             if (!takeValue(o.outDir) || o.outDir.empty()) return fail("--out needs a folder");
+            o.outDirGiven = true;
+        } else if (name == "--album") {
+            if (!takeValue(o.album) || o.album.empty()) return fail("--album needs a folder");
         } else if (name == "--autoplay") {
             if (!takeValue(o.autoplay) || o.autoplay.empty()) return fail("--autoplay needs a file");
         } else if (name == "--passphrase-file") {
@@ -127,8 +130,10 @@ std::string usageText() {
            "  --headless            draw into an off-screen surface instead of a window\n"
            "  --no-render           run without drawing at all\n"
            "  --resources DIR       resource folder (default: the content pack of the build)\n"
-           "  --data-dir DIR        where the saved looks, settings and album live\n"
-           "  --out DIR             screenshots and saved photographs (default out/)\n"
+           "  --data-dir DIR        where the saved looks and settings live\n"
+           "  --out DIR             screenshots, e-mails and shared photographs (default out/)\n"
+           "  --album DIR           where photographs are saved (default: the pictures folder in\n"
+           "                        a window, <out>/album/ headless and on the tour)\n"
            "  --language N          device language number (default: the desktop locale)\n"
            "  --size WxH            window or surface size in pixels (default 1363x768)\n"
            "  --fixed-step          deterministic virtual time, 60 frames per second\n"
@@ -151,6 +156,7 @@ std::string describeOptions(const Options& o) {
          << "resources: " << (o.resources.empty() ? "(content pack)" : o.resources) << "\n"
          << "data-dir: " << (o.dataDir.empty() ? "(default)" : o.dataDir) << "\n"
          << "out: " << o.outDir << "\n"
+         << "album: " << (o.album.empty() ? "(default)" : o.album) << "\n"
          << "language: " << (o.language < 0 ? std::string("(desktop locale)") : std::to_string(o.language)) << "\n"
          << "size: " << o.width << "x" << o.height << "\n"
          << "fixed-step: " << (o.fixedStep ? "yes" : "no") << "\n"

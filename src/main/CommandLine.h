@@ -18,6 +18,8 @@ struct Options {
     std::string resources;   // empty: the content pack of the build
     std::string dataDir;     // empty: $XDG_DATA_HOME/velmora/
     std::string outDir = "out/";
+    bool outDirGiven = false; // --out was given (else out/ may give way to the writable folder)
+    std::string album;       // empty: the pictures folder in a window, else <out>/album/
     std::string autoplay;
     std::string passphraseFile; // empty: resources are read as they are
     std::string host = "desktop";   // desktop | jni | scripted

@@ -15,6 +15,7 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostChannel.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AutoplayScript.h"
 #include "engine/platform/FrameLoop.h"
@@ -69,6 +70,14 @@ void setUpHost(const Options& options, const std::string& outDir, ve::View* view
     desktop->setOutputFolder(outDir);
     desktop->setAdsVisible(options.ads == "visible");
     desktop->setOpenUrls(options.openUrls);
+    // Photographs go to --album, else on the tour to <out>/album/ (what the tour leaves stays
+    // together), else the host's choice: the pictures folder in a window, <out>/album/ without.
+    if (!options.album.empty())
+        desktop->setAlbumFolder(absoluteFolder(options.album));
+    else if (options.tour && options.autoplay.empty())
+        desktop->setAlbumFolder(outDir + "album/");
+    else
+        desktop->setAlbumFolder("");
     if (auto* window = dynamic_cast<ve::WindowView*>(view)) desktop->setWindow(window->getWindow());
 }
 
@@ -88,12 +97,37 @@ bool readPassphrase(const std::string& path, std::string& passphrase, std::strin
     return true;
 }
 
+// An installed game finds its content pack from its own folder (<prefix>/bin ->
+// <prefix>/share/velmora/content/), so it runs from wherever it was installed; the game in
+// the build tree plays the pack generated beside it.
 std::string defaultResources() {
+#ifdef VELMORA_INSTALLED_CONTENT
+    char exe[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length > 0) {
+        std::string folder(exe, static_cast<size_t>(length));
+        folder = folder.substr(0, folder.rfind('/') + 1) + VELMORA_INSTALLED_CONTENT;
+        // The generator writes its marker last: only a whole pack counts.
+        struct stat marker;
+        if (::stat((folder + ".velmora-content").c_str(), &marker) == 0) return folder;
+    }
+#endif
 #ifdef VELMORA_CONTENT_DIR
     return VELMORA_CONTENT_DIR;
 #else
     return "content/";
 #endif
+}
+
+// Every way out of a run ends here, whatever ended it (the window closed, Ctrl+Q, the leave
+// dialog, the script's end or --seconds): what the game set in the store reaches the disk, and
+// the music stops and the sound device closes before the window goes.
+void endTheGame() {
+    ve::KeyValueStore* store = ve::KeyValueStore::peekInstance();
+    if (store && !store->flush() && !store->getFilePath().empty())
+        VE_LOGW("Shell", "the store could not be written to %s", store->getFilePath().c_str());
+    ve::AudioEngine::end();
+    VE_LOGI("Shell", "the game ended: the store flushed, the music stopped");
 }
 
 } // namespace
@@ -159,10 +193,21 @@ int runShell(const Options& options, ve::Application* app) {
     // Without --resources the game plays the content pack generated into the build tree.
     files->setResourceRoot(
         absoluteFolder(options.resources.empty() ? defaultResources() : options.resources));
+    VE_LOGI("Shell", "resources from %s", files->getResourceRoot().c_str());
     if (!options.dataDir.empty()) files->setWritablePath(absoluteFolder(options.dataDir));
-    const std::string outDir = absoluteFolder(options.outDir);
+    std::string outDir = absoluteFolder(options.outDir);
+    auto writable = [files](const std::string& folder) {
+        return files->createDirectory(folder) && ::access(folder.c_str(), W_OK) == 0;
+    };
+    // A game started from the desktop's menu may run in a folder it cannot write (the root):
+    // without --out its files go to the writable folder instead.
+    if (!options.outDirGiven && !writable(outDir)) {
+        const std::string fallback = files->getWritablePath() + "out/";
+        VE_LOGW("Shell", "%s cannot be written; the output folder is %s", outDir.c_str(), fallback.c_str());
+        outDir = fallback;
+    }
     // Checked before the first frame, so a run never plays for nothing.
-    if (!files->createDirectory(outDir) || ::access(outDir.c_str(), W_OK) != 0) {
+    if (!writable(outDir)) {
         std::fprintf(stderr, "velmora: cannot write to the output folder %s\n", outDir.c_str());
         return kExitFailed;
     }
@@ -206,8 +251,7 @@ int runShell(const Options& options, ve::Application* app) {
         }
         ve::DesktopHost::getInstance()->setWindow(nullptr);
     }
-    // Close the sound device before the window goes, so the last sounds stop cleanly.
-    ve::AudioEngine::end();
+    endTheGame();
     return code;
 }
 

@@ -5,10 +5,11 @@
 namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
-    auto r = vm::parseCommandLine({"--headless", "--resources", "res", "--data-dir=data", "--out", "shots",
-                                   "--language", "7", "--size", "800x600", "--fixed-step", "--autoplay",
-                                   "a.txt", "--tour", "--seconds", "2.5", "--host", "scripted", "--ads",
-                                   "hidden", "--no-render", "--open-urls"});
+    auto r = vm::parseCommandLine(
+        {"--headless",  "--resources", "res",     "--data-dir=data", "--out",      "shots",  "--language",
+         "7",           "--size",      "800x600", "--fixed-step",    "--autoplay", "a.txt",  "--tour",
+         "--seconds",   "2.5",         "--host",  "scripted",        "--ads",      "hidden", "--no-render",
+         "--open-urls", "--album",     "pics"});
     ASSERT_TRUE(r.ok) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.fixedStep && o.tour && o.noRender && o.openUrls);
@@ -22,6 +23,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.host, "scripted");
     EXPECT_EQ(o.ads, "hidden");
+    EXPECT_EQ(o.album, "pics");
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -38,10 +40,11 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 
 TEST(CommandLine, RejectsUnknownAndMalformed) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--size", "800"},      {"--size", "0x600"},  {"--size", "axb"},
-        {"--language", "x"},  {"--language", "-1"},   {"--seconds", "-3"},  {"--seconds", "nan"},
-        {"--seconds"},        {"--host", "android"},  {"--ads", "maybe"},   {"--resources"},
-        {"--headless=yes"},   {"--language", "3x"},   {"--autoplay", ""},   {"stray"},
+        {"--bogus"},         {"--size", "800"},     {"--size", "0x600"}, {"--size", "axb"},
+        {"--language", "x"}, {"--language", "-1"},  {"--seconds", "-3"}, {"--seconds", "nan"},
+        {"--seconds"},       {"--host", "android"}, {"--ads", "maybe"},  {"--resources"},
+        {"--headless=yes"},  {"--language", "3x"},  {"--autoplay", ""},  {"stray"},
+        {"--album"},         {"--album="},
     };
     for (const auto& args : bad) {
         auto r = vm::parseCommandLine(args);
@@ -52,8 +55,9 @@ TEST(CommandLine, RejectsUnknownAndMalformed) {
 
 TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = vm::usageText();
-    for (const char* name : {"--headless", "--resources", "--data-dir", "--out", "--language", "--size",
-                             "--fixed-step", "--autoplay", "--tour", "--seconds", "--help", "--version"})
+    for (const char* name :
+         {"--headless", "--resources", "--data-dir", "--out", "--album", "--language", "--size",
+          "--fixed-step", "--autoplay", "--tour", "--seconds", "--help", "--version"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -2,6 +2,9 @@
 // the game starting with its splash.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "engine/io/FileUtils.h"
 #include "engine/platform/Director.h"
 #include "main/BuiltInScripts.h"
 #include "main/CommandLine.h"
@@ -69,6 +72,23 @@ TEST_F(Shell, AnOutputFolderThatCannotBeWrittenStopsTheRun) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot write to the output folder " + file), std::string::npos) << err;
     EXPECT_FALSE(logs.contains("didFinishLaunching")) << "the game was not even started";
+}
+
+// Started from a desktop menu in a folder where out/ cannot be made, a run without --out
+// writes into the writable folder instead; an --out that was asked for is never replaced.
+TEST_F(Shell, WithoutOutTheWritableFolderStandsInForAnUnwritableOut) {
+    temp.write("menu/out", "a file where the folder would go");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(temp.file("menu").c_str()), 0);
+    auto parsed = vm::parseCommandLine(
+        {"--no-render", "--fixed-step", "--seconds", "0.1", "--data-dir", temp.file("data")});
+    ASSERT_TRUE(parsed.ok);
+    const int code = vm::runShell(parsed.options);
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(code, vm::kExitOk);
+    EXPECT_TRUE(logs.contains("the output folder is " + temp.file("data/out/")));
+    EXPECT_TRUE(ve::FileUtils::getInstance()->isDirectoryExist(temp.file("data/out/")));
 }
 
 TEST_F(Shell, RunsEndBySecondsByScriptOrByTheGame) {

@@ -110,26 +110,6 @@ bool openWithDesktop(const std::string& url) {
     return true;
 }
 
-// The user's pictures folder as the desktop names it.
-std::string userPicturesFolder() {
-    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env) return withSlash(env);
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return "";
-    std::string config =
-        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : std::string(home) + "/.config";
-    std::ifstream dirs(config + "/user-dirs.dirs");
-    std::string line;
-    while (std::getline(dirs, line)) {
-        if (!startsWith(line, "XDG_PICTURES_DIR=")) continue;
-        std::string value = line.substr(17);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        if (startsWith(value, "$HOME")) value = std::string(home) + value.substr(5);
-        if (!value.empty() && value.front() == '/') return withSlash(value);
-    }
-    return std::string(home) + "/Pictures/";
-}
-
 // The album name as one folder level: no separators, never "." or "..".
 std::string albumLevel(const std::string& name) {
     std::string level;
@@ -173,6 +153,31 @@ void DesktopHost::setWritableFolder(const std::string& folder) {
 
 void DesktopHost::setPicturesFolder(const std::string& folder) {
     m_picturesFolder = withSlash(folder);
+}
+
+void DesktopHost::setAlbumFolder(const std::string& folder) {
+    m_albumFolder = folder.empty() ? "" : withSlash(folder);
+}
+
+// What `xdg-user-dir PICTURES` answers, read the same way without starting it: the line
+// XDG_PICTURES_DIR="$HOME/..." or "/..." of user-dirs.dirs (other forms are not valid there).
+std::string DesktopHost::userPicturesFolder() {
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return withSlash(env);
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string config = configHome && *configHome == '/' ? configHome : std::string(home) + "/.config";
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(dirs, line)) {
+        if (!startsWith(line, "XDG_PICTURES_DIR=")) continue;
+        std::string value = line.substr(17);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value == "$HOME" || startsWith(value, "$HOME/")) value = std::string(home) + value.substr(5);
+        if (!value.empty() && value.front() == '/') return withSlash(value);
+    }
+    return std::string(home) + "/Pictures/";
 }
 
 bool DesktopHost::isWindowed() const {
@@ -287,17 +292,22 @@ void DesktopHost::runDialog(int action, int value, const std::string& argument) 
 }
 
 int DesktopHost::chooseButton(int action, const HostDialog& dialog) {
-    if (isWindowed()) return showMessageBox(dialog);
     int first = dialog.buttons.front().number;
     // A plain message asks nothing: it is acknowledged without using the script's answers.
-    if (action == HostAction::kShowMessage) return first;
+    if (action == HostAction::kShowMessage) return isWindowed() ? showMessageBox(dialog) : first;
     int queued = 0;
+    bool answered = false;
     {
+        // An answer the script queued is the player's, in a window too: a script playing in a
+        // window is never left waiting on a box nobody clicks.
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_dialogAnswers.empty()) return first;
-        queued = m_dialogAnswers.front();
-        m_dialogAnswers.pop_front();
+        if (!m_dialogAnswers.empty()) {
+            queued = m_dialogAnswers.front();
+            m_dialogAnswers.pop_front();
+            answered = true;
+        }
     }
+    if (!answered) return isWindowed() ? showMessageBox(dialog) : first;
     if (dialog.hasButton(queued)) return queued;
     log(LogPriority::Warn, kTag, "desktop: dialog has no button %d, answered %d", queued, first);
     return first;
@@ -460,8 +470,9 @@ std::string DesktopHost::outputSubfolder(const std::string& name) {
 }
 
 std::string DesktopHost::albumFolder(const std::string& name) {
-    std::string root;
-    if (isWindowed()) root = m_picturesFolder.empty() ? userPicturesFolder() : m_picturesFolder;
+    std::string root = m_albumFolder;
+    if (root.empty() && isWindowed())
+        root = m_picturesFolder.empty() ? userPicturesFolder() : m_picturesFolder;
     if (root.empty()) root = outputSubfolder("album");
     if (root.empty()) return "";
     std::string level = albumLevel(name);

@@ -59,6 +59,13 @@ public:
     void setWritableFolder(const std::string& folder);
     // Windowed album root; default the user's pictures folder.
     void setPicturesFolder(const std::string& folder);
+    // The album root whether there is a window or not (--album, the tour's <out>/album/);
+    // "" returns to the default.
+    void setAlbumFolder(const std::string& folder);
+    // The user's pictures folder as the desktop names it: $XDG_PICTURES_DIR, else the
+    // XDG_PICTURES_DIR of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/ by default), else
+    // ~/Pictures/; "" without a home.
+    static std::string userPicturesFolder();
 
     // A button number (1, 2, 3) for the next headless dialog that asks a question.
     void queueDialogAnswer(int button);
@@ -86,6 +93,7 @@ private:
     std::string m_outputFolder = "out/";
     std::string m_writableFolder;
     std::string m_picturesFolder;
+    std::string m_albumFolder;
     bool m_adsVisible = true;
     bool m_bannerRequested = false;
     int m_bannerWidth = 728;

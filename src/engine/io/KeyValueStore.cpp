@@ -105,6 +105,11 @@ KeyValueStore* KeyValueStore::getInstance() {
     return s_instance.get();
 }
 
+KeyValueStore* KeyValueStore::peekInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    return s_instance.get();
+}
+
 KeyValueStore::KeyValueStore(const std::string& path) : m_path(path) { open(); }
 
 KeyValueStore::~KeyValueStore() {

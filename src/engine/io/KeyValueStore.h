@@ -21,6 +21,8 @@ namespace ve {
 class KeyValueStore {
 public:
     static KeyValueStore* getInstance();
+    // The store when something has opened it, else nullptr (opens nothing).
+    static KeyValueStore* peekInstance();
     // File name of the store inside the writable folder.
     static const char* fileName() { return "store.sqlite"; }
 

@@ -60,9 +60,52 @@ void DesktopInput::ctrlChanged(bool held) {
     sync();
 }
 
+bool DesktopInput::isFingerDown(int id) const {
+    if (id == 0) return m_first;
+    if (id == 1) return m_second;
+    return m_screenTouches.count(id) != 0;
+}
+
+// SDL gives a finger's place as a fraction of the window; the converter wants window units.
+ShellTouch DesktopInput::screenFinger(int id, float x, float y) const {
+    return m_toDesign(id, x * m_width, y * m_height);
+}
+
+void DesktopInput::fingerDown(int64_t device, int64_t finger, float x, float y) {
+    // A finger SDL saw go down twice without coming up ends before it starts again.
+    if (m_screenFingers.count({device, finger})) fingerUp(device, finger, x, y);
+    int id = kFirstScreenFinger;
+    while (m_screenTouches.count(id)) ++id;
+    m_screenFingers[{device, finger}] = id;
+    const ShellTouch touch = screenFinger(id, x, y);
+    m_screenTouches[id] = touch;
+    m_touches(ShellTouchPhase::Began, {touch});
+}
+
+void DesktopInput::fingerMove(int64_t device, int64_t finger, float x, float y) {
+    auto it = m_screenFingers.find({device, finger});
+    if (it == m_screenFingers.end()) return; // came down before the window had it
+    const ShellTouch touch = screenFinger(it->second, x, y);
+    m_screenTouches[it->second] = touch;
+    m_touches(ShellTouchPhase::Moved, {touch});
+}
+
+void DesktopInput::fingerUp(int64_t device, int64_t finger, float x, float y) {
+    auto it = m_screenFingers.find({device, finger});
+    if (it == m_screenFingers.end()) return;
+    const ShellTouch touch = screenFinger(it->second, x, y);
+    m_screenTouches.erase(it->second);
+    m_screenFingers.erase(it);
+    m_touches(ShellTouchPhase::Ended, {touch});
+}
+
 void DesktopInput::cancelAll() {
-    if (m_first || m_second) m_touches(ShellTouchPhase::Cancelled, fingers(m_first, m_second));
+    std::vector<ShellTouch> down = fingers(m_first, m_second);
+    for (const auto& entry : m_screenTouches) down.push_back(entry.second);
+    if (!down.empty()) m_touches(ShellTouchPhase::Cancelled, down);
     m_left = m_right = m_first = m_second = false;
+    m_screenFingers.clear();
+    m_screenTouches.clear();
 }
 
 DesktopKey DesktopInput::keyForSdlKey(int sdlKeycode) {
@@ -81,8 +124,25 @@ DesktopKey DesktopInput::keyForSdlKey(int sdlKeycode) {
 
 bool DesktopInput::handleEvent(const SDL_Event& event) {
     switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Fingers SDL makes up from the mouse (when asked to) are the mouse already.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+        const int64_t device = event.tfinger.touchId, finger = event.tfinger.fingerId;
+        const float x = event.tfinger.x, y = event.tfinger.y;
+        if (event.type == SDL_FINGERDOWN)
+            fingerDown(device, finger, x, y);
+        else if (event.type == SDL_FINGERMOTION)
+            fingerMove(device, finger, x, y);
+        else
+            fingerUp(device, finger, x, y);
+        return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        // The mouse SDL makes up from a finger: the finger has been counted already.
+        if (event.button.which == SDL_TOUCH_MOUSEID) return true;
         const bool right = event.button.button == SDL_BUTTON_RIGHT;
         if (!right && event.button.button != SDL_BUTTON_LEFT) return false;
         const float x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
@@ -93,6 +153,7 @@ bool DesktopInput::handleEvent(const SDL_Event& event) {
         return true;
     }
     case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
         mouseMove(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         return true;
     case SDL_KEYDOWN:
@@ -103,6 +164,7 @@ bool DesktopInput::handleEvent(const SDL_Event& event) {
             return true;
         }
         DesktopKey key = keyForSdlKey(code);
+        if (code == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) key = DesktopKey::Quit;
         if (key == DesktopKey::None) return false;
         // Keys act once when pressed; holding one down does not repeat it.
         if (event.type == SDL_KEYDOWN && !event.key.repeat) m_keys(key);

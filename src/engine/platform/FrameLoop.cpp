@@ -56,7 +56,13 @@ FrameLoop::FrameLoop(View* view, FrameLoopOptions options)
           [this](ShellTouchPhase phase, const std::vector<ShellTouch>& touches) {
               sendTouches(phase, touches);
           },
-          [](DesktopKey key) {
+          [this](DesktopKey key) {
+              // Ctrl+Q ends the run the way closing the window does.
+              if (key == DesktopKey::Quit) {
+                  VE_LOGI("Shell", "Ctrl+Q: the player quits");
+                  quit();
+                  return;
+              }
               Director::getInstance()->queueKey(key == DesktopKey::Back ? KeyCode::Back : KeyCode::Menu);
           }),
       m_answerSink([](int answer) { DesktopHost::getInstance()->queueDialogAnswer(answer); }) {
@@ -70,6 +76,8 @@ FrameLoop::FrameLoop(View* view, FrameLoopOptions options)
 void FrameLoop::attachWindow() {
     auto* window = dynamic_cast<WindowView*>(m_view);
     if (!window) return;
+    // The mouse stays the mouse: fingers made up from it would count it twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     window->setEventHandler([this, window](const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
@@ -134,9 +142,11 @@ void FrameLoop::runFrame(double wallSeconds) {
     if (isFinished()) return;
     m_view->pollEvents();
     if (m_view->shouldClose()) {
-        m_quit = true;
-        return;
+        VE_LOGI("Shell", "the window was closed");
+        quit();
     }
+    // Closing the window and Ctrl+Q end the run before another frame is played.
+    if (m_quit) return;
     if (m_background || !m_animating) return;
     const float dt = static_cast<float>(m_options.fixedStep ? kFrameSeconds : std::max(0.0, wallSeconds));
     if (m_options.fixedStep && Clock::isManual()) Clock::advanceSeconds(dt);

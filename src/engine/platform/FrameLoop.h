@@ -1,10 +1,10 @@
 // The desktop frame loop around the director. It launches the application, then runs
 // frames until something ends the run: in real time (60 frames a second, paced by the
 // wall) or in fixed steps of 1/60 s of virtual time, the manual clock moving with every
-// frame so that a run is the same every time. Each frame: the view's events (the mouse and
-// keys as fingers and phone keys, minimise and restore as background and foreground), the
-// autoplay script's part of the frame, the director's frame (input, timers, actions,
-// drawing); screenshots are read from the finished frame just before it is shown.
+// frame so that a run is the same every time. Each frame: the view's events (the mouse, the
+// touch screen and keys as fingers and phone keys, minimise and restore as background and
+// foreground), the autoplay script's part of the frame, the director's frame (input, timers,
+// actions, drawing); screenshots are read from the finished frame just before it is shown.
 #pragma once
 
 #include <functional>
@@ -83,6 +83,7 @@ public:
     void autoplayShot(const std::string& name) override;
     void autoplayQuit() override { m_quit = true; }
 
+    // Ends the run after this frame, as closing the window does (Ctrl+Q, the script's quit).
     void quit() { m_quit = true; }
 
 private:

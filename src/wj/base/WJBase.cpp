@@ -50,22 +50,15 @@ double directionDegrees(double dx, double dy) {
 
 // The process-wide touch state goes back to its start between tests; registered again by
 // the first framework node made after each reset.
-bool g_touchStateResetRegistered = false;
-
-void registerTouchStateReset() {
-    if (g_touchStateResetRegistered) return;
-    g_touchStateResetRegistered = true;
-    ve::onProcessReset([] {
-        WJBase::globalMovingTouchId = -1;
-        WJBase::endTouchCounter = 0;
-        g_touchStateResetRegistered = false;
-    });
-}
+ve::ProcessResetOnce g_touchStateReset([] {
+    WJBase::globalMovingTouchId = -1;
+    WJBase::endTouchCounter = 0;
+});
 
 } // namespace
 
 WJBase::WJBase(ve::Node* node) : m_node(node) {
-    registerTouchStateReset();
+    g_touchStateReset.arm();
 }
 
 WJBase::~WJBase() {

@@ -7,6 +7,7 @@
 #include "engine/base/Base64.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostMail.h"
+#include "support/SavedEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -86,6 +87,49 @@ TEST_F(DesktopHostTest, AlbumFolderIsCreatedUnderTheOutputFolder) {
         EXPECT_EQ(host.actionString(5, name), folder);
         EXPECT_TRUE(fs::is_directory(folder));
     }
+}
+
+// The pictures folder as `xdg-user-dir PICTURES` names it, under a home of the test's own.
+TEST_F(DesktopHostTest, PicturesFolderFollowsTheDesktopsUserDirs) {
+    vt::SavedEnvironment environment({"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"});
+    const std::string home = temp.path() + "home";
+    struct Case {
+        std::string configHome; // "" unset
+        std::string dirsLine;   // "" no user-dirs.dirs
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", "", home + "/Pictures/"},
+        {"", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", home + "/Bilder/"},
+        {"", "XDG_PICTURES_DIR=\"/srv/photos\"", "/srv/photos/"},
+        {"", "XDG_PICTURES_DIR=\"$HOME/\"", home + "/"},              // switched off: the home itself
+        {"", "XDG_PICTURES_DIR=\"relative/x\"", home + "/Pictures/"}, // not valid there
+        {temp.path() + "config", "XDG_PICTURES_DIR=\"$HOME/Images\"", home + "/Images/"},
+    };
+    vt::SavedEnvironment::set("HOME", home.c_str());
+    vt::SavedEnvironment::set("XDG_PICTURES_DIR", nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        fs::remove_all(home);
+        fs::remove_all(temp.path() + "config");
+        std::string config = c.configHome.empty() ? home + "/.config" : c.configHome;
+        vt::SavedEnvironment::set("XDG_CONFIG_HOME", c.configHome.empty() ? nullptr : c.configHome.c_str());
+        if (!c.dirsLine.empty())
+            temp.write((config + "/user-dirs.dirs").substr(temp.path().size()),
+                       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + c.dirsLine +
+                           "\n");
+        EXPECT_EQ(DesktopHost::userPicturesFolder(), c.expected);
+    }
+}
+
+// --album (and the tour) put the album where they say, with a window or without.
+TEST_F(DesktopHostTest, AnAlbumFolderOverridesBothDefaults) {
+    host.setPicturesFolder(temp.path() + "pictures");
+    host.setAlbumFolder(temp.path() + "chosen");
+    EXPECT_EQ(host.actionString(5, "Velmora"), temp.path() + "chosen/Velmora/");
+    host.setAlbumFolder("");
+    EXPECT_EQ(host.actionString(5, "Velmora"), out + "album/Velmora/");
 }
 
 TEST_F(DesktopHostTest, SharedPhotoIsCopiedIntoTheSharedFolder) {
