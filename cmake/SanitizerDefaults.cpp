@@ -7,7 +7,7 @@
 // The suppression files list third-party code only (tests/support/*.supp).
 
 #ifndef VELMORA_SUPPRESSIONS_DIR
-#error "VELMORA_SUPPRESSIONS_DIR names the folder of ubsan.supp and lsan.supp"
+#error "VELMORA_SUPPRESSIONS_DIR names the folder of ubsan.supp, lsan.supp and tsan.supp"
 #endif
 
 extern "C" {
@@ -18,6 +18,10 @@ __attribute__((visibility("default"), used)) const char* __ubsan_default_options
 
 __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
     return "suppressions=" VELMORA_SUPPRESSIONS_DIR "/lsan.supp";
+}
+
+__attribute__((visibility("default"), used)) const char* __tsan_default_options() {
+    return "suppressions=" VELMORA_SUPPRESSIONS_DIR "/tsan.supp";
 }
 
 } // extern "C"

@@ -6,6 +6,7 @@
 
 #include "app/Common.h"
 #include "config/SoundTemplate.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/ColorLayer.h"
 #include "scenes/GameNumber.h"
 #include "scenes/GameSceneStage.h"
@@ -216,8 +217,9 @@ TEST_F(PBaseTest, EachSceneHasItsMusic) {
 TEST_F(PBaseTest, TheFingerSwingsEveryEightSecondsAndFadesAway) {
     StageScene* base = scene(GameNumberP002Select);
     base->playFingerPromptAni(ve::Vec2(500, 300));
-    WJSprite* finger = base->getFinger();
-    ASSERT_NE(finger, nullptr);
+    // Held here: the finger is let go after its fade, and the test looks at it then.
+    ve::Retained<WJSprite> finger = base->getFinger();
+    ASSERT_NE(finger.get(), nullptr);
     EXPECT_EQ(finger->getLocalZOrder(), PBase::kInterfaceZOrder);
     frame();
     EXPECT_EQ(finger->getPosition(), ve::Vec2(540, 260));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/base/Retained.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
@@ -158,7 +159,8 @@ TEST_F(KZSnapshotLayerJsonTest, FlashThenShowThenCloseAndEveryCloseIsReportedAsC
         SCOPED_TRACE(c.name);
         pressed.clear();
         advance(1.0);
-        KZSnapshotLayerJson* dialog = showDialog();
+        // Held here: the dialog removes itself at the end, and the test still looks at it then.
+        ve::Retained<KZSnapshotLayerJson> dialog = showDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->retain(); // kept past its removal to see it go
         EXPECT_EQ(dialog->getParent(), scene);
@@ -204,7 +206,7 @@ TEST_F(KZSnapshotLayerJsonTest, ButtonsAreHitOnTheirLabelsToo) {
 TEST_F(KZSnapshotLayerJsonTest, WithoutTheAnimationsEachStepFollowsAtOnce) {
     LayoutShape shape;
     shape.withAnimations = false;
-    KZSnapshotLayerJson* dialog = showDialog(shape);
+    ve::Retained<KZSnapshotLayerJson> dialog = showDialog(shape); // looked at after it removed itself
     ASSERT_NE(dialog, nullptr);
     dialog->retain();
     EXPECT_TRUE(dialog->isShown());

@@ -1,13 +1,12 @@
 // Reference counting, the autorelease pool, the retaining containers and values.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ProcessReset.h"
-
-#include <string>
-#include <vector>
 #include "engine/base/RefCounted.h"
 #include "engine/base/RefList.h"
 #include "engine/base/RefMap.h"
