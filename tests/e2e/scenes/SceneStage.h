@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "app/Common.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/io/KeyValueStore.h"
 #include "model/ModelState.h"
@@ -76,7 +77,12 @@ protected:
         return waitFor<T>(seconds);
     }
 
-    void step() { driver.step(ve::FrameDriver::FRAME_TIME); }
+    // Like the deterministic mode of the game, a frame waits for the worker threads, so a busy
+    // machine cannot make the loading screen's game-time timeout fire before a preload ends.
+    void step() {
+        ve::BackgroundWork::waitUntilIdle(10.0);
+        driver.step(ve::FrameDriver::FRAME_TIME);
+    }
     void wait(double seconds) { advance(seconds); }
 
     void tap(const ve::Vec2& at) { Stage::tap(at.x, at.y); }
