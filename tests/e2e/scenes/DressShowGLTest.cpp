@@ -46,8 +46,7 @@ protected:
         ve::Image* image = m_view->readFrame();
         EXPECT_NE(image, nullptr);
         if (!image) return nullptr;
-        image->retain();
-        m_shots.emplace_back(image);
+        m_shots.emplace_back(image); // the handle holds the autoreleased frame
         if (const char* folder = std::getenv("VELMORA_SHOTS"))
             image->saveToFile(std::string(folder) + "/" + name);
         return image;
