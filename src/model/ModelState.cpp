@@ -23,5 +23,18 @@ std::string princessFolderName(int princess) {
 }
 
 bool isPlayablePrincess(int princess) {
-    return princess == 1 || princess == 3 || princess == 4;
+    return playablePrincessSlot(princess) >= 0;
+}
+
+int playablePrincessSlot(int princess) {
+    switch (princess) {
+    case 1:
+        return 0;
+    case 3:
+        return 1;
+    case 4:
+        return 2;
+    default:
+        return -1;
+    }
 }

@@ -45,6 +45,9 @@ extern const char* const g_princessFolderNames[4];
 std::string princessFolderName(int princess);
 // Princesses 1, 3 and 4 are played.
 bool isPlayablePrincess(int princess);
+// 0, 1 and 2 for princesses 1, 3 and 4 (their order on the selection strip and in the
+// records); -1 for any other number.
+int playablePrincessSlot(int princess);
 
 // The princess being played (1 at start), set by the princess selection scene.
 extern int g_selectPrincess;

@@ -1,28 +1,16 @@
 #include "model/PrincessRecords.h"
 
 #include "engine/base/ProcessReset.h"
+#include "model/ModelState.h"
 
 namespace {
 
 PrincessRecords g_records[3];
 
-int slotOf(int princess) {
-    switch (princess) {
-    case 1:
-        return 0;
-    case 3:
-        return 1;
-    case 4:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 PrincessRecords* PrincessRecords::forPrincess(int princess) {
-    int slot = slotOf(princess);
+    int slot = playablePrincessSlot(princess);
     if (slot < 0) return nullptr;
     // Tests start every case from the records of a fresh process.
     static ve::ProcessResetOnce reset([] {

@@ -93,8 +93,8 @@ void P001::onToolbarClick(ve::Node* node, WJTouchEvent*) {
         break;
     case kTagForParents:
         Common::sound.play("Common:button");
-        WJUtils::showForParentDialog(commonValue("Google:THIS_APP_ID").c_str(),
-                                     commonValue("Google:PARENTS_PAGE_URL").c_str());
+        WJUtils::showForParentDialog(Common::getGoogleSetting("THIS_APP_ID").c_str(),
+                                     Common::getGoogleSetting("PARENTS_PAGE_URL").c_str());
         break;
     default:
         break;
@@ -103,8 +103,8 @@ void P001::onToolbarClick(ve::Node* node, WJTouchEvent*) {
 
 void P001::onEnterTransitionFinished() {
     PBase::onEnterTransitionFinished();
-    WJUtils::showMoreGameButton(-1, -1, 74, 74, commonValue("Google:THIS_APP_ID").c_str(),
-                                commonValue("Google:MORE_GAMES_URL").c_str(), 0, 49);
+    WJUtils::showMoreGameButton(-1, -1, 74, 74, Common::getGoogleSetting("THIS_APP_ID").c_str(),
+                                Common::getGoogleSetting("MORE_GAMES_URL").c_str(), 0, 49);
     runAfter(kTitleDelay, [this] {
         Common::sound.play("HomePage:001");
         setFlowerAndLogoVisble(true);

@@ -55,16 +55,7 @@ void P002::asyncLoadSceneResource() {
 }
 
 int P002::pageIndex(int princess) const {
-    switch (princess) {
-    case 1:
-        return 0;
-    case 3:
-        return 1;
-    case 4:
-        return 2;
-    default:
-        return -1;
-    }
+    return playablePrincessSlot(princess);
 }
 
 WJLayerJson* P002::getLayerJsonWithInt(int princess) const {

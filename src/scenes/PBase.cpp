@@ -3,7 +3,6 @@
 #include "scenes/PBase.h"
 
 #include "app/Common.h"
-#include "config/CommonTemplate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -95,11 +94,6 @@ bool PBase::initSceneJson(const std::string& file) {
     addChild(layout, 0);
     m_sceneJson = layout;
     return true;
-}
-
-std::string PBase::commonValue(const std::string& key) {
-    CommonTemplate* row = CommonTemplate::Tem(key);
-    return row ? row->value : "";
 }
 
 void PBase::runAfter(float seconds, const std::function<void()>& fn) {

@@ -128,8 +128,6 @@ protected:
     // The frame, in its order; scenes call it first from their own init.
     virtual bool init(void* param);
 
-    // A deployment value or fixed setting ("Google:THIS_APP_ID"); "" when there is none.
-    static std::string commonValue(const std::string& key);
     // Runs fn once after `seconds`, as an action on the scene.
     void runAfter(float seconds, const std::function<void()>& fn);
     // Disables every touch of the scene at once, then goes to the scene after the short

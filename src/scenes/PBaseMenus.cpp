@@ -65,8 +65,8 @@ void PBase::onPopupMenuClick(ve::Node* node, WJTouchEvent*) {
         showInfoDialog();
         break;
     case kTagMenuMoreGames:
-        WJUtils::showMoreGameDialog(commonValue("Google:THIS_APP_ID").c_str(),
-                                    commonValue("Google:MORE_GAMES_URL").c_str());
+        WJUtils::showMoreGameDialog(Common::getGoogleSetting("THIS_APP_ID").c_str(),
+                                    Common::getGoogleSetting("MORE_GAMES_URL").c_str());
         break;
     default:
         break;
@@ -142,14 +142,14 @@ void PBase::onInfoDialogClick(KZModalDialog* dialog, WJLayerJson* layout, ve::No
         dialog->close(-1);
     } else if (name == "like_us") {
         Common::sound.play("Common:button");
-        WJUtils::openURL(commonValue("Google:SOCIAL_PAGE_URL").c_str());
+        WJUtils::openURL(Common::getGoogleSetting("SOCIAL_PAGE_URL").c_str());
     } else if (name == "contact_us") {
         Common::sound.play("Common:button");
         const std::string mail =
-            commonValue("Google:EMAIL_FEEDBACK") + WJUtils::callaction_retstr(kAppDescriptionAction, "");
+            Common::getGoogleSetting("EMAIL_FEEDBACK") + WJUtils::callaction_retstr(kAppDescriptionAction, "");
         WJUtils::callaction_void(kSendEmailAction, mail);
     } else if (name == "rate_us") {
         Common::sound.play("Common:button");
-        WJUtils::promptForRating(nullptr, "", commonValue("Google:THIS_APP_STORE_URL").c_str(), false);
+        WJUtils::promptForRating(nullptr, "", Common::getGoogleSetting("THIS_APP_STORE_URL").c_str(), false);
     }
 }

@@ -127,12 +127,12 @@ void PBase::shareSnapshot() {
         VE_LOGD(kTag, "%s: %s", "onSnapshotClick", "the photograph could not be saved; nothing shared");
         return;
     }
-    WJUtils::sharePhoto(path.c_str(), "", commonValue("Google:SHARE_TARGET_ID").c_str());
+    WJUtils::sharePhoto(path.c_str(), "", Common::getGoogleSetting("SHARE_TARGET_ID").c_str());
 }
 
 void PBase::emailSnapshot() {
     std::string mail =
-        fillPlaceholders(commonValue("Google:EMAIL_SHARE"), commonValue("Google:THIS_APP_STORE_URL_LONG"));
+        fillPlaceholders(Common::getGoogleSetting("EMAIL_SHARE"), Common::getGoogleSetting("THIS_APP_STORE_URL_LONG"));
     const std::string path = WJUtils::saveLastScreenShot(true, false);
     if (path.empty())
         VE_LOGD(kTag, "%s: %s", "onSnapshotClick",
