@@ -11,7 +11,7 @@
 //     };
 //
 // Callers never own rows: pointers from Tem() and the list from Lis() stay valid until the
-// next reload.
+// next reload. The table owns them and frees them at every reload, process reset and exit.
 #pragma once
 
 #include <map>
@@ -58,6 +58,9 @@ protected:
         std::string language = ConfigLanguageSetting::instance()->getCurLanguageName();
         if (isInstance && language == lastLoadLanguage) return false;
         if (!isInstance) ve::onProcessReset([] { clearRows(); });
+        // The map only points at the rows, so its own destructor would leave them behind; this
+        // guard, made after the map, frees them when the program ends.
+        static RowsFreedAtExit freedAtExit;
         clearRows();
         lastLoadLanguage = language;
         isInstance = true;
@@ -73,6 +76,10 @@ protected:
     }
 
 private:
+    struct RowsFreedAtExit {
+        ~RowsFreedAtExit() { clearRows(); }
+    };
+
     static void clearRows() {
         for (auto& entry : mapdata) delete entry.second;
         mapdata.clear();

@@ -1,6 +1,11 @@
 // The table engine: byte-wise keys, the group query's prefix rule, duplicate rows, and the
-// rebuild when the language name changes.
+// rebuild when the language name changes, and rows freed when the program ends.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "app/ConfigLanguageSetting.h"
 #include "config/ConfigDataTemplate.h"
@@ -38,6 +43,22 @@ struct GreetingTable : ConfigDataTemplate<GreetingTable> {
     }
 };
 int GreetingTable::builds = 0;
+
+// A table whose rows count themselves; only the child process of one test loads it.
+struct CountedTable : ConfigDataTemplate<CountedTable> {
+    static inline int alive = 0;
+    std::string key;
+    CountedTable() { ++alive; }
+    ~CountedTable() { --alive; }
+    static void InitData() {
+        if (!beginLoad()) return;
+        for (const char* key : {"Common:1", "Common:2", "Common:3"}) {
+            auto* row = new CountedTable();
+            row->key = key;
+            addRow(row);
+        }
+    }
+};
 
 class ConfigDataTemplateTest : public vt::EngineTest {
 protected:
@@ -117,6 +138,24 @@ TEST_F(ConfigDataTemplateTest, ProcessResetEmptiesTheTable) {
     EXPECT_FALSE(GreetingTable::isInstance);
     EXPECT_TRUE(GreetingTable::mapdata.empty());
     EXPECT_TRUE(GreetingTable::lastLoadLanguage.empty());
+}
+
+TEST_F(ConfigDataTemplateTest, RowsAreFreedWhenTheProgramEnds) {
+    // The child loads the table and exits normally. A handler registered before the first load
+    // runs after everything made later has been destroyed, the table's rows included, and
+    // reports how many are still alive.
+    ConfigLanguageSetting::instance()->getCurLanguageName();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atexit([] { _exit(CountedTable::alive); });
+        if (!CountedTable::Tem("Common:2") || CountedTable::alive != 3) _exit(100);
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "rows still alive at exit (100: the table did not load)";
 }
 
 } // namespace
