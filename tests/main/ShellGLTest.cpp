@@ -169,6 +169,7 @@ TEST_F(ShellGL, WindowRunPlaysTheScript) {
 TEST_F(ShellGL, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
+    vt::keepGLDriverForLeakReports();
     auto parsed = vm::parseCommandLine({"--fixed-step", "--size", "682x384", "--seconds", "30", "--out",
                                         temp.file("out"), "--data-dir", temp.file("data")});
     ASSERT_TRUE(parsed.ok);
