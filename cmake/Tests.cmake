@@ -31,6 +31,9 @@ function(velmora_add_test_executable name label sources)
   target_link_libraries(${name} PRIVATE velmora_test_support GTest::gtest_main)
   if(TARGET velmora_sanitizer_defaults)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:velmora_sanitizer_defaults>)
+    if(name MATCHES "_gl$")
+      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/GLDriverKeptLoaded.cpp)
+    endif()
   endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${label}"

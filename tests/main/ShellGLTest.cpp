@@ -147,7 +147,6 @@ TEST_F(ShellGL, AShotThatCannotBeWrittenFailsTheRun) {
 TEST_F(ShellGL, WindowRunPlaysTheScript) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
-    vt::keepGLDriverForLeakReports();
     const std::string script =
         temp.write("window.txt", "wait 0.1\ntap 500 300\nwait 0.1\nshot window\nquit\n");
     auto parsed = vm::parseCommandLine({"--fixed-step", "--size", "682x384", "--autoplay", script, "--out",
@@ -169,7 +168,6 @@ TEST_F(ShellGL, WindowRunPlaysTheScript) {
 TEST_F(ShellGL, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
-    vt::keepGLDriverForLeakReports();
     auto parsed = vm::parseCommandLine({"--fixed-step", "--size", "682x384", "--seconds", "30", "--out",
                                         temp.file("out"), "--data-dir", temp.file("data")});
     ASSERT_TRUE(parsed.ok);

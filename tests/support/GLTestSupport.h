@@ -63,7 +63,7 @@ std::string describe(const ve::Color4B& color);
 // Keeps Mesa's GL driver loaded until the process ends, in sanitized builds. The window
 // library unloads it when the window closes, and the leak checker, which reports at exit,
 // could then no longer name the driver's frames, nor match them with tests/support/lsan.supp.
-// Window tests call it before they open a window.
+// Every GL test executable of a sanitized build calls it at start-up (cmake/GLDriverKeptLoaded.cpp).
 void keepGLDriverForLeakReports();
 
 } // namespace vt

@@ -19,7 +19,6 @@
 #include "engine/scheduler/Scheduler.h"
 #include "main/CommandLine.h"
 #include "main/Shell.h"
-#include "support/GLTestSupport.h"
 #include "support/TestSupport.h"
 #include "wj/utils/WJUtils.h"
 #include "wj/utils/WJUtilsTimer.h"
@@ -83,7 +82,6 @@ class QuittingGL : public vt::EngineTest {};
 TEST_F(QuittingGL, WindowCloseCtrlQAndTheLeaveDialogEndTheGameAlike) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
-    vt::keepGLDriverForLeakReports();
     struct Case {
         const char* name;
         std::function<void()> leave;

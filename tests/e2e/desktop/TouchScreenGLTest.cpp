@@ -16,7 +16,6 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/WindowView.h"
 #include "engine/scene/Scene.h"
-#include "support/GLTestSupport.h"
 #include "support/TestSupport.h"
 #include "wj/base/WJSprite.h"
 
@@ -83,7 +82,6 @@ protected:
 TEST_F(TouchScreenGL, TwoFingersPinchAFrameworkNodeAndTheMouseStillTaps) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
-    vt::keepGLDriverForLeakReports();
     std::string error;
     std::unique_ptr<ve::WindowView> view = ve::WindowView::create("Velmora touch", 1363, 768, {}, &error);
     if (!view) GTEST_SKIP() << "GL test skipped: no window (" << error << ")";

@@ -110,7 +110,6 @@ TEST_F(ViewsGLTest, HeadlessFramesDoNotPileUp) {
 TEST_F(ViewsGLTest, WindowOpensWithAnES2ContextWhenADisplayExists) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
-    vt::keepGLDriverForLeakReports();
     std::string error;
     std::unique_ptr<WindowView> view =
         WindowView::create("Velmora test", 120, 60, ContextAttributes(), &error);

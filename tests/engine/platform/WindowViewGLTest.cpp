@@ -20,7 +20,6 @@ protected:
         vt::EngineTest::SetUp();
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "GL test skipped: no display (run under xvfb-run to open a window)";
-        vt::keepGLDriverForLeakReports();
         std::string error;
         view = WindowView::create("Velmora test", 682, 384, ContextAttributes(), &error);
         if (!view) GTEST_SKIP() << "GL test skipped: no window (" << error << ")";
