@@ -1,4 +1,4 @@
-// Default options of the sanitizer runtimes, linked into the tests and fuzz targets of
+// Default options of the sanitizer runtimes, linked into the game, the tests and fuzz targets of
 // sanitized builds so that every run behaves the same, from CTest, fuzz.sh or by hand.
 //
 // Undefined behaviour stops the run at its first report (a fuzzer then keeps the input).

@@ -32,7 +32,7 @@ function(velmora_add_test_executable name label sources)
   if(TARGET velmora_sanitizer_defaults)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:velmora_sanitizer_defaults>)
     if(name MATCHES "_gl$")
-      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/GLDriverKeptLoaded.cpp)
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:velmora_gl_driver_kept>)
     endif()
   endif()
   gtest_discover_tests(${name}

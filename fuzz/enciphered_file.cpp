@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "resources/KZCipher.h"
 #include "resources/KZDecryptFileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    // An empty passphrase is warned about at every input otherwise.
+    static bool quiet = (ve::setLogLevel(ve::LogPriority::Error), true);
+    (void)quiet;
     size_t keyLength = size > 0 ? bytes[0] % 16 : 0;
     if (keyLength + 1 > size) keyLength = 0;
     const std::string passphrase(reinterpret_cast<const char*>(bytes) + (size > 0 ? 1 : 0), keyLength);

@@ -1,8 +1,6 @@
 #include "support/GLTestSupport.h"
 
-#include <EGL/egl.h>
 #include <GLES2/gl2.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <memory>
@@ -123,17 +121,6 @@ std::string describe(const ve::Color4B& c) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "colour " << describe(actual) << " is not within " << tolerance << " of " << describe(expected);
-}
-
-void keepGLDriverForLeakReports() {
-    if (!kSanitizedBuild) return;
-    // Mesa's drivers live in dri/ beside the GL libraries; loading the software driver here,
-    // with no handle ever closed, keeps it in the process after the window has let it go.
-    Dl_info info;
-    if (!dladdr(reinterpret_cast<void*>(&eglGetDisplay), &info) || !info.dli_fname) return;
-    std::string folder = info.dli_fname;
-    folder.erase(folder.find_last_of('/') + 1);
-    dlopen((folder + "dri/swrast_dri.so").c_str(), RTLD_LAZY | RTLD_NODELETE);
 }
 
 } // namespace vt

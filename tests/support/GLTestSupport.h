@@ -60,10 +60,4 @@ ve::Texture* makeQuadrantTexture(int size);
                                      int tolerance = 2);
 std::string describe(const ve::Color4B& color);
 
-// Keeps Mesa's GL driver loaded until the process ends, in sanitized builds. The window
-// library unloads it when the window closes, and the leak checker, which reports at exit,
-// could then no longer name the driver's frames, nor match them with tests/support/lsan.supp.
-// Every GL test executable of a sanitized build calls it at start-up (cmake/GLDriverKeptLoaded.cpp).
-void keepGLDriverForLeakReports();
-
 } // namespace vt
