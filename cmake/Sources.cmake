@@ -45,5 +45,6 @@ add_executable(velmora ${CMAKE_SOURCE_DIR}/src/main/main.cpp)
 target_link_libraries(velmora PRIVATE velmora_shell)
 # A sanitized game behaves as its tests do (end-to-end tests run it), suppressions included.
 if(TARGET velmora_sanitizer_defaults)
-  target_sources(velmora PRIVATE $<TARGET_OBJECTS:velmora_sanitizer_defaults> $<TARGET_OBJECTS:velmora_gl_driver_kept>)
+  target_sources(velmora PRIVATE
+    $<TARGET_OBJECTS:velmora_sanitizer_defaults> $<TARGET_OBJECTS:velmora_gl_driver_kept>)
 endif()
