@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Common.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/effects/WJSpriteShaderBlurQuick.h"
 #include "wj/paint/WJGraphics.h"

@@ -1,8 +1,8 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/scene/Stage.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/Stage.h"
 
 namespace ve {
 

@@ -46,7 +46,8 @@ Node::~Node() {
     // What does not exist (yet, or any more) cannot refer to this node.
     if (ActionManager* actions = Stage::peekActionManager()) actions->removeAllActionsFromTarget(this);
     if (Scheduler* scheduler = MainScheduler::peek()) scheduler->unscheduleAllForTarget(this);
-    if (EventDispatcher* dispatcher = Stage::peekEventDispatcher()) dispatcher->removeEventListenersForTarget(this);
+    if (EventDispatcher* dispatcher = Stage::peekEventDispatcher())
+        dispatcher->removeEventListenersForTarget(this);
 }
 
 bool Node::init() {
