@@ -110,7 +110,7 @@ public:
     void setSceneDrawer(SceneDrawer drawer);
     bool hasSceneDrawer() const;
     // Installs the drawer that draws the running scene through the renderer, in the frame
-    // geometry of this director (views do it when their GL context is ready).
+    // geometry of the director (views do it when their GL context is ready).
     static void drawWithRenderer();
 
     // --- cached data ---
