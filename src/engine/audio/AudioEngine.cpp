@@ -93,7 +93,7 @@ std::unique_ptr<AudioBackend> chooseBackend() {
 
 EngineState& state() {
     if (g_state != nullptr) return *g_state;
-    // The director comes first, so its reset is registered before ours and runs after it.
+    // The main scheduler comes first, so its reset is registered before ours and runs after it.
     hookIntoFrames();
     g_state = new EngineState();
     g_state->backend = chooseBackend();
