@@ -7,7 +7,11 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebAudioBackend.h"
+#else
 #include "engine/audio/DeviceAudioBackend.h"
+#endif
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -75,7 +79,12 @@ float clampVolume(float volume) {
 }
 
 std::unique_ptr<AudioBackend> deviceOrVirtual(const char* why) {
+    // In a browser the sound device is the page's Web Audio.
+#ifdef __EMSCRIPTEN__
+    if (auto device = WebAudioBackend::open()) return device;
+#else
     if (auto device = DeviceAudioBackend::open()) return device;
+#endif
     VE_LOGI(kTag, "%s: no audio device, sounds run on the virtual backend", why);
     return std::make_unique<VirtualAudioBackend>();
 }

@@ -10,6 +10,7 @@
 // Keys and values only ever reach SQLite as bound parameters.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
     // or deleted since the last flush could not be written (another connection holding the
     // file, a read-only file) or when the store runs in memory.
     bool flush();
+    // Called after every flush that committed values to the file (the web shell copies the
+    // writable folder to the browser's storage then). Runs under the store's lock: it must not
+    // call the store. Null for none.
+    static void setFlushListener(std::function<void()> listener);
 
     // Path of the file in use ("" when only an in-memory store could be opened).
     const std::string& getFilePath() const { return m_path; }
