@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Builds the web version into build-web/ (velmora.html, .js, .wasm, .data): the libraries
-# from Debian's sources (scripts/web-deps.sh, cached), the content pack with the native
-# generator (build-release/), then the game with emscripten. Prints the folder on its last line.
+# Builds the web version (velmora.html, .js, .wasm, .data): the libraries from Debian's
+# sources (scripts/web-deps.sh, cached), the content pack with the native generator, then the
+# game with emscripten. Prints the web build's folder on its last line.
+#   VELMORA_NATIVE_BUILD  the native build whose content pack is used (default build-release/)
+#   VELMORA_WEB_BUILD     where the web version is built (default build-web/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+native=${VELMORA_NATIVE_BUILD:-$(pwd)/build-release}
+web=${VELMORA_WEB_BUILD:-$(pwd)/build-web}
 prefix=$(./scripts/web-deps.sh | tail -n1)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 cores=$(nproc 2>/dev/null || echo 2)
 jobs=$((cores < 6 ? cores : 6))
-if [ ! -f build-release/build.ninja ]; then
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build build-release --parallel "$jobs" --target velmora_content_pack >/dev/null
-if [ ! -f build-web/build.ninja ]; then
-  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WEB_DEPS="$prefix" \
-    -DVELMORA_WEB_CONTENT="$(pwd)/build-release/content" >/dev/null
-fi
-cmake --build build-web --parallel "$jobs" --target velmora
-echo "$(pwd)/build-web"
+cmake --build "$native" --parallel "$jobs" --target velmora_content_pack >/dev/null
+# Configured every time: the same values change nothing, another content pack relinks.
+emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WEB_DEPS="$prefix" \
+  -DVELMORA_WEB_CONTENT="$native/content" "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)" >/dev/null
+cmake --build "$web" --parallel "$jobs" --target velmora >&2
+echo "$web"

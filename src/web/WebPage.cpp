@@ -12,20 +12,21 @@ namespace {
 std::function<void()> g_storageReady;
 std::vector<std::function<void(int)>> g_dialogAnswers;
 
+// clang-format off
 EM_JS(void, pageMountStorage, (const char* folderPtr), {
     const folder = UTF8ToString(folderPtr);
     FS.mkdirTree(folder);
     FS.mount(IDBFS, {}, folder);
     // Copies run one after the other; one asked for during a copy runs once it is done.
     const storage = Module.velmoraStorage = {busy : false, again : false, synced : 0};
-    storage.sync = () = > {
+    storage.sync = () => {
         if (storage.busy) {
             storage.again = true;
             return;
         }
         storage.busy = true;
         FS.syncfs(
-            false, (error) = > {
+            false, (error) => {
                 storage.busy = false;
                 if (error)
                     console.warn('W/WebPage: the store could not be kept in the browser: ' + error);
@@ -38,7 +39,7 @@ EM_JS(void, pageMountStorage, (const char* folderPtr), {
             });
     };
     FS.syncfs(
-        true, (error) = > {
+        true, (error) => {
             if (error) console.warn('W/WebPage: nothing kept from an earlier visit: ' + error);
             Module.ccall('velmora_storage_ready', null, [], []);
         });
@@ -64,7 +65,7 @@ EM_JS(void, pageShowDialog,
               button.textContent = UTF8ToString(HEAPU32[(labels >> 2) + i]);
               button.dataset.button = number;
               button.addEventListener(
-                  'click', () = > {
+                  'click', () => {
                       overlay.remove();
                       Module.ccall('velmora_dialog_answer', null, [ 'number', 'number' ], [ dialog, number ]);
                   });
@@ -106,11 +107,12 @@ EM_JS(void, pageShowEnded, (), {
 
 EM_JS(int, pageRequestedSize, (int* width, int* height), {
     const size = (new URLSearchParams(location.search).get('size') || '').split('x');
-    if (size.length != = 2) return 0;
+    if (size.length !== 2) return 0;
     HEAP32[width >> 2] = parseInt(size[0], 10) || 0;
     HEAP32[height >> 2] = parseInt(size[1], 10) || 0;
     return 1;
 });
+// clang-format on
 
 } // namespace
 

@@ -136,7 +136,10 @@ class Browser:
     def wait_for(self, expression, timeout=60, poll=0.2):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:  # the page is not there yet
+                value = None
             if value:
                 return value
             self.pump(poll)

@@ -12,6 +12,7 @@ const char* const kTag = "WebAudio";
 
 // The page-side state lives in Module.velmoraAudio: the context, the decoded buffers by path,
 // the sounds waiting for their file, the playing sounds by id and the ids that ended.
+// clang-format off
 EM_JS(int, webAudioOpen, (), {
     const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!Context) return 0;
@@ -22,11 +23,11 @@ EM_JS(int, webAudioOpen, (), {
         sounds : new Map(),  // id -> {path, loop, gain, source, startedAt, offset, paused}
         finished : [],
     };
-    const wake = () = > {
-        if (audio.context.state != = 'running') audio.context.resume();
+    const wake = () => {
+        if (audio.context.state !== 'running') audio.context.resume();
     };
     for (const type of['pointerdown', 'touchend', 'keydown']) document.addEventListener(type, wake, true);
-    audio.play = (id) = > {
+    audio.play = (id) => {
         const sound = audio.sounds.get(id);
         const buffer = sound && audio.buffers.get(sound.path);
         if (!buffer || sound.paused) return;
@@ -34,8 +35,8 @@ EM_JS(int, webAudioOpen, (), {
         source.buffer = buffer;
         source.loop = sound.loop;
         source.connect(sound.gain);
-        source.onended = () = > {
-            if (sound.source != = source) return; // stopped or paused by the game
+        source.onended = () => {
+            if (sound.source !== source) return; // stopped or paused by the game
             audio.sounds.delete(id);
             audio.finished.push(id);
         };
@@ -43,7 +44,7 @@ EM_JS(int, webAudioOpen, (), {
         sound.startedAt = audio.context.currentTime - sound.offset;
         source.start(0, buffer.duration > 0 ? sound.offset % buffer.duration : 0);
     };
-    audio.halt = (sound) = > {
+    audio.halt = (sound) => {
         if (!sound.source) return;
         const source = sound.source;
         sound.source = null;
@@ -62,23 +63,19 @@ EM_JS(void, webAudioLoad, (const char* pathPtr, const uint8_t* bytes, size_t siz
     // A copy the browser may keep: the program's memory is shared between threads.
     const copy = HEAPU8.slice(bytes, bytes + size);
     audio.buffers.set(path, null);
-    audio.context.decodeAudioData(copy.buffer)
-        .then((buffer) = >
-                         {
-                             if (!audio.buffers.has(path)) return; // unloaded meanwhile
-                             audio.buffers.set(path, buffer);
-                             for (const id of audio.waiting.get(path) || []) audio.play(id);
-                             audio.waiting.delete(path);
-                         },
-              () = >
-                   {
-                       console.warn('W/WebAudio: ' + path + ' does not decode');
-                       audio.buffers.delete(path);
-                       for (const id of audio.waiting.get(path) || []) {
-                           if (audio.sounds.delete(id)) audio.finished.push(id);
-                       }
-                       audio.waiting.delete(path);
-                   });
+    audio.context.decodeAudioData(copy.buffer).then((buffer) => {
+        if (!audio.buffers.has(path)) return; // unloaded meanwhile
+        audio.buffers.set(path, buffer);
+        for (const id of audio.waiting.get(path) || []) audio.play(id);
+        audio.waiting.delete(path);
+    }, () => {
+        console.warn('W/WebAudio: ' + path + ' does not decode');
+        audio.buffers.delete(path);
+        for (const id of audio.waiting.get(path) || []) {
+            if (audio.sounds.delete(id)) audio.finished.push(id);
+        }
+        audio.waiting.delete(path);
+    });
 });
 
 EM_JS(int, webAudioKnows, (const char* pathPtr),
@@ -93,7 +90,7 @@ EM_JS(void, webAudioUnload, (const char* pathPtr), {
 
 EM_JS(double, webAudioDuration, (const char* pathPtr), {
     const buffer = Module.velmoraAudio.buffers.get(UTF8ToString(pathPtr));
-    if (buffer == = undefined) return -1;
+    if (buffer === undefined) return -1;
     return buffer ? buffer.duration : 0; // 0 while the browser decodes it
 });
 
@@ -159,6 +156,7 @@ EM_JS(int, webAudioTakeFinished, (int* out, int capacity), {
     finished.splice(0, n);
     return n;
 });
+// clang-format on
 
 } // namespace
 

@@ -21,12 +21,14 @@ struct CanvasScale {
     float left = 0, top = 0; // the canvas's corner in the window's CSS pixels
 };
 
+// clang-format off
 EM_JS(void, canvasCorner, (float* left, float* top), {
     const canvas = document.querySelector('#canvas');
     const rect = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
     HEAPF32[left >> 2] = rect.left;
     HEAPF32[top >> 2] = rect.top;
 });
+// clang-format on
 
 CanvasScale canvasScale() {
     CanvasScale scale;
