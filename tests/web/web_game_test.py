@@ -88,9 +88,9 @@ class Page:
         self.browser.touch("touchEnd", [])
 
     def screenshot(self, path):
+        """Kept for whoever looks into a failure."""
         with open(path, "wb") as f:
             f.write(self.browser.screenshot_png())
-        return png.read(path)
 
     def sample(self, points):
         """The canvas's colours at the points (drawing pixels from the top left)."""
@@ -196,6 +196,53 @@ def tour(build, work):
         page.close()
 
 
+def picture_size(data):
+    """Width and height of a PNG or a baseline JPEG file."""
+    if data[:8] == b"\x89PNG\r\n\x1a\n":
+        picture = png.Picture(data)
+        return picture.width, picture.height
+    if data[:2] != b"\xff\xd8":
+        raise AssertionError("the photograph is neither a PNG nor a JPEG file")
+    position = 2
+    while position + 9 < len(data) and data[position] == 0xFF:
+        marker, length = data[position + 1], int.from_bytes(data[position + 2:position + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2):  # start of frame: precision, height, width
+            return (int.from_bytes(data[position + 7:position + 9], "big"),
+                    int.from_bytes(data[position + 5:position + 7], "big"))
+        position += 2 + length
+    raise AssertionError("the JPEG photograph has no frame")
+
+
+def photograph(page, work):
+    """In the show scene: the photograph saved to the album arrives as a download."""
+    downloads = os.path.join(work, "downloads")
+    shutil.rmtree(downloads, ignore_errors=True)
+    os.makedirs(downloads)
+    page.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    time.sleep(5)  # the show opens its panel first
+    page.tap(640, 420)  # a touch on the scene closes it
+    time.sleep(1)
+    page.tap(60, 708)  # camera
+    time.sleep(1.5)
+    page.screenshot(os.path.join(work, "web-photograph.png"))
+    page.tap(901, 140)  # album
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        names = [n for n in os.listdir(downloads) if not n.endswith(".crdownload")]
+        if names:
+            with open(os.path.join(downloads, names[0]), "rb") as f:
+                width, height = picture_size(f.read())
+            if (width, height) != (WIDTH, HEIGHT):
+                raise AssertionError(f"the photograph {names[0]} is {width} x {height}, not the screen's size")
+            print(f"the photograph {names[0]} ({width} x {height}) was downloaded")
+            return
+        page.browser.pump(0.25)
+    page.screenshot(os.path.join(work, "web-no-download.png"))
+    offered = page.browser.evaluate("Module.velmoraDownloads || []")
+    raise AssertionError(f"the photograph saved to the album was not downloaded (offered: {offered}); console:\n"
+                         + "\n".join([line for line in page.browser.console if "isAdsReally" not in line][-25:]))
+
+
 def store(build, work):
     profile = os.path.join(work, "profile")
     shutil.rmtree(profile, ignore_errors=True)
@@ -226,7 +273,8 @@ def store(build, work):
         page.browser.wait_for(f"Module.velmoraStorage.synced > {synced} && !Module.velmoraStorage.busy", timeout=20)
         saved = page.store_string(key)
         if not saved:
-            raise AssertionError("leaving the make-up page stored no look")
+            raise AssertionError("leaving the dressing scene stored no look")
+        photograph(page, work)
         page.browser.page("Page.reload")
         page.open()
         again = page.store_string(key)
