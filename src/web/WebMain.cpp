@@ -137,6 +137,11 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_store_string(const char* key) {
     return value.c_str();
 }
 
+// Whether the game holds finger `id` down (the mouse's are 0 and 1, a touch screen's from 2).
+EMSCRIPTEN_KEEPALIVE int velmora_finger_down(int id) {
+    return g_game && g_game->loop && g_game->loop->getInput().isFingerDown(id) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE double velmora_frame_count() {
     return g_game && g_game->loop ? static_cast<double>(g_game->loop->getFrameCount()) : 0;
 }

@@ -170,6 +170,20 @@ def native_tour(build, work):
             for number, name in (("03", "welcome"), ("06", "selection-princess1"), ("07", "selection-princess4"))}
 
 
+def two_fingers(page):
+    """Two fingers of a touch screen at once are two of the game's fingers, until they lift."""
+    down = "[2, 3, 4].map((id) => Module.ccall('velmora_finger_down', 'number', ['number'], [id]))"
+    page.browser.touch("touchStart", [(300, 300, 7), (900, 300, 8)])
+    page.browser.pump(0.2)
+    held = page.browser.evaluate(down)
+    page.browser.touch("touchEnd", [])
+    page.browser.pump(0.2)
+    lifted = page.browser.evaluate(down)
+    if held != [1, 1, 0] or lifted != [0, 0, 0]:
+        raise AssertionError(f"two fingers: held {held}, lifted {lifted} (fingers 2, 3, 4)")
+    print("two fingers of the touch screen are fingers 2 and 3 of the game")
+
+
 def tour(build, work):
     native = native_tour(build, work)
     page = Page(build, None)
@@ -186,6 +200,7 @@ def tour(build, work):
         page.drag_touch(1000, 400, 400, 400, 0.5)
         reach(page, "selection-princess4", native["selection-princess4"], others("selection-princess4"), 10)
         page.screenshot(os.path.join(work, "web-selection-princess4.png"))
+        two_fingers(page)
         # The sound is the page's Web Audio, running (the music of the scenes plays).
         state = page.browser.evaluate("Module.velmoraAudio && Module.velmoraAudio.context.state")
         sounds = page.browser.evaluate("Module.velmoraAudio ? Module.velmoraAudio.sounds.size : 0")

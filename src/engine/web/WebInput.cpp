@@ -48,11 +48,17 @@ CanvasScale canvasScale() {
     return scale;
 }
 
+// The input, told the canvas's size as it is now (the page may have been resized).
+DesktopInput& sizedInput(const CanvasScale& scale) {
+    DesktopInput& input = g_loop->getInput();
+    input.setWindowSize(scale.width, scale.height);
+    return input;
+}
+
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
     if (!g_loop) return EM_FALSE;
-    DesktopInput& input = g_loop->getInput();
     const CanvasScale scale = canvasScale();
-    input.setWindowSize(scale.width, scale.height);
+    DesktopInput& input = sizedInput(scale);
     const float x = (static_cast<float>(event->clientX) - scale.left) * scale.x;
     const float y = (static_cast<float>(event->clientY) - scale.top) * scale.y;
     input.ctrlChanged(event->ctrlKey);
@@ -60,15 +66,15 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && (event->button == 0 || right)) input.mouseDown(right, x, y);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) input.mouseMove(x, y);
     if (type == EMSCRIPTEN_EVENT_MOUSEUP && (event->button == 0 || right)) input.mouseUp(right, x, y);
-    // The right button is a finger here, not the page's menu.
-    return EM_TRUE;
+    // A press on the canvas is the game's (no text selection, no focus moving); moves and
+    // releases elsewhere on the page stay the page's too (the dialogs' buttons).
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     if (!g_loop) return EM_FALSE;
-    DesktopInput& input = g_loop->getInput();
     const CanvasScale scale = canvasScale();
-    input.setWindowSize(scale.width, scale.height);
+    DesktopInput& input = sizedInput(scale);
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
