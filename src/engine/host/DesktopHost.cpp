@@ -222,10 +222,10 @@ void DesktopHost::actionVoidCallback(int action, int value, const std::string& a
     case HostAction::kShowMessage3Button:
         runDialog(action, value, argument);
         return;
-    case HostAction::kShowCamera:           // camera and album picker
-    case HostAction::kTalkingStartRecord:   // voice recording
+    case HostAction::kShowCamera: // camera and album picker
+    case HostAction::kTalkingStartRecord: // voice recording
     case HostAction::kTalkingStartPlayLast: // playing the recording back
-    case HostAction::kPlayVideo:            // video
+    case HostAction::kPlayVideo: // video
         // Nothing of the kind on the desktop: answered at once as cancelled, so the game
         // never waits for it.
         log(LogPriority::Info, kTag, "desktop: %s not available, answered 0", hostActionName(action));

@@ -59,9 +59,7 @@ bool execute(sqlite3* db, const char* sql, std::string* firstColumn = nullptr, s
 
 // Only these mean the file itself is damaged; anything else (a lock, a full disk, a folder
 // that cannot be written) leaves the player's file as it is.
-bool isDamage(int code) {
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-}
+bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
 bool parseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -117,9 +115,7 @@ KeyValueStore* KeyValueStore::peekInstance() {
     return s_instance.get();
 }
 
-KeyValueStore::KeyValueStore(const std::string& path) : m_path(path) {
-    open();
-}
+KeyValueStore::KeyValueStore(const std::string& path) : m_path(path) { open(); }
 
 KeyValueStore::~KeyValueStore() {
     // A clean shutdown keeps what was set even without an explicit flush.
@@ -135,9 +131,8 @@ bool KeyValueStore::open() {
     }
     closeDatabase();
     if (m_lastCode == SQLITE_BUSY)
-        VE_LOGE(kTag,
-                "store %s is in use by another program; it is left as it is and values of this run will "
-                "not be kept",
+        VE_LOGE(kTag, "store %s is in use by another program; it is left as it is and values of this run will "
+                      "not be kept",
                 m_path.c_str());
     else
         VE_LOGE(kTag, "cannot open a store at %s (%s); values of this run will not be kept", m_path.c_str(),
@@ -149,8 +144,8 @@ bool KeyValueStore::open() {
 bool KeyValueStore::openFile(const std::string& path) {
     closeDatabase();
     m_lastCode = SQLITE_OK;
-    int rc = sqlite3_open_v2(path.c_str(), &m_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         m_lastCode = rc & 0xff;
@@ -205,8 +200,7 @@ void KeyValueStore::moveAside(const std::string& reason) {
     std::string aside = m_path + ".unreadable-" + std::to_string(Clock::nowMs());
     bool moved = files->renameFile(m_path, aside);
     // The journal belongs to the damaged file; the shared-memory index is rebuilt anyway.
-    if (moved && ::access((m_path + "-wal").c_str(), F_OK) == 0)
-        files->renameFile(m_path + "-wal", aside + "-wal");
+    if (moved && ::access((m_path + "-wal").c_str(), F_OK) == 0) files->renameFile(m_path + "-wal", aside + "-wal");
     files->removeFile(m_path + "-shm");
     if (moved)
         VE_LOGW(kTag, "store %s is unusable (%s); moved aside to %s, starting an empty store", m_path.c_str(),
@@ -244,19 +238,14 @@ KeyValueStore::Kind KeyValueStore::find(const std::string& key) {
         return Kind::Missing;
     }
     switch (sqlite3_column_type(m_select, 0)) {
-    case SQLITE_INTEGER:
-        return Kind::Integer;
-    case SQLITE_FLOAT:
-        return Kind::Real;
-    case SQLITE_TEXT:
-        return Kind::Text;
-    default:
-        return Kind::Other;
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Real;
+    case SQLITE_TEXT: return Kind::Text;
+    default: return Kind::Other;
     }
 }
 
-void KeyValueStore::setValue(const std::string& key, int kind, int64_t integer, double real,
-                             const std::string* text) {
+void KeyValueStore::setValue(const std::string& key, int kind, int64_t integer, double real, const std::string* text) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_upsert || !beginIfNeeded()) {
         m_unsaved = true;
@@ -357,17 +346,11 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     setValue(key, BindInteger, value ? 1 : 0, 0.0, nullptr);
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    setValue(key, BindInteger, value, 0.0, nullptr);
-}
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) { setValue(key, BindInteger, value, 0.0, nullptr); }
 
-void KeyValueStore::setFloatForKey(const std::string& key, float value) {
-    setValue(key, BindReal, 0, value, nullptr);
-}
+void KeyValueStore::setFloatForKey(const std::string& key, float value) { setValue(key, BindReal, 0, value, nullptr); }
 
-void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
-    setValue(key, BindReal, 0, value, nullptr);
-}
+void KeyValueStore::setDoubleForKey(const std::string& key, double value) { setValue(key, BindReal, 0, value, nullptr); }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     setValue(key, BindText, 0, 0.0, &value);

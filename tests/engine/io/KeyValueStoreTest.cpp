@@ -278,3 +278,22 @@ TEST_F(KeyValueStoreTest, NothingFlushedIsLostWhenTheProcessIsKilled) {
 }
 
 } // namespace
+
+TEST_F(KeyValueStoreTest, TheFlushListenerHearsOfEveryFlushThatWroteSomething) {
+    int heard = 0;
+    KeyValueStore::setFlushListener([&heard] { ++heard; });
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_TRUE(store->flush()); // nothing to write
+    EXPECT_EQ(heard, 0);
+    store->setIntegerForKey("LanguageType", 2);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(heard, 1);
+    store->setIntegerForKey("LanguageType", 3);
+    store->setIntegerForKey("LanguageType", 4);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(heard, 2);
+    KeyValueStore::setFlushListener(nullptr);
+    store->setIntegerForKey("LanguageType", 5);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(heard, 2);
+}
