@@ -15,7 +15,7 @@ jobs=$((cores < 6 ? cores : 6))
 if [ ! -f "$native/build.ninja" ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$native" --parallel "$jobs" --target velmora_content_pack >/dev/null
+cmake --build "$native" --parallel "$jobs" --target velmora_content_pack >&2
 # Configured every time: the same values change nothing, another content pack relinks.
 emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WEB_DEPS="$prefix" \
   -DVELMORA_WEB_CONTENT="$native/content" "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)" >/dev/null

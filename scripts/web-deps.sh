@@ -6,7 +6,7 @@
 #     prefix/          include/ and lib/ of every library, found by the web build's toolchain
 #     stamps/<package> written when a library is in prefix/; a stamped library is not rebuilt
 # Emscripten's own ports would be downloaded from the internet; these are not. Prints the
-# prefix on its last line.
+# prefix on its last line. Remove the cache to build everything afresh (another emscripten).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -14,7 +14,7 @@ cache=${VELMORA_WEB_DEPS:-$root/build-web-deps}
 prefix=$cache/prefix
 jobs=${VELMORA_WEB_JOBS:-6}
 
-./scripts/install-deps.sh --web
+./scripts/install-deps.sh --web >&2
 # Debian's emscripten finds its JavaScript helpers (acorn) among Debian's node modules, which
 # a node from elsewhere does not search.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -45,9 +45,9 @@ cmake_library() {
   local src=$1
   shift
   local build=$cache/build/$(basename "$src")
+  rm -rf "$build"
   # The configure checks that run a test program run it under node; emcmake's default adds a
   # flag that newer nodes refuse, which fails every such check.
-  rm -rf "$build"
   emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)" "$@" >>"$log" 2>&1
@@ -154,7 +154,7 @@ package=""
 trap '[ $? -eq 0 ] || [ -z "$package" ] || echo "web-deps: $package did not build (see $log)" >&2' EXIT
 for package in zlib libspng libjpeg-turbo freetype sqlite3 tinyxml2 libplist box2d libsndfile rapidjson; do
   [ -f "$cache/stamps/$package" ] && continue
-  echo "web-deps: building $package for the web"
+  echo "web-deps: building $package for the web" >&2
   "build_${package//-/_}"
   touch "$cache/stamps/$package"
 done
