@@ -20,8 +20,8 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/NoneView.h"
-#include "engine/web/WebInput.h"
-#include "engine/web/WebView.h"
+#include "engine/platform/web/WebInput.h"
+#include "engine/platform/web/WebView.h"
 #include "web/WebPage.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #ifdef __EMSCRIPTEN__
-#include "engine/web/WebAudioBackend.h"
+#include "engine/audio/web/WebAudioBackend.h"
 #else
 #include "engine/audio/DeviceAudioBackend.h"
 #endif

@@ -110,7 +110,7 @@ void DesktopInput::cancelAll() {
     m_screenTouches.clear();
 }
 
-// The browser's events are read by the web shell (engine/web/WebInput), not here.
+// The browser's events are read by the web shell (engine/platform/web/WebInput), not here.
 #ifndef __EMSCRIPTEN__
 DesktopKey DesktopInput::keyForSdlKey(int sdlKeycode) {
     switch (sdlKeycode) {

@@ -81,7 +81,7 @@ FrameLoop::FrameLoop(View* view, FrameLoopOptions options)
 
 // A window hands every SDL event over: the mouse and keys become fingers and phone keys,
 // minimising and restoring become background and foreground.
-// In a browser the page's events reach the input through the web shell (engine/web/WebInput).
+// In a browser the page's events reach the input through the web shell (engine/platform/web/WebInput).
 void FrameLoop::attachWindow() {
 #ifndef __EMSCRIPTEN__
     auto* window = dynamic_cast<WindowView*>(m_view);

@@ -1,4 +1,4 @@
-#include "engine/web/WebView.h"
+#include "engine/platform/web/WebView.h"
 
 #include <emscripten/html5.h>
 

@@ -1,4 +1,4 @@
-#include "engine/web/WebInput.h"
+#include "engine/platform/web/WebInput.h"
 
 #include <emscripten/html5.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/platform/Director.h"
 #include "engine/platform/FrameLoop.h"
-#include "engine/web/WebView.h"
+#include "engine/platform/web/WebView.h"
 
 namespace ve {
 

@@ -1,4 +1,4 @@
-#include "engine/web/WebAudioBackend.h"
+#include "engine/audio/web/WebAudioBackend.h"
 
 #include <emscripten.h>
 
