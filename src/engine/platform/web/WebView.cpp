@@ -2,6 +2,7 @@
 
 #include <emscripten/html5.h>
 
+#include "engine/platform/Director.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
 
@@ -34,6 +35,7 @@ std::unique_ptr<WebView> WebView::create(int width, int height, const ContextAtt
     view->m_context = static_cast<int>(context);
     GLContext::markCreated();
     Renderer::installForContext();
+    Director::drawWithRenderer();
     return view;
 }
 
