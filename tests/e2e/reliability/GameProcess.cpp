@@ -35,6 +35,7 @@ GameProcess::GameProcess(const std::vector<std::string>& arguments) {
 GameProcess::~GameProcess() {
     if (m_pid > 0) {
         kill();
+        thaw();
         finish();
     }
     if (m_fd >= 0) ::close(m_fd);
@@ -84,6 +85,14 @@ int GameProcess::finish() {
 
 void GameProcess::kill() {
     if (m_pid > 0) ::kill(m_pid, SIGKILL);
+}
+
+void GameProcess::freeze() {
+    if (m_pid > 0) ::kill(m_pid, SIGSTOP);
+}
+
+void GameProcess::thaw() {
+    if (m_pid > 0) ::kill(m_pid, SIGCONT);
 }
 
 std::string GameProcess::log() const {

@@ -25,6 +25,9 @@ public:
     // the signal that ended it (a crash, or a kill).
     int finish();
     void kill();
+    // Freezes the run where it is (SIGSTOP), and lets it go on (SIGCONT).
+    void freeze();
+    void thaw();
     // Every line read so far, joined with newlines.
     std::string log() const;
     const std::vector<std::string>& lines() const { return m_lines; }
