@@ -27,6 +27,7 @@ const char* const kTag = "KeyValueStore";
 
 std::mutex s_instanceMutex;
 std::unique_ptr<KeyValueStore> s_instance;
+bool s_oneProcessPerFile = false;
 
 // How long opening waits for another program's lock on the file to go, and how long a
 // write waits for another connection's write transaction. Writes run on the main thread,
@@ -107,6 +108,11 @@ KeyValueStore* KeyValueStore::getInstance() {
     return s_instance.get();
 }
 
+void KeyValueStore::setOneProcessPerFile(bool on) {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    s_oneProcessPerFile = on;
+}
+
 KeyValueStore* KeyValueStore::peekInstance() {
     std::lock_guard<std::mutex> lock(s_instanceMutex);
     return s_instance.get();
@@ -122,6 +128,7 @@ KeyValueStore::~KeyValueStore() {
 }
 
 bool KeyValueStore::lockOwnership(const std::string& path) {
+    if (!s_oneProcessPerFile) return true;
     // A folder where no lock file can be made (read-only) is left to SQLite's own locking.
     const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return true;

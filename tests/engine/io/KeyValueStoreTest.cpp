@@ -204,6 +204,10 @@ TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsLeftAsItIs) {
 // A second process on the same folder (a second game started while the first runs) keeps its
 // values in memory and says so; the first keeps writing, and once it is gone the file opens.
 TEST_F(KeyValueStoreTest, AStoreOwnedByAnotherProcessIsUsedInMemory) {
+    KeyValueStore::setOneProcessPerFile(true);
+    struct Off {
+        ~Off() { KeyValueStore::setOneProcessPerFile(false); }
+    } off;
     int report[2], resume[2];
     ASSERT_EQ(::pipe(report), 0);
     ASSERT_EQ(::pipe(resume), 0);
