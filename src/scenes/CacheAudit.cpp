@@ -29,7 +29,6 @@ const char* const kTag = "CacheAudit";
 constexpr float kSettleSeconds = 0.5f;
 
 struct State {
-    bool enabled = false;
     int count = 0;
     bool started = false;
     ve::Scene* lastScene = nullptr; // compared only, never touched
@@ -71,8 +70,10 @@ Uses usesOf(ve::Scene* scene) {
     scene->collectVisitOrder(drawn);
     for (ve::Node* node : drawn) collectNodes(node, nodes);
     for (ve::Node* node : nodes) {
-        if (auto* textured = dynamic_cast<ve::TexturedNode*>(node)) uses.textures.insert(textured->getTexture());
-        if (auto* particles = dynamic_cast<ve::ParticleSystem*>(node)) uses.textures.insert(particles->getTexture());
+        if (auto* textured = dynamic_cast<ve::TexturedNode*>(node))
+            uses.textures.insert(textured->getTexture());
+        if (auto* particles = dynamic_cast<ve::ParticleSystem*>(node))
+            uses.textures.insert(particles->getTexture());
         if (auto* skeleton = dynamic_cast<WJSkeletonAnimation*>(node)) {
             uses.skeletons.insert(skeleton->getSkeletonData());
             for (ve::Texture* texture : skeleton->getPageTextures()) uses.textures.insert(texture);
@@ -121,14 +122,10 @@ void onFrame(float dt) {
 
 void CacheAudit::enable() {
     g_reset.arm();
-    g_state.enabled = true;
     ve::Scheduler* scheduler = ve::Director::getInstance()->getScheduler();
-    if (!scheduler->hasUpdate(&g_frameTarget)) scheduler->scheduleUpdate(&g_frameTarget, 0, [](float dt) { onFrame(dt); });
+    if (!scheduler->hasUpdate(&g_frameTarget))
+        scheduler->scheduleUpdate(&g_frameTarget, 0, [](float dt) { onFrame(dt); });
 }
-
-bool CacheAudit::isEnabled() { return g_state.enabled; }
-
-int CacheAudit::getAuditCount() { return g_state.count; }
 
 CacheAudit::Result CacheAudit::audit(ve::Scene* scene) {
     Result result;

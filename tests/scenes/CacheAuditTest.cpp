@@ -40,7 +40,8 @@ TEST_F(CacheAuditTest, OnlyWhatTheSceneDrawsCountsAsUsed) {
     ASSERT_NE(textures->addImage("rgba_2x2.png"), nullptr);
     // The same files by another name are another entry, which nothing uses.
     const std::string dollByPath = vt::fixturePath("wj/skeleton/doll.json");
-    ASSERT_NE(WJSkeletonDataCache::getInstance()->addSkeletonData(dollByPath, vt::fixturePath("wj/skeleton/doll.atlas")),
+    ASSERT_NE(WJSkeletonDataCache::getInstance()->addSkeletonData(dollByPath,
+                                                                  vt::fixturePath("wj/skeleton/doll.atlas")),
               nullptr);
     // A node of a scene gone, kept alive by something.
     ve::Retained<ve::Sprite> kept(ve::Sprite::create("palette_trns_2x1.png"));
@@ -50,18 +51,19 @@ TEST_F(CacheAuditTest, OnlyWhatTheSceneDrawsCountsAsUsed) {
     const CacheAudit::Result leftovers = CacheAudit::audit(scene);
     const std::string io = vt::fixturePath("io/");
     EXPECT_EQ(leftovers.unused,
-              (std::vector<std::string>{"texture " + io + "rgba_2x2.png",
-                                        "skeleton " + dollByPath}));
+              (std::vector<std::string>{"texture " + io + "rgba_2x2.png", "skeleton " + dollByPath}));
     EXPECT_EQ(leftovers.heldOffStage,
               (std::vector<std::string>{"texture " + io + "palette_trns_2x1.png",
-                                        "texture " + vt::fixturePath("wj/skeleton/doll.png"), "skeleton doll.json"}));
+                                        "texture " + vt::fixturePath("wj/skeleton/doll.png"),
+                                        "skeleton doll.json"}));
 }
 
 TEST_F(CacheAuditTest, ADecodedSoundNothingPlaysOrNamesIsUnused) {
-    const std::string file = temp.write("tone.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01"
-                                                                "\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00"
-                                                                "data\x00\x00\x00\x00",
-                                                                44));
+    const std::string file =
+        temp.write("tone.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01"
+                                           "\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00"
+                                           "data\x00\x00\x00\x00",
+                                           44));
     ASSERT_TRUE(ve::AudioEngine::preload(file)) << "a WAV without samples";
     const CacheAudit::Result result = CacheAudit::audit(ve::Scene::create());
     EXPECT_EQ(result.sounds, 1);

@@ -142,7 +142,8 @@ std::string loadFile(EngineState& s, const std::string& file, const char* routin
             return "";
         }
         if (isMp3CutShort(data.getBytes(), data.getSize()))
-            VE_LOGW(kTag, "%s: sound file %s is cut short (its last frame is incomplete); it plays up to there",
+            VE_LOGW(kTag,
+                    "%s: sound file %s is cut short (its last frame is incomplete); it plays up to there",
                     routine, file.c_str());
     }
     s.loadedNames[file] = path;

@@ -19,7 +19,7 @@ const int kSampleRates[3] = {44100, 48000, 32000};
 // bytes are no frame header we can measure (free bit rates included).
 size_t frameLength(const uint8_t* p) {
     if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return 0;
-    const int version = (p[1] >> 3) & 3; // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
+    const int version = (p[1] >> 3) & 3;   // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
     const int layerBits = (p[1] >> 1) & 3; // 3 layer I, 2 layer II, 1 layer III
     const int rateIndex = p[2] >> 4, sampleIndex = (p[2] >> 2) & 3, padding = (p[2] >> 1) & 1;
     if (version == 1 || layerBits == 0 || sampleIndex == 3) return 0;
@@ -39,7 +39,8 @@ bool isMp3CutShort(const uint8_t* bytes, size_t size) {
     size_t at = 0;
     // An ID3v2 tag first: "ID3", version, flags, then a size of four 7-bit bytes.
     if (size >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
-        at = 10 + ((static_cast<size_t>(bytes[6] & 0x7F) << 21) | (static_cast<size_t>(bytes[7] & 0x7F) << 14) |
+        at = 10 + ((static_cast<size_t>(bytes[6] & 0x7F) << 21) |
+                   (static_cast<size_t>(bytes[7] & 0x7F) << 14) |
                    (static_cast<size_t>(bytes[8] & 0x7F) << 7) | static_cast<size_t>(bytes[9] & 0x7F));
         if (bytes[5] & 0x10) at += 10; // a footer
     }

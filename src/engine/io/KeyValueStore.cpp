@@ -149,8 +149,9 @@ void KeyValueStore::releaseOwnership() {
 
 bool KeyValueStore::open() {
     if (!lockOwnership(m_path)) {
-        VE_LOGW(kTag, "store %s belongs to another running game; this run keeps its values in memory and leaves "
-                      "the file as it is",
+        VE_LOGW(kTag,
+                "store %s belongs to another running game; this run keeps its values in memory and leaves "
+                "the file as it is",
                 m_path.c_str());
         m_path.clear();
         return openFile(":memory:");

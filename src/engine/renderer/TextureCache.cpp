@@ -431,9 +431,11 @@ std::vector<CacheEntry> TextureCache::getCacheReport() const {
     std::vector<CacheEntry> report;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& entry : m_textures) report.push_back({entry.first, entry.second->getReferenceCount()});
+        for (const auto& entry : m_textures)
+            report.push_back({entry.first, entry.second->getReferenceCount()});
     }
-    std::sort(report.begin(), report.end(), [](const CacheEntry& a, const CacheEntry& b) { return a.key < b.key; });
+    std::sort(report.begin(), report.end(),
+              [](const CacheEntry& a, const CacheEntry& b) { return a.key < b.key; });
     return report;
 }
 

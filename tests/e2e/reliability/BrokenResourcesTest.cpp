@@ -19,13 +19,15 @@ enum class Damage { Missing, FirstHalf, CutInAFrame, Garbage, PngBody, AtlasPage
 
 struct BrokenFile {
     const char* name;
-    const char* file;    // in the pack
+    const char* file; // in the pack
     Damage damage;
-    const char* named;   // what a warning or error line names
-    bool tourEnds;       // the tour's script plays to its last line
+    const char* named; // what a warning or error line names
+    bool tourEnds;     // the tour's script plays to its last line
 };
 
-void PrintTo(const BrokenFile& broken, std::ostream* out) { *out << broken.name; }
+void PrintTo(const BrokenFile& broken, std::ostream* out) {
+    *out << broken.name;
+}
 
 const BrokenFile kBrokenFiles[] = {
     // The show scene cannot be built: the game goes to the welcome scene, where the tour's
@@ -38,8 +40,8 @@ const BrokenFile kBrokenFiles[] = {
      "game/skeleton/prince03/missing-page.png", true},
     {"TruncatedMusic", "sound/BGM_Show3.mp3", Damage::CutInAFrame, "sound/BGM_Show3.mp3", true},
     {"GarbageTable", "configXml/InitModelState.xml", Damage::Garbage, "configXml/InitModelState.xml", true},
-    {"GarbageParticles", "game/particle/dress_change.plist", Damage::Garbage, "game/particle/dress_change.plist",
-     true},
+    {"GarbageParticles", "game/particle/dress_change.plist", Damage::Garbage,
+     "game/particle/dress_change.plist", true},
 };
 
 // A copy of the pack made of links to the original, but for the folders on the way to
@@ -59,11 +61,15 @@ void linkAllBut(const fs::path& from, const fs::path& to, const fs::path& file) 
 
 std::string damaged(const std::string& bytes, Damage damage) {
     switch (damage) {
-    case Damage::Missing: return "";
-    case Damage::FirstHalf: return bytes.substr(0, bytes.size() / 2);
+    case Damage::Missing:
+        return "";
+    case Damage::FirstHalf:
+        return bytes.substr(0, bytes.size() / 2);
     // A cut between two frames leaves a shorter but whole file; a broken copy ends inside one.
-    case Damage::CutInAFrame: return bytes.substr(0, bytes.size() / 2 + 100);
-    case Damage::Garbage: return "garbage \x01\x02 <<<>>> {{ not this kind of file at all\n";
+    case Damage::CutInAFrame:
+        return bytes.substr(0, bytes.size() / 2 + 100);
+    case Damage::Garbage:
+        return "garbage \x01\x02 <<<>>> {{ not this kind of file at all\n";
     // The signature stays, so the file is taken for a PNG; what follows is noise.
     case Damage::PngBody: {
         std::string noise = bytes.substr(0, 16);

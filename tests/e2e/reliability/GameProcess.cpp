@@ -103,12 +103,14 @@ std::string GameProcess::log() const {
 
 std::vector<std::string> gameArguments(const std::string& resources, const std::string& data,
                                        const std::string& out, const std::vector<std::string>& more) {
-    std::vector<std::string> arguments = {"--no-render", "--fixed-step", "--ads", "hidden", "--resources", resources,
-                                          "--data-dir", data, "--out", out};
+    std::vector<std::string> arguments = {"--no-render", "--fixed-step", "--ads", "hidden", "--resources",
+                                          resources,     "--data-dir",   data,    "--out",  out};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
 
-std::string builtContentPack() { return std::string(VELMORA_BUILD_DIR) + "/content/"; }
+std::string builtContentPack() {
+    return std::string(VELMORA_BUILD_DIR) + "/content/";
+}
 
 } // namespace vt

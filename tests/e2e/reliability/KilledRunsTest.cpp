@@ -22,7 +22,9 @@ const std::vector<std::string> kTourKeys = {"princessDressStateKey001", "showSce
                                             "showSceneObjectKey001", "showScenePrinceKey001",
                                             "showScenePrincessKey001"};
 
-bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& line, const char* prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
 
 // What a run's log says of one key: the last value on disk, and the value of a later save the
 // run did not see through.
@@ -105,7 +107,8 @@ protected:
 TEST_F(KilledRuns, AKillRightAfterASaveLosesNothingSaved) {
     for (int wanted : {1, 3, 5}) {
         int seen = 0;
-        killedRun(wanted, [&](const std::string& line) { return startsWith(line, kOnDisk) && ++seen == wanted; });
+        killedRun(wanted,
+                  [&](const std::string& line) { return startsWith(line, kOnDisk) && ++seen == wanted; });
     }
     EXPECT_EQ(kills, 3);
     EXPECT_EQ(savesOnDisk, 1 + 3 + 5);
@@ -132,9 +135,10 @@ TEST_F(KilledRuns, KillsAtRandomMoments) {
         }
         if (HasFatalFailure()) break;
     }
-    std::printf("kills: %d, runs that ended first: %d, saves on disk before a kill: %d, saves a kill cut into: %d "
-                "(%d landed, %d did not)\n",
-                kills, endedRuns, savesOnDisk, cutSavesLanded + cutSavesLost, cutSavesLanded, cutSavesLost);
+    std::printf(
+        "kills: %d, runs that ended first: %d, saves on disk before a kill: %d, saves a kill cut into: %d "
+        "(%d landed, %d did not)\n",
+        kills, endedRuns, savesOnDisk, cutSavesLanded + cutSavesLost, cutSavesLanded, cutSavesLost);
 }
 
 } // namespace

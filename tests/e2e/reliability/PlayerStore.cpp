@@ -49,7 +49,8 @@ StoredValues earlierLookAndScene(int princess) {
         {"showSceneObjectKey" + suffix, object + "!1.000000!1!101.500000!333.250000!1.000000!20!$" + object +
                                             "!6.000000!1!301.500000!283.250000!-1.000000!21!$"},
         {"showScenePrinceKey" + suffix, "!2.000000!1!480.500000!120.000000!-0.850000!19!"},
-        {"showScenePrincessKey" + suffix, "!" + std::to_string(princess) + ".000000!1!700.750000!60.000000!-0.500000!21!"},
+        {"showScenePrincessKey" + suffix,
+         "!" + std::to_string(princess) + ".000000!1!700.750000!60.000000!-0.500000!21!"},
     };
 }
 

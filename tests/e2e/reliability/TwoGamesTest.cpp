@@ -29,14 +29,16 @@ TEST_F(TwoGames, TheSecondRunsInMemoryAndTheFirstKeepsSaving) {
     })) << first.log();
     first.freeze();
     vt::GameProcess second(vt::gameArguments(vt::builtContentPack(), data, temp.file("out2/"), {"--tour"}));
-    const bool told = second.readUntil([](const std::string& line) { return line.find(kOwned) != std::string::npos; });
+    const bool told =
+        second.readUntil([](const std::string& line) { return line.find(kOwned) != std::string::npos; });
     first.thaw();
     ASSERT_TRUE(told) << second.log();
 
     EXPECT_EQ(first.finish(), 0) << first.log();
     EXPECT_EQ(second.finish(), 0) << second.log();
     EXPECT_EQ(linesWith(second, kOwned), 1u);
-    EXPECT_EQ(linesWith(second, "W/KeyValueStore: store " + data + "store.sqlite " + kOwned), 1u) << second.log();
+    EXPECT_EQ(linesWith(second, "W/KeyValueStore: store " + data + "store.sqlite " + kOwned), 1u)
+        << second.log();
     EXPECT_EQ(linesWith(first, kOwned), 0u);
     // The first saved the look and the show scene, all on disk; the second's saves were not.
     EXPECT_EQ(linesWith(first, "flush: on disk: "), 5u) << first.log();
