@@ -23,6 +23,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -81,7 +82,7 @@ FrameTimes drawThroughRenderer(ve::Node* root, double* visitSeconds = nullptr) {
     ve::Renderer* r = ve::Renderer::getInstance();
     auto start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT);
-    r->visit(root);
+    ve::visitNode(r, root);
     auto visited = Clock::now();
     r->render();
     auto submitted = Clock::now();
