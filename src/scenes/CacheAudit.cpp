@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <set>
 
-#include "app/Common.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/TexturedNode.h"
 #include "engine/scheduler/Scheduler.h"
 #include "scenes/Loading.h"
+#include "sound/Common.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 #include "wj/skeleton/WJSkeletonDataCache.h"
 
