@@ -3,6 +3,8 @@ set(VELMORA_GAME_DIRS app scenes config sound wj model ui resources)
 
 file(GLOB_RECURSE velmora_engine_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/*.c)
+# The browser's canvas, input and audio belong to the web build only (cmake/Web.cmake).
+list(FILTER velmora_engine_sources EXCLUDE REGEX "/src/engine/[a-z]+/web/")
 add_library(velmora_engine STATIC ${velmora_engine_sources})
 target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(velmora_engine PUBLIC

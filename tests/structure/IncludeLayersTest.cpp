@@ -25,7 +25,7 @@ const std::map<std::string, int> kRanks = {
     {"wj/base", 10},         {"wj/effects", 11},     {"wj/paint", 11},        {"wj/physics", 11},
     {"wj/scroll", 11},       {"wj/skeleton", 11},    {"wj/layout", 12},       {"config", 13},
     {"resources", 13},       {"sound", 14},          {"model", 15},           {"ui", 15},
-    {"scenes", 16},          {"app", 17},            {"main", 18},
+    {"scenes", 16},          {"app", 17},            {"main", 18},            {"web", 18},
 };
 
 // The includes that point up, each to one header, and why (docs/architecture.md).

@@ -7,7 +7,12 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/audio/web/WebAudioBackend.h"
+#else
 #include "engine/audio/DeviceAudioBackend.h"
+#endif
+#include "engine/audio/Mp3Frames.h"
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -74,7 +79,12 @@ float clampVolume(float volume) {
 }
 
 std::unique_ptr<AudioBackend> deviceOrVirtual(const char* why) {
+    // In a browser the sound device is the page's Web Audio.
+#ifdef __EMSCRIPTEN__
+    if (auto device = WebAudioBackend::open()) return device;
+#else
     if (auto device = DeviceAudioBackend::open()) return device;
+#endif
     VE_LOGI(kTag, "%s: no audio device, sounds run on the virtual backend", why);
     return std::make_unique<VirtualAudioBackend>();
 }
@@ -139,6 +149,10 @@ std::string loadFile(EngineState& s, const std::string& file, const char* routin
             VE_LOGW(kTag, "%s: cannot decode sound file: %s", routine, file.c_str());
             return "";
         }
+        if (isMp3CutShort(data.getBytes(), data.getSize()))
+            VE_LOGW(kTag,
+                    "%s: sound file %s is cut short (its last frame is incomplete); it plays up to there",
+                    routine, file.c_str());
     }
     s.loadedNames[file] = path;
     return path;
@@ -312,6 +326,25 @@ bool AudioEngine::isLoaded(const std::string& file) {
     if (g_state == nullptr) return false;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     return !path.empty() && g_state->backend->isLoaded(path);
+}
+
+std::vector<std::string> AudioEngine::getLoadedFiles() {
+    std::vector<std::string> files;
+    if (g_state == nullptr) return files;
+    for (const auto& entry : g_state->loadedNames)
+        if (g_state->backend->isLoaded(entry.second)) files.push_back(entry.first);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> AudioEngine::getPlayingFiles() {
+    std::vector<std::string> files;
+    if (g_state == nullptr) return files;
+    collectEnded(*g_state);
+    for (const auto& entry : g_state->sounds) files.push_back(entry.second.file);
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
 }
 
 double AudioEngine::getDuration(const std::string& file) {

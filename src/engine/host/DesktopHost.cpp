@@ -1,6 +1,8 @@
 #include "engine/host/DesktopHost.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -99,6 +101,11 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 // Runs xdg-open without a shell, so nothing in the link is ever read as a command, and
 // reaps it on a side thread.
 bool openWithDesktop(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: the web shell installs an opener of its own.
+    (void)url;
+    return false;
+#else
     std::string program = "xdg-open";
     std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -108,6 +115,7 @@ bool openWithDesktop(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 // The album name as one folder level: no separators, never "." or "..".
@@ -182,7 +190,11 @@ std::string DesktopHost::userPicturesFolder() {
 
 bool DesktopHost::isWindowed() const {
     if (m_window) return true;
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentWindow() != nullptr;
+#endif
 }
 
 void DesktopHost::queueDialogAnswer(int button) {
@@ -257,6 +269,7 @@ void DesktopHost::runVoid(int action, const std::string& argument) {
             log(LogPriority::Warn, kTag, "desktop: album picture %s is missing", argument.c_str());
         else
             log(LogPriority::Info, kTag, "desktop: album picture %s registered", argument.c_str());
+        if (m_albumListener && fs::exists(argument)) m_albumListener(argument);
         return;
     case HostAction::kPromptForRating: {
         // a, b, store address, flag: the address is what lies between the second and the
@@ -285,10 +298,20 @@ void DesktopHost::runVoid(int action, const std::string& argument) {
 
 void DesktopHost::runDialog(int action, int value, const std::string& argument) {
     HostDialog dialog = HostDialog::fromRequest(action, argument);
-    int button = chooseButton(action, dialog);
-    log(LogPriority::Info, kTag, "desktop: dialog \"%s\" (tag %d) answered %d (%s)", dialog.text.c_str(),
-        value, button, dialog.labelOf(button).c_str());
-    HostChannel::answer(button, std::to_string(button), action);
+    auto deliver = [action, value, dialog](int button) {
+        log(LogPriority::Info, kTag, "desktop: dialog \"%s\" (tag %d) answered %d (%s)", dialog.text.c_str(),
+            value, button, dialog.labelOf(button).c_str());
+        HostChannel::answer(button, std::to_string(button), action);
+    };
+    if (!presentLater(action, dialog, deliver)) deliver(chooseButton(action, dialog));
+}
+
+// A presenter shows what no script answers; its answer comes later, from the page.
+bool DesktopHost::presentLater(int action, const HostDialog& dialog, std::function<void(int)> deliver) {
+    if (!m_presenter) return false;
+    if (action != HostAction::kShowMessage && getQueuedDialogAnswers() > 0) return false;
+    m_presenter(dialog, std::move(deliver));
+    return true;
 }
 
 int DesktopHost::chooseButton(int action, const HostDialog& dialog) {
@@ -314,6 +337,9 @@ int DesktopHost::chooseButton(int action, const HostDialog& dialog) {
 }
 
 int DesktopHost::showMessageBox(const HostDialog& dialog) {
+#ifdef __EMSCRIPTEN__
+    return dialog.buttons.front().number;
+#else
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (const HostDialogButton& button : dialog.buttons) {
         SDL_MessageBoxButtonData data{};
@@ -338,6 +364,7 @@ int DesktopHost::showMessageBox(const HostDialog& dialog) {
         return dialog.buttons.front().number;
     }
     return chosen < 0 ? dialog.cancelNumber : chosen;
+#endif
 }
 
 void DesktopHost::leaveGame() {
@@ -346,10 +373,12 @@ void DesktopHost::leaveGame() {
     dialog.text = "Leave the game?";
     dialog.buttons = {{1, "Leave"}, {2, "Stay"}};
     dialog.cancelNumber = 2;
-    int button = chooseButton(16, dialog);
-    log(LogPriority::Info, kTag, "desktop: leave the game? %s", button == 1 ? "leave" : "stay");
-    // The answer to 16 ends the game; staying needs no answer.
-    if (button == 1) HostChannel::answer(1, "1", HostAction::kLeaveGame);
+    auto deliver = [](int button) {
+        log(LogPriority::Info, kTag, "desktop: leave the game? %s", button == 1 ? "leave" : "stay");
+        // The answer to 16 ends the game; staying needs no answer.
+        if (button == 1) HostChannel::answer(1, "1", HostAction::kLeaveGame);
+    };
+    if (!presentLater(HostAction::kLeaveGame, dialog, deliver)) deliver(chooseButton(16, dialog));
 }
 
 void DesktopHost::sendMail(const std::string& argument) {

@@ -71,6 +71,15 @@ public:
     void queueDialogAnswer(int button);
     size_t getQueuedDialogAnswers() const;
 
+    // Where dialogs go that no script answers, in place of the window's message box: the web
+    // shell's in-page overlay shows `dialog` and calls `answer` with the chosen button later.
+    using DialogPresenter = std::function<void(const HostDialog& dialog, std::function<void(int)> answer)>;
+    void setDialogPresenter(DialogPresenter presenter) { m_presenter = std::move(presenter); }
+    // Told of every picture added to the album (the web shell offers it as a download).
+    void setAlbumListener(std::function<void(const std::string& path)> listener) {
+        m_albumListener = std::move(listener);
+    }
+
     // A fixed answer for a string request, in place of the built-in one.
     void setFixedAnswer(int action, const std::string& answer) { m_fixedAnswers[action] = answer; }
 
@@ -79,6 +88,7 @@ private:
     void runVoid(int action, const std::string& argument);
     void runDialog(int action, int value, const std::string& argument);
     int chooseButton(int action, const HostDialog& dialog);
+    bool presentLater(int action, const HostDialog& dialog, std::function<void(int)> deliver);
     int showMessageBox(const HostDialog& dialog);
     void sendMail(const std::string& argument);
     void sharePhoto(const std::string& argument);
@@ -102,6 +112,8 @@ private:
     bool m_moreGameEvents = false;
     std::function<bool(const std::string&)> m_urlOpener;
     SDL_Window* m_window = nullptr;
+    DialogPresenter m_presenter;
+    std::function<void(const std::string&)> m_albumListener;
     std::map<int, std::string> m_fixedAnswers;
     mutable std::mutex m_queueMutex;
     std::deque<int> m_dialogAnswers;

@@ -1,6 +1,8 @@
 #include "engine/platform/DesktopInput.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 namespace ve {
 
@@ -108,6 +110,8 @@ void DesktopInput::cancelAll() {
     m_screenTouches.clear();
 }
 
+// The browser's events are read by the web shell (engine/platform/web/WebInput), not here.
+#ifndef __EMSCRIPTEN__
 DesktopKey DesktopInput::keyForSdlKey(int sdlKeycode) {
     switch (sdlKeycode) {
     case SDLK_ESCAPE:
@@ -181,5 +185,6 @@ bool DesktopInput::handleEvent(const SDL_Event& event) {
         return false;
     }
 }
+#endif
 
 } // namespace ve

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Clock.h"
@@ -14,7 +16,9 @@
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/WindowView.h"
+#endif
 #include "engine/renderer/Renderer.h"
 
 namespace ve {
@@ -77,7 +81,9 @@ FrameLoop::FrameLoop(View* view, FrameLoopOptions options)
 
 // A window hands every SDL event over: the mouse and keys become fingers and phone keys,
 // minimising and restoring become background and foreground.
+// In a browser the page's events reach the input through the web shell (engine/platform/web/WebInput).
 void FrameLoop::attachWindow() {
+#ifndef __EMSCRIPTEN__
     auto* window = dynamic_cast<WindowView*>(m_view);
     if (!window) return;
     // The mouse stays the mouse: fingers made up from it would count it twice.
@@ -97,10 +103,13 @@ void FrameLoop::attachWindow() {
         }
         m_input.handleEvent(event);
     });
+#endif
 }
 
 FrameLoop::~FrameLoop() {
+#ifndef __EMSCRIPTEN__
     if (auto* window = dynamic_cast<WindowView*>(m_view)) window->setEventHandler(nullptr);
+#endif
     Director* director = Director::peekInstance();
     if (director && director->getView() == &m_captureView) director->setView(nullptr);
     if (g_current == this) g_current = nullptr;

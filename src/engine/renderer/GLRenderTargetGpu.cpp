@@ -53,11 +53,25 @@ RenderTarget GLRenderTargetGpu::create(int width, int height, unsigned int depth
     if (depthStencilFormat != 0) {
         glGenRenderbuffers(1, &target.depthStencil);
         glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil);
+#ifdef __EMSCRIPTEN__
+        // WebGL 1 has packed depth and stencil as a format of its own, at one attachment point.
+        if (depthStencilFormat == kDepth24Stencil8) {
+            constexpr GLenum kWebDepthStencil = 0x84F9, kWebDepthStencilAttachment = 0x821A;
+            glRenderbufferStorage(GL_RENDERBUFFER, kWebDepthStencil, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, kWebDepthStencilAttachment, GL_RENDERBUFFER,
+                                      target.depthStencil);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, depthStencilFormat, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      target.depthStencil);
+        }
+#else
         glRenderbufferStorage(GL_RENDERBUFFER, depthStencilFormat, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil);
         if (depthStencilFormat == kDepth24Stencil8)
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                       target.depthStencil);
+#endif
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -176,6 +177,40 @@ TEST_F(DesktopHostTest, LeavingTheGameIsAnsweredOnlyWhenThePlayerLeaves) {
     EXPECT_TRUE(answers.empty());
     host.actionVoid(16, "");
     EXPECT_EQ(answers, std::vector<Answer>{Answer(1, "1", 16)});
+}
+
+TEST_F(DesktopHostTest, APresenterShowsUnansweredDialogsAndTheirAnswerComesLater) {
+    std::vector<ve::HostDialog> shown;
+    std::vector<std::function<void(int)>> pending;
+    host.setDialogPresenter([&](const ve::HostDialog& dialog, std::function<void(int)> answer) {
+        shown.push_back(dialog);
+        pending.push_back(std::move(answer));
+    });
+    host.actionVoidCallback(27, 5656, "Reset?|Are you sure?|YES|NO");
+    host.actionVoid(16, "");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Are you sure?");
+    EXPECT_EQ(shown[0].labelOf(2), "NO");
+    EXPECT_EQ(shown[1].text, "Leave the game?");
+    EXPECT_TRUE(answers.empty()); // nothing until the player clicks
+    pending[0](2);
+    pending[1](2); // stay: no answer
+    EXPECT_EQ(answers, std::vector<Answer>{Answer(2, "2", 27)});
+    pending.clear();
+    // A script's answer still comes first, at once.
+    host.queueDialogAnswer(1);
+    host.actionVoidCallback(3, 1, "Leave?");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(answers.back(), Answer(1, "1", 3));
+}
+
+TEST_F(DesktopHostTest, TheAlbumListenerHearsOfPicturesThatExist) {
+    std::vector<std::string> heard;
+    host.setAlbumListener([&heard](const std::string& path) { heard.push_back(path); });
+    const std::string picture = temp.write("photo.png", "picture bytes");
+    host.actionVoid(17, picture);
+    host.actionVoid(17, temp.path() + "missing.png");
+    EXPECT_EQ(heard, std::vector<std::string>{picture});
 }
 
 TEST_F(DesktopHostTest, SimulatedBannerFollowsShowHideAndTheAdsOption) {
