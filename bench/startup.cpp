@@ -27,7 +27,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the velmora binary is not built");
         return;
     }
-    const std::string scratch = std::filesystem::temp_directory_path().string() + "/velmora-bench-startup/";
+    const std::string scratch = vb::scratchFolder("startup");
     std::vector<double> game, floor;
     for (auto _ : state) {
         std::filesystem::remove_all(scratch);

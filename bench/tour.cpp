@@ -20,8 +20,7 @@ const std::map<std::string, double>& results(const std::string& mode) {
     static std::map<std::string, std::map<std::string, double>> runs;
     auto found = runs.find(mode);
     if (found != runs.end()) return found->second;
-    const std::string scratch =
-        std::filesystem::temp_directory_path().string() + "/velmora-bench-" + mode + "/";
+    const std::string scratch = vb::scratchFolder(mode);
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     std::map<std::string, double>& out = runs[mode];
