@@ -70,6 +70,9 @@ const Goal kGoals[] = {
      "ratio", true, 1.33},
     {"tour: peak memory / bytes of the textures alive at the peak", "BM_TourPeakMemoryVersusTextures",
      "ratio", true, 2.0},
+    // On the software rasteriser the driver's code and its own heap are in the process as well.
+    {"  (the same above an EGL-only process's peak)", "BM_TourPeakMemoryVersusTextures", "above_egl_ratio",
+     true, 2.0},
 };
 
 const Measured* find(const std::map<std::string, Measured>& results, const std::string& prefix) {
