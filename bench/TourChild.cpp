@@ -187,6 +187,9 @@ int runTourChild(const std::string& resultFile, const std::string& scratch) {
         MeasuredGame game(results);
         MemorySampler memory;
         code = vm::runShell(options, &game);
+        // Nothing may reach the game's hooks once it is gone.
+        ve::clearLogCapture();
+        if (ve::Director* director = ve::Director::peekInstance()) director->setSceneDrawer(nullptr);
         memory.stop();
         results["peak_rss_bytes"] = statusBytes("VmHWM:");
         results["sampled_peak_rss_bytes"] = memory.peak;
@@ -198,7 +201,6 @@ int runTourChild(const std::string& resultFile, const std::string& scratch) {
         results["peak_heap_free_bytes"] = memory.parts.heapFree;
         results["peak_heap_mapped_bytes"] = memory.parts.heapMapped;
     }
-    ve::clearLogCapture();
     return writeResults(resultFile, results) ? code : 1;
 }
 
