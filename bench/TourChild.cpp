@@ -19,6 +19,7 @@
 #include "engine/platform/Director.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "main/BuiltInScripts.h"
 #include "main/Shell.h"
@@ -93,6 +94,15 @@ private:
     std::thread m_thread;
 };
 
+// A frame of the scene as the director draws it with the renderer.
+void drawScene(ve::Scene* scene) {
+    ve::Director* director = ve::Director::getInstance();
+    ve::Renderer* renderer = ve::Renderer::getInstance();
+    const ve::FrameGeometry frame{director->getFrameSize(), director->getViewportRect(),
+                                  director->getWinSize()};
+    renderer->drawFrame(frame, [scene, renderer] { scene->visit(renderer, ve::Mat4::IDENTITY, 0); });
+}
+
 // The game, with the show scene measured once the tour has filled it.
 class MeasuredGame : public GameApplication {
 public:
@@ -106,7 +116,7 @@ public:
         });
         ve::Director::getInstance()->setSceneDrawer([this](ve::Scene* scene) {
             if (m_armed.exchange(false)) measureShowScene(scene);
-            ve::Renderer::getInstance()->drawScene(scene);
+            drawScene(scene);
         });
         return true;
     }
@@ -121,7 +131,7 @@ private:
         const ve::Size frame = director->getFrameSize();
         ve::DrawCallLog log;
         renderer->setDrawCallLog(&log);
-        renderer->drawScene(scene);
+        drawScene(scene);
         glFinish();
         renderer->setDrawCallLog(nullptr);
         RawReplay replay(log);
@@ -130,7 +140,7 @@ private:
             const auto start = Clock::now();
             director->getScheduler()->tick(1.0f / 60);
             const auto updated = Clock::now();
-            renderer->drawScene(scene);
+            drawScene(scene);
             glFinish();
             const auto drawn = Clock::now();
             replay.draw(int(frame.width), int(frame.height));

@@ -23,6 +23,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -82,7 +83,7 @@ FrameTimes drawThroughRenderer(ve::Node* root, double* visitSeconds = nullptr) {
     auto start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT);
     auto cleared = Clock::now();
-    r->visit(root);
+    ve::visitNode(r, root);
     auto visited = Clock::now();
     r->render();
     auto submitted = Clock::now();

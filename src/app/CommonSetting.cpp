@@ -1,6 +1,6 @@
 // Settings of the CommonTemplate table by name.
-#include "app/Common.h"
 #include "config/CommonTemplate.h"
+#include "sound/Common.h"
 
 std::string Common::getGoogleSetting(const std::string& name) {
     CommonTemplate* row = CommonTemplate::Tem("Google:" + name);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/Common.h"
 #include "app/ConfigLanguageSetting.h"
 #include "app/SessionTimer.h"
 #include "engine/base/Log.h"
@@ -16,10 +15,9 @@
 #include "engine/platform/NoneView.h"
 #include "engine/scene/FontAtlasCache.h"
 #include "scenes/Splash.h"
+#include "sound/Common.h"
 #include "wj/utils/WJUtils.h"
 
-float TO_SCALE_WIDTH = 1.0f;
-float TO_SCALE_HEIGHT = 1.0f;
 
 namespace {
 

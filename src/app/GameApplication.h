@@ -12,16 +12,12 @@
 #include "app/SessionTimer.h"
 #include "engine/base/Retained.h"
 #include "engine/platform/Application.h"
+#include "scenes/ScreenScale.h"
 
 namespace ve {
 class EventListener;
 class View;
 } // namespace ve
-
-// Visible size ÷ design size, written once at start (each at most 1 under the game's policy);
-// the scene base scales the application icon of the photograph view by them.
-extern float TO_SCALE_WIDTH;
-extern float TO_SCALE_HEIGHT;
 
 class GameApplication : public ve::Application {
 public:

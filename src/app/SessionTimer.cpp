@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/Common.h"
 #include "engine/platform/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "sound/Common.h"
 #include "wj/utils/WJUtils.h"
 
 SessionTimer* SessionTimer::create() {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Common.h"
 #include "config/InitModelState.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -16,6 +15,7 @@
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "model/ModelText.h"
+#include "sound/Common.h"
 #include "wj/base/WJButton.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"

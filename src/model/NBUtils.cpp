@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Common.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -16,9 +15,11 @@
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/effects/WJSpriteShaderBlurQuick.h"
 #include "wj/paint/WJGraphics.h"
@@ -276,7 +277,7 @@ ve::RenderTexture* NBUtils::shaderBlurQuickWithNode(ve::Node* parent, ve::Node* 
     ve::Vec2 place = source->getPosition();
     sharp->beginWithClear(0, 0, 0, 0);
     source->setPosition(centre);
-    renderer->visit(source);
+    ve::visitNode(renderer, source);
     sharp->end();
 
     ve::ProgramState* state = ve::ProgramState::create(blur);
@@ -286,7 +287,7 @@ ve::RenderTexture* NBUtils::shaderBlurQuickWithNode(ve::Node* parent, ve::Node* 
     blurred->setAntiAliasTexParameters();
     blurred->setPosition(centre);
     blurred->beginWithClear(0, 0, 0, 0);
-    renderer->visit(sharp);
+    ve::visitNode(renderer, sharp);
     blurred->end();
     renderer->render();
     source->setPosition(place);

@@ -3,7 +3,6 @@
 // changes and highlights are in SelectUILayerFrame.cpp.
 #include "model/SelectUILayer.h"
 
-#include "app/Common.h"
 #include "config/PrincessDressLongConfig.h"
 #include "config/PrincessDressShortConfig.h"
 #include "config/PrincessHairConfig.h"
@@ -14,6 +13,7 @@
 #include "engine/platform/Director.h"
 #include "model/ModelState.h"
 #include "model/ModelText.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/scroll/WJScrollItem.h"
 #include "wj/scroll/WJVScrollLayer.h"

@@ -3,11 +3,11 @@
 // second tap from starting another slide.
 #include "model/SelectUILayer.h"
 
-#include "app/Common.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "model/ModelState.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/scroll/WJScrollItem.h"
 #include "wj/scroll/WJVScrollLayer.h"

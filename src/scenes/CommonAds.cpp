@@ -1,8 +1,8 @@
 // The advertising helpers of Common: the banner every scene but the welcome one asks for,
 // and the interstitials after a photograph and on the play button.
-#include "app/Common.h"
 #include "config/CommonTemplate.h"
 #include "engine/base/Vec2.h"
+#include "sound/Common.h"
 #include "wj/utils/WJUtils.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/Common.h"
+#include "sound/Common.h"
 
 std::map<int, std::string> Common::s_gameNamesMap;
 

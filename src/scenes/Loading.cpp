@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/Common.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/base/Retained.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "scenes/GameNumber.h"
 #include "scenes/PLoader.h"
+#include "sound/Common.h"
 #include "ui/KZToolbar.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/layout/WJLayerJsonPreload.h"

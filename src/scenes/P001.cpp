@@ -1,6 +1,5 @@
 #include "scenes/P001.h"
 
-#include "app/Common.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -11,6 +10,7 @@
 #include "scenes/GameNumber.h"
 #include "scenes/Loading.h"
 #include "scenes/PLoader.h"
+#include "sound/Common.h"
 #include "ui/KZToolbar.h"
 #include "wj/base/WJButton.h"
 #include "wj/base/WJSprite.h"

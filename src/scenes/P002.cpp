@@ -2,7 +2,6 @@
 // and the hint cycle. Princesses by page: 1 first, 4 in the middle, 3 at the far end.
 #include "scenes/P002.h"
 
-#include "app/Common.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -17,6 +16,7 @@
 #include "scenes/GameNumber.h"
 #include "scenes/Loading.h"
 #include "scenes/PLoader.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/base/WJTouchEvent.h"
 #include "wj/layout/WJLayerJson.h"

@@ -2,7 +2,6 @@
 // the princess's reactions, the reset question, the photograph hooks and storing the look.
 #include "scenes/P003.h"
 
-#include "app/Common.h"
 #include "config/PrincessTalk.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -17,6 +16,7 @@
 #include "scenes/GameFlags.h"
 #include "scenes/GameNumber.h"
 #include "scenes/PLoader.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/layout/WJLayerJsonPreload.h"

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "app/Common.h"
 #include "config/PrincessTalk.h"
 #include "config/SoundTemplate.h"
 #include "engine/base/Log.h"
@@ -18,6 +17,7 @@
 #include "scenes/GameNumber.h"
 #include "scenes/Loading.h"
 #include "scenes/PLoader.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
 #include "wj/layout/WJLayerJsonPreload.h"

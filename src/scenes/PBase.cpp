@@ -2,7 +2,6 @@
 // finger prompt. The menus, the banner and the photograph view have files of their own.
 #include "scenes/PBase.h"
 
-#include "app/Common.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -12,6 +11,7 @@
 #include "scenes/GameFlags.h"
 #include "scenes/GameNumber.h"
 #include "scenes/Loading.h"
+#include "sound/Common.h"
 #include "ui/KZSnapshotLayerJson.h"
 #include "ui/KZToolbar.h"
 #include "wj/base/WJSprite.h"

@@ -1,12 +1,12 @@
 // The advertisement banner's stand-in: a grey strip that slides in at the edge where the
 // host shows its banner, pushing the interface layer of that edge out of its way, and slides
 // back out when the host's banner goes.
-#include "app/Common.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/ColorLayer.h"
 #include "scenes/PBase.h"
+#include "sound/Common.h"
 #include "wj/utils/WJUtils.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The scene menus: the selection scene's popup menu, the dressing and show scenes' button
 // rows, and the information dialog the rate button opens.
-#include "app/Common.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "scenes/GameNumber.h"
 #include "scenes/PBase.h"
+#include "sound/Common.h"
 #include "ui/KZModalDialog.h"
 #include "ui/KZPopupMenu.h"
 #include "wj/base/WJButton.h"

@@ -1,14 +1,14 @@
 // The photograph view: the interface steps aside, the scene is captured with the game's
 // icon stamped in its corner, and the picture is offered for sharing, e-mail and the album.
 // When the view cannot be shown the interface comes back at once.
-#include "app/Common.h"
-#include "app/GameApplication.h"
 #include "config/MessageTemplate.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "scenes/PBase.h"
+#include "scenes/ScreenScale.h"
+#include "sound/Common.h"
 #include "ui/KZPopupMenu.h"
 #include "ui/KZSnapshotLayerJson.h"
 #include "wj/base/WJSprite.h"

@@ -30,7 +30,6 @@ public:
 
     KZAudioControllerT() = default;
     ~KZAudioControllerT() override {
-        *m_alive = false;
         if (ve::Director* director = ve::Director::peekInstance())
             director->getScheduler()->unscheduleAllForTarget(this);
     }
@@ -231,28 +230,20 @@ private:
         return candidates[lrand48() % candidates.size()];
     }
 
-    // Tests start every case from a fresh controller. A controller destroyed before the reset
-    // runs is left alone.
-    void registerReset() {
-        if (m_resetRegistered) return;
-        m_resetRegistered = true;
-        std::shared_ptr<bool> alive = m_alive;
-        ve::onProcessReset([this, alive] {
-            if (!*alive) return;
-            if (ve::Director* director = ve::Director::peekInstance())
-                director->getScheduler()->unscheduleAllForTarget(this);
-            m_conParams.clear();
-            m_preloadedFiles.clear();
-            m_selection.clear();
-            m_tickScheduled = false;
-            m_resetRegistered = false;
-        });
-    }
+    void registerReset() { m_reset.arm(); }
 
     std::map<std::string, ConParam> m_conParams;
     std::map<std::string, int> m_preloadedFiles;
     std::map<std::string, int> m_selection;
     bool m_tickScheduled = false;
-    bool m_resetRegistered = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Tests start every case from a fresh controller; one destroyed before the reset runs
+    // is left alone.
+    ve::ProcessResetOnce m_reset{[this] {
+        if (ve::Director* director = ve::Director::peekInstance())
+            director->getScheduler()->unscheduleAllForTarget(this);
+        m_conParams.clear();
+        m_preloadedFiles.clear();
+        m_selection.clear();
+        m_tickScheduled = false;
+    }};
 };

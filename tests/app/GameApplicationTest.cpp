@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
 #include "app/ConfigLanguageSetting.h"
 #include "app/GameApplication.h"
 #include "app/SessionTimer.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/FontAtlasCache.h"
 #include "engine/scene/Scene.h"
 #include "scenes/Splash.h"
+#include "sound/Common.h"
 #include "support/TestSupport.h"
 #include "wj/utils/WJUtils.h"
 

@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Slot.h"
 #include "model/ModelLayer.h"
@@ -69,7 +70,7 @@ protected:
 
     Pixels draw(ModelLayer* model) {
         clearSurface();
-        renderer()->visit(model);
+        ve::visitNode(renderer(), model);
         renderNow();
         return readRect(0, 0, kWidth, kHeight);
     }

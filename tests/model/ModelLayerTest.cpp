@@ -2,7 +2,6 @@
 // the take-off toggles, dresses excluding each other, make-up following blinks, hair keeping
 // the tiara and veil, change effects, placements, idle after a random animation, saved looks.
 #include "ModelTestSupport.h"
-#include "app/Common.h"
 #include "config/InitModelState.h"
 #include "config/PrincessDressLongConfig.h"
 #include "config/PrincessDressShortConfig.h"
@@ -15,6 +14,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/Skin.h"
 #include "engine/skeleton/Slot.h"
+#include "sound/Common.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
 #include "wj/utils/WJUtils.h"
 

@@ -5,6 +5,7 @@
 #include "engine/io/Image.h"
 #include "engine/platform/Director.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "model/NBUtils.h"
@@ -70,7 +71,7 @@ TEST_F(NBUtilsGLTest, TheBlurredCopyTurnsAnEdgeIntoARampAndLeavesTheSourceAlone)
 
     // Drawn as it stands, the source still ends in one step.
     clearSurface();
-    renderer()->visit(holder);
+    ve::visitNode(renderer(), holder);
     renderNow();
     EXPECT_TRUE(vt::colorNear(pixel(10 + 40 - 1, 20 + 50), ve::Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(vt::colorNear(pixel(10 + 40, 20 + 50), ve::Color4B(0, 0, 0, 0)));

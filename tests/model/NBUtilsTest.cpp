@@ -4,10 +4,10 @@
 #include <ctime>
 
 #include "ModelTestSupport.h"
-#include "app/Common.h"
 #include "engine/io/Image.h"
 #include "engine/scene/ParticleSystem.h"
 #include "model/NBUtils.h"
+#include "sound/Common.h"
 #include "wj/base/WJLayer.h"
 #include "wj/base/WJSprite.h"
 #include "wj/utils/WJUtils.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "ModelTestStage.h"
-#include "app/Common.h"
 #include "config/PrincessHairConfig.h"
 #include "engine/io/Image.h"
 #include "model/ModelState.h"
 #include "model/ModelText.h"
 #include "model/SelectUILayer.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/scroll/WJScrollItem.h"
 #include "wj/scroll/WJVScrollLayer.h"

@@ -3,11 +3,11 @@
 // scenes that cannot be built, and the calls it refuses.
 #include <gtest/gtest.h>
 
-#include "app/Common.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/renderer/TextureCache.h"
 #include "scenes/SceneTestSupport.h"
+#include "sound/Common.h"
 #include "ui/KZToolbar.h"
 #include "wj/utils/WJUtils.h"
 

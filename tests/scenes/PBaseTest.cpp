@@ -4,7 +4,6 @@
 // that cannot be shown (no GL here: the capture fails) giving the interface back at once.
 #include <cmath>
 
-#include "app/Common.h"
 #include "config/SoundTemplate.h"
 #include "engine/base/Retained.h"
 #include "engine/scene/ColorLayer.h"
@@ -12,6 +11,7 @@
 #include "scenes/GameSceneStage.h"
 #include "scenes/PBase.h"
 #include "scenes/StageScene.h"
+#include "sound/Common.h"
 #include "ui/KZModalDialog.h"
 #include "ui/KZPopupMenu.h"
 #include "ui/KZToolbar.h"

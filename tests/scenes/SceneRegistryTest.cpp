@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "app/Common.h"
 #include "engine/scene/Layer.h"
 #include "scenes/PLoader.h"
+#include "sound/Common.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "SoundFiles.h"
-#include "app/Common.h"
 #include "config/ConfigDataTemplate.h"
 #include "config/SoundTemplate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Director.h"
+#include "sound/Common.h"
 #include "sound/KZAudioControllerT.h"
 #include "support/TestSupport.h"
 #include "wj/utils/WJUtils.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/platform/Director.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
@@ -49,6 +50,7 @@ void GLTest::SetUp() {
     if (!ensureContext()) GTEST_SKIP() << "GL test skipped: " << g_reason;
     m_renderer = ve::Renderer::getInstance();
     ve::Renderer::installForContext();
+    ve::Director::drawWithRenderer();
     m_renderer->getState().invalidate();
     m_renderer->getState().bindFramebuffer(0);
     m_renderer->getState().setScissorEnabled(false);

@@ -13,7 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/Director.h"
+#include "engine/scheduler/MainScheduler.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace ve {
@@ -58,15 +58,14 @@ constexpr int kFramePriority = -1000;
 // Makes sure the frame loop runs update(); checked again on every play, because a director
 // that ends drops every update it had.
 void hookIntoFrames() {
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = MainScheduler::get();
     if (scheduler->hasUpdate(&g_frameTarget)) return;
     scheduler->scheduleUpdate(&g_frameTarget, kFramePriority, [](float) { AudioEngine::update(); });
 }
 
 void unhookFromFrames() {
-    // Never make a director just to say goodbye to it.
-    if (Director* director = Director::peekInstance())
-        director->getScheduler()->unscheduleUpdate(&g_frameTarget);
+    // Never make a scheduler just to say goodbye to it.
+    if (Scheduler* scheduler = MainScheduler::peek()) scheduler->unscheduleUpdate(&g_frameTarget);
 }
 
 float clampVolume(float volume) {
@@ -94,7 +93,7 @@ std::unique_ptr<AudioBackend> chooseBackend() {
 
 EngineState& state() {
     if (g_state != nullptr) return *g_state;
-    // The director comes first, so its reset is registered before ours and runs after it.
+    // The main scheduler comes first, so its reset is registered before ours and runs after it.
     hookIntoFrames();
     g_state = new EngineState();
     g_state->backend = chooseBackend();

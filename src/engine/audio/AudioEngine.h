@@ -17,7 +17,7 @@
 // they are, unless it is applied to them at once (applyMasterVolume).
 //
 // Ends are noticed on every call and reported by update(), which the engine schedules on the
-// director's scheduler (one update per frame, before the nodes' updates): a non-looping sound
+// main scheduler (one update per frame, before the nodes' updates): a non-looping sound
 // that played to its end calls its finish callback there, once.
 #pragma once
 

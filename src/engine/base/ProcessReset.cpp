@@ -44,11 +44,19 @@ void resetProcessState() {
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)();
 }
 
+ProcessResetOnce::ProcessResetOnce(std::function<void()> reset) : m_state(std::make_shared<State>()) {
+    m_state->reset = std::move(reset);
+}
+
+ProcessResetOnce::~ProcessResetOnce() { m_state->alive.store(false); }
+
 void ProcessResetOnce::arm() {
-    if (m_armed.exchange(true)) return;
-    onProcessReset([this] {
-        m_reset();
-        m_armed.store(false);
+    if (m_state->armed.exchange(true)) return;
+    // The registered reset holds the state, not this object, which may be gone by then.
+    onProcessReset([state = m_state] {
+        if (!state->alive.load()) return;
+        state->reset();
+        state->armed.store(false);
     });
 }
 

@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <functional>
-#include <utility>
+#include <memory>
 
 namespace ve {
 
@@ -20,18 +20,24 @@ void resetProcessState();
 // A reset registered at most once at a time, for state that many calls move away from its
 // initial value (a setter, a cache's first entry): arm() registers it unless it is already
 // waiting to run; once it has run, the next arm() registers it again. Lives as long as the
-// state it resets (a static).
+// state it resets (a static, or a member of the object whose state it is): destroyed before
+// its reset ran, the reset is dropped.
 class ProcessResetOnce {
 public:
-    explicit ProcessResetOnce(std::function<void()> reset) : m_reset(std::move(reset)) {}
+    explicit ProcessResetOnce(std::function<void()> reset);
+    ~ProcessResetOnce();
     ProcessResetOnce(const ProcessResetOnce&) = delete;
     ProcessResetOnce& operator=(const ProcessResetOnce&) = delete;
 
     void arm();
 
 private:
-    std::function<void()> m_reset;
-    std::atomic<bool> m_armed{false};
+    struct State {
+        std::function<void()> reset;
+        std::atomic<bool> armed{false};
+        std::atomic<bool> alive{true};
+    };
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace ve

@@ -8,7 +8,7 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/JniHost.h"
 #include "engine/host/ScriptedHost.h"
-#include "engine/platform/Director.h"
+#include "engine/scheduler/MainScheduler.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace ve {
@@ -137,7 +137,7 @@ void HostChannel::answer(int result, const std::string& data, int action) {
 }
 
 void HostChannel::postAnswer(int result, const std::string& data, int action) {
-    Director::getInstance()->getScheduler()->performFunctionInMainThread(
+    MainScheduler::get()->performFunctionInMainThread(
         [result, data, action] { deliver(result, data, action); });
 }
 

@@ -5,12 +5,17 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/CachePurge.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/View.h"
+#include "engine/renderer/FrameGeometry.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/scheduler/MainScheduler.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace ve {
@@ -45,19 +50,21 @@ Director* Director::getInstance() {
 Director* Director::peekInstance() { return g_director; }
 
 Director::Director() {
-    m_scheduler = new Scheduler();
-    m_actionManager = new ActionManager(m_scheduler);
-    m_eventDispatcher = new EventDispatcher();
-    ActionManager* actions = m_actionManager;
-    m_scheduler->setActionStep([actions](float dt) { actions->update(dt); });
+    // The stage's services exist before the director registers its reset, so they go after it.
+    Stage::getActionManager();
+    Stage::setSceneStack(this);
+    Stage::setWinSize(m_winSize);
 }
 
 Director::~Director() {
-    // Order: actions hold nodes, nodes ask for the scheduler while they go.
-    delete m_actionManager;
-    delete m_eventDispatcher;
-    delete m_scheduler;
+    if (Stage::getSceneStack() == this) Stage::setSceneStack(nullptr);
 }
+
+Scheduler* Director::getScheduler() const { return MainScheduler::get(); }
+
+ActionManager* Director::getActionManager() const { return Stage::getActionManager(); }
+
+EventDispatcher* Director::getEventDispatcher() const { return Stage::getEventDispatcher(); }
 
 // --- scenes ---
 
@@ -151,14 +158,14 @@ void Director::mainLoop(float dt) {
     if (m_ended) return;
     if (m_endRequested) {
         releaseScenes();
-        m_scheduler->unscheduleAll();
-        m_actionManager->removeAllActions();
+        getScheduler()->unscheduleAll();
+        getActionManager()->removeAllActions();
         m_ended = true;
         AutoreleasePool::getInstance()->clear();
         return;
     }
     m_deltaTime = m_paused ? 0.0f : dt;
-    if (!m_paused) m_scheduler->tick(dt);
+    if (!m_paused) getScheduler()->tick(dt);
     dispatchQueuedInput();
     if (m_nextScene) switchToNextScene();
     if (m_runningScene && sceneDrawer()) {
@@ -196,6 +203,7 @@ void Director::updateResolution() {
         m_winSize = m_visibleSize = design;
         m_visibleOrigin = Vec2::ZERO;
         m_viewport = Rect(0, 0, design.width, design.height);
+        Stage::setWinSize(m_winSize);
         return;
     }
     float sx = frame.width / design.width;
@@ -222,6 +230,7 @@ void Director::updateResolution() {
     // On screen: the frame in design points, clipped to the design area.
     m_visibleSize = Size(std::min(design.width, frame.width / sx), std::min(design.height, frame.height / sy));
     m_visibleOrigin = Vec2((design.width - m_visibleSize.width) / 2, (design.height - m_visibleSize.height) / 2);
+    Stage::setWinSize(m_winSize);
 }
 
 Vec2 Director::convertFramePointToDesign(const Vec2& pixel) const {
@@ -243,22 +252,22 @@ void Director::setSceneDrawer(SceneDrawer drawer) { sceneDrawer() = std::move(dr
 
 bool Director::hasSceneDrawer() const { return static_cast<bool>(sceneDrawer()); }
 
+void Director::drawWithRenderer() {
+    sceneDrawer() = [](Scene* scene) {
+        Director* director = Director::getInstance();
+        Renderer* renderer = Renderer::getInstance();
+        FrameGeometry frame{director->getFrameSize(), director->getViewportRect(), director->getWinSize()};
+        renderer->drawFrame(frame, [scene, renderer] { scene->visit(renderer, Mat4::IDENTITY, 0); });
+    };
+}
+
 // --- cached data ---
 
-int Director::addPurgeHandler(std::function<void()> handler) {
-    if (!handler) return -1;
-    int id = ++m_nextPurgeId;
-    m_purgeHandlers[id] = std::move(handler);
-    return id;
-}
+int Director::addPurgeHandler(std::function<void()> handler) { return CachePurge::add(std::move(handler)); }
 
-void Director::removePurgeHandler(int id) { m_purgeHandlers.erase(id); }
+void Director::removePurgeHandler(int id) { CachePurge::remove(id); }
 
-void Director::purgeCachedData() {
-    // Copy: a handler may register or remove handlers.
-    auto handlers = m_purgeHandlers;
-    for (auto& entry : handlers) entry.second();
-}
+void Director::purgeCachedData() { CachePurge::purge(); }
 
 // --- input ---
 
@@ -283,9 +292,9 @@ void Director::dispatchQueuedInput() {
     for (const QueuedInput& input : pending) {
         if (input.isKey) {
             EventKeyboard down(input.key, true);
-            m_eventDispatcher->dispatchEvent(&down);
+            getEventDispatcher()->dispatchEvent(&down);
             EventKeyboard up(input.key, false);
-            m_eventDispatcher->dispatchEvent(&up);
+            getEventDispatcher()->dispatchEvent(&up);
             continue;
         }
         dispatchTouches(input.phase, input.touches, !isInTransition());
@@ -309,7 +318,7 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& 
     }
     if (deliver && !touches.empty()) {
         EventTouch event(phase, touches);
-        m_eventDispatcher->dispatchEvent(&event);
+        getEventDispatcher()->dispatchEvent(&event);
     }
     if (phase != TouchPhase::Ended && phase != TouchPhase::Cancelled) return;
     for (const TouchInput& input : inputs) m_touches.erase(input.id);

@@ -1,6 +1,7 @@
-// The director runs the game's frames: it owns the scheduler, the action manager and the
-// event dispatcher, keeps the running scene and the scene stack, fits the design
-// resolution into the frame, and turns queued input into events.
+// The director runs the game's frames: it ticks the main scheduler (which steps the stage's
+// action manager), keeps the running scene and the scene stack, fits the design resolution
+// into the frame (and tells the stage the window size), and turns queued input into events
+// for the stage's dispatcher.
 //
 // mainLoop(dt), one frame:
 //   1. if end() was called: the scenes exit and are released, and nothing runs any more;
@@ -8,8 +9,8 @@
 //      unless the loop is paused;
 //   3. queued touches and keys are dispatched (touches not while a transition runs);
 //   4. a scene asked for with run/replace/push/pop becomes the running scene;
-//   5. the scene drawer (installed by the renderer) draws the running scene, and the
-//      view shows the frame; without a drawer nothing is visited;
+//   5. the scene drawer (drawWithRenderer() installs the renderer's) draws the running
+//      scene, and the view shows the frame; without a drawer nothing is visited;
 //   6. the autorelease pool is drained.
 #pragma once
 
@@ -27,6 +28,7 @@
 #include "engine/events/KeyCode.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/ResolutionPolicy.h"
+#include "engine/scene/SceneStack.h"
 
 namespace ve {
 
@@ -36,7 +38,7 @@ class Scene;
 class Scheduler;
 class View;
 
-class Director {
+class Director final : public SceneStack {
 public:
     using SceneDrawer = std::function<void(Scene*)>;
 
@@ -44,25 +46,26 @@ public:
     // The director if one exists, without making one.
     static Director* peekInstance();
 
-    Scheduler* getScheduler() const { return m_scheduler; }
-    ActionManager* getActionManager() const { return m_actionManager; }
-    EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
+    // The main scheduler and the stage's action manager and dispatcher.
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
 
     // --- scenes (the change happens in the next frame) ---
     void runWithScene(Scene* scene);
     // Replaces the top of the stack; the old scene is cleaned up.
-    void replaceScene(Scene* scene);
+    void replaceScene(Scene* scene) override;
     // Puts the scene above the current one, which exits but keeps its state.
     void pushScene(Scene* scene);
     // Back to the scene below; with none below, the director ends.
     void popScene();
-    Scene* getRunningScene() const { return m_runningScene; }
+    Scene* getRunningScene() const override { return m_runningScene; }
     // The scene that becomes the running one in the next frame, if any.
     Scene* getNextScene() const { return m_nextScene; }
     size_t getSceneStackSize() const { return m_sceneStack.size(); }
     // True while the scene being left is cleaned up when the change happens (replace,
     // pop), false when it stays on the stack (push).
-    bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
+    bool isSendCleanupToScene() const override { return m_sendCleanupToScene; }
 
     // Stops the frame loop at the next frame: scenes exit and the loop reports ended.
     void end();
@@ -106,9 +109,13 @@ public:
     // Kept across director re-creation: the drawer belongs to the graphics context.
     void setSceneDrawer(SceneDrawer drawer);
     bool hasSceneDrawer() const;
+    // Installs the drawer that draws the running scene through the renderer, in the frame
+    // geometry of the director (views do it when their GL context is ready).
+    static void drawWithRenderer();
 
     // --- cached data ---
-    // Caches register what to release when memory is short or scenes change.
+    // Caches register what to release when memory is short or scenes change (the same
+    // handlers as CachePurge's).
     int addPurgeHandler(std::function<void()> handler);
     void removePurgeHandler(int id);
     void purgeCachedData();
@@ -134,10 +141,6 @@ private:
     void releaseScenes();
     bool isInTransition() const;
 
-    Scheduler* m_scheduler = nullptr;
-    ActionManager* m_actionManager = nullptr;
-    EventDispatcher* m_eventDispatcher = nullptr;
-
     Retained<Scene> m_runningScene;
     Retained<Scene> m_nextScene;
     RefList<Scene> m_sceneStack;
@@ -159,9 +162,6 @@ private:
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     View* m_view = nullptr;
-
-    std::map<int, std::function<void()>> m_purgeHandlers;
-    int m_nextPurgeId = 0;
 
     struct QueuedInput {
         bool isKey = false;

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/io/Image.h"
+#include "engine/platform/Director.h"
 #include "engine/renderer/Renderer.h"
 
 namespace ve {
@@ -14,6 +15,7 @@ std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height, std::s
         return nullptr;
     }
     Renderer::installForContext();
+    Director::drawWithRenderer();
     return view;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/Director.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
@@ -24,7 +25,7 @@ Image* capture(Node* node, int width, int height, const Color4F& clear, const Ma
     if (!target) return nullptr;
     target->beginWithClear(clear.r, clear.g, clear.b, clear.a, 1.0f, 0);
     renderer->loadMatrix(MatrixStack::ModelView, placement);
-    renderer->visit(node);
+    visitNode(renderer, node);
     target->end();
     renderer->render();
     return target->newImage(true);

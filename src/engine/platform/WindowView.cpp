@@ -61,6 +61,7 @@ bool WindowView::init(const std::string& title, int width, int height, const Con
     if (SDL_GL_SetSwapInterval(1) != 0) VE_LOGI(kTag, "vsync unavailable: %s", SDL_GetError());
     GLContext::markCreated();
     Renderer::installForContext();
+    Director::drawWithRenderer();
     m_windowSize = Size(static_cast<float>(width), static_cast<float>(height));
     return true;
 }

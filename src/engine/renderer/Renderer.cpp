@@ -8,7 +8,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
-#include "engine/platform/Director.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/DrawCallLog.h"
 #include "engine/renderer/GLContext.h"
@@ -21,10 +20,6 @@
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/VertexTransform.h"
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/FadeTransition.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace ve {
 
@@ -73,37 +68,25 @@ void Renderer::installForContext() {
         });
     }
     Texture::setGpu(GLTextureGpu::getInstance());
-    // Scene changes fade through a colour drawn by a colour layer over the whole window.
-    FadeTransition::setOverlayMaker([](const Color3B& color, const Size& size) -> Node* {
-        return ColorLayer::create(Color4B(color, 255), size.width, size.height);
-    });
-    Renderer* renderer = getInstance();
-    renderer->ensureBuffers();
-    installSceneDrawer();
+    getInstance()->ensureBuffers();
 }
 
-void Renderer::installSceneDrawer() {
-    Director::getInstance()->setSceneDrawer([](Scene* scene) { Renderer::getInstance()->drawScene(scene); });
-}
-
-void Renderer::drawScene(Scene* scene) {
-    if (!scene || m_rendering) return;
+void Renderer::drawFrame(const FrameGeometry& frame, const std::function<void()>& queueCommands) {
+    if (m_rendering) return;
     if (!GLContext::isCurrent()) {
         // Nothing can be drawn, but the nodes still prepare their drawing; the queue is
         // dropped by render().
-        scene->visit(this, Mat4::IDENTITY, 0);
+        queueCommands();
         render();
         return;
     }
     ensureBuffers();
     resetCounters();
-    Director* director = Director::getInstance();
-    Rect viewport = director->getViewportRect();
+    const Rect& viewport = frame.viewport;
     m_state.bindFramebuffer(0);
     m_state.setScissorEnabled(false);
     // Everything outside the design area (letterbox bars) is black too.
-    Size frame = director->getFrameSize();
-    m_state.setViewport(GLBox{0, 0, int(frame.width), int(frame.height)});
+    m_state.setViewport(GLBox{0, 0, int(frame.frameSize.width), int(frame.frameSize.height)});
     clear(Color4F(0, 0, 0, 1));
     m_targetViewports.resize(1);
     m_targetViewports[0] =
@@ -111,31 +94,25 @@ void Renderer::drawScene(Scene* scene) {
               int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
     m_state.setViewport(m_targetViewports[0]);
     m_projection.resize(1);
-    Size win = director->getWinSize();
-    m_projection[0] = projectionFor(win.width, win.height);
+    m_projection[0] = projectionFor(frame.designSize.width, frame.designSize.height);
     m_modelView.resize(1);
     m_modelView[0] = Mat4::IDENTITY;
-    scene->visit(this, Mat4::IDENTITY, 0);
+    queueCommands();
     render();
 }
 
-void Renderer::visit(Node* node) {
-    if (!node) return;
-    node->visit(this, getMatrix(MatrixStack::ModelView), 0);
-}
-
-void Renderer::drawNow(Node* node) {
-    if (!node) return;
+void Renderer::drawNow(const std::function<void()>& queueCommands) {
+    if (!queueCommands) return;
     if (!m_rendering) {
-        visit(node);
+        queueCommands();
         render();
         return;
     }
-    // Inside a render: what is batched so far goes first, then the node's own queue.
+    // Inside a render: what is batched so far goes first, then the commands' own queue.
     flush();
     int queue = createRenderQueue();
     pushGroup(queue);
-    visit(node);
+    queueCommands();
     popGroup();
     processQueue(queue);
     flush();

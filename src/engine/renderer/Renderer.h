@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/BlendFunc.h"
@@ -18,6 +19,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/renderer/DrawCallLog.h"
+#include "engine/renderer/FrameGeometry.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Vertex.h"
 
@@ -35,9 +37,7 @@ enum class Primitive : unsigned int {
 };
 
 class GroupCommand;
-class Node;
 class RenderCommand;
-class Scene;
 class ShaderProgram;
 class TrianglesCommand;
 
@@ -49,11 +49,9 @@ public:
     static bool hasInstance();
     // A program is going away: forget it in the state cache.
     static void forgetProgram(unsigned int program);
-    // Installs the scene drawer with the director and texture uploads with the textures
-    // (called when a GL context is ready; views do it through GLContext).
+    // Installs texture uploads with the textures and makes the buffers (called when a GL
+    // context is ready; views do it through GLContext).
     static void installForContext();
-    // Hands the director a drawer that draws its running scene through this renderer.
-    static void installSceneDrawer();
 
     GLState& getState() { return m_state; }
 
@@ -80,16 +78,15 @@ public:
     // Clears colour, depth and stencil of the bound target.
     void clear(const Color4F& color);
 
-    // Draws the scene to the screen: clears, sets the director's viewport and the
-    // design-size projection, visits and renders. Drawing counters restart per frame.
-    void drawScene(Scene* scene);
-    // Visits a node with the model-view on top of the stack as its parent transform (so
-    // a node drawn into a render texture ignores its parents).
-    void visit(Node* node);
-    // Visits a node into a queue of its own and draws that queue at once: a custom command
-    // (a debug draw's texts) can draw nodes at its own place in the order. Outside a render
-    // it renders everything queued, the node last.
-    void drawNow(Node* node);
+    // Draws a frame to the screen: clears, sets the frame's viewport and the design-size
+    // projection, lets queueCommands queue the frame (the scene's visit) and renders.
+    // Drawing counters restart per frame. Without a current context the commands are
+    // still queued, then dropped.
+    void drawFrame(const FrameGeometry& frame, const std::function<void()>& queueCommands);
+    // Lets queueCommands queue into a queue of its own and draws that queue at once: a
+    // custom command (a debug draw's texts) can draw nodes at its own place in the order.
+    // Outside a render it renders everything queued, these commands last.
+    void drawNow(const std::function<void()>& queueCommands);
 
     void pushMatrix(MatrixStack stack);
     void popMatrix(MatrixStack stack);
@@ -114,7 +111,7 @@ public:
     void setScissorEnabled(bool on) { m_state.setScissorEnabled(on); }
     void setScissorInFramePixels(int x, int y, int width, int height);
 
-    // Statistics since resetCounters() (drawScene resets them at the start of a frame).
+    // Statistics since resetCounters() (drawFrame resets them at the start of a frame).
     unsigned int getDrawnBatches() const { return m_drawnBatches; }
     unsigned int getDrawnVertices() const { return m_drawnVertices; }
     void addDrawnBatches(unsigned int count) { m_drawnBatches += count; }

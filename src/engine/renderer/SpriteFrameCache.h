@@ -1,6 +1,6 @@
 // The sprite-frame cache: named pictures on shared textures, most of them read from sprite
 // sheets (property lists of docs/formats/spritesheet.md). The cache retains its frames; the
-// director's purge drops the frames nothing else uses.
+// cache purge (CachePurge) drops the frames nothing else uses.
 #pragma once
 
 #include <mutex>

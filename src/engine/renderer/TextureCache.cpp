@@ -7,13 +7,14 @@
 #include <algorithm>
 
 #include "engine/base/BackgroundWork.h"
+#include "engine/base/CachePurge.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
-#include "engine/platform/Director.h"
 #include "engine/renderer/SpriteFrameCache.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scheduler/MainScheduler.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace ve {
@@ -50,7 +51,8 @@ void purgeCachedData() {
 TextureCache* TextureCache::getInstance() {
     std::lock_guard<std::mutex> lock(s_instanceMutex);
     if (!s_instance) {
-        Director* director = Director::getInstance();
+        // Loads are delivered on the main scheduler; it exists from here on.
+        MainScheduler::get();
         s_instance = new TextureCache();
         onProcessReset([] {
             TextureCache* cache = nullptr;
@@ -61,7 +63,7 @@ TextureCache* TextureCache::getInstance() {
             delete cache;
         });
         // Sprite frames hold their textures, so they go first.
-        s_instance->m_purgeHandler = director->addPurgeHandler(purgeCachedData);
+        s_instance->m_purgeHandler = CachePurge::add(purgeCachedData);
     }
     return s_instance;
 }
@@ -106,7 +108,7 @@ void TextureCache::startLoadersLocked() {
 
 TextureCache::~TextureCache() {
     BackgroundWork::removeSource(m_workSource);
-    if (Director* director = Director::peekInstance()) director->removePurgeHandler(m_purgeHandler);
+    CachePurge::remove(m_purgeHandler);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -129,8 +131,7 @@ Scheduler* TextureCache::scheduler() const {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_scheduler) return m_scheduler;
     }
-    Director* director = Director::peekInstance();
-    return director ? director->getScheduler() : nullptr;
+    return MainScheduler::peek();
 }
 
 std::string TextureCache::resolveKey(const std::string& key) const {

@@ -5,8 +5,8 @@
 // and the texture uploads later, on the main thread, when first drawn. Asynchronous loads
 // decode on the cache's loader threads, several pictures at once; their callbacks run on the
 // main thread in a later frame, in the order of the requests (whichever decoded first), with
-// the texture already in the cache. The director's
-// purge of cached data drops unused sprite frames and then unused textures.
+// the texture already in the cache. The cache
+// purge (CachePurge, the director.s purgeCachedData) drops unused sprite frames and then unused textures.
 #pragma once
 
 #include <condition_variable>
@@ -68,7 +68,7 @@ public:
     int getLoaderThreadCount() const;
     static int defaultLoaderThreadCount();
 
-    // The scheduler that delivers asynchronous results (the director's by default).
+    // The scheduler that delivers asynchronous results (the main scheduler by default).
     void setScheduler(Scheduler* scheduler);
 
     ~TextureCache();

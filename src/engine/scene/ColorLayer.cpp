@@ -1,8 +1,8 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/platform/Director.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/Stage.h"
 
 namespace ve {
 
@@ -24,7 +24,7 @@ bool ColorLayer::init() {
 }
 
 bool ColorLayer::initWithColor(const Color4B& color) {
-    Size win = Director::getInstance()->getWinSize();
+    Size win = Stage::getWinSize();
     return initWithColor(color, win.width, win.height);
 }
 

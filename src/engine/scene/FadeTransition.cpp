@@ -3,18 +3,11 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/platform/Director.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/SceneStack.h"
+#include "engine/scene/Stage.h"
 
 namespace ve {
-
-namespace {
-FadeTransition::OverlayMaker& overlayMaker() {
-    static FadeTransition::OverlayMaker maker;
-    return maker;
-}
-} // namespace
-
-void FadeTransition::setOverlayMaker(OverlayMaker maker) { overlayMaker() = std::move(maker); }
 
 FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color3B& color) {
     if (!scene) return nullptr;
@@ -23,14 +16,12 @@ FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color
     transition->m_duration = duration > 0 ? duration : 0.0f;
     transition->m_inScene = scene;
     // The scene on screen when the change was asked for is the one to leave.
-    Scene* running = Director::getInstance()->getRunningScene();
+    SceneStack* scenes = Stage::getSceneStack();
+    Scene* running = scenes ? scenes->getRunningScene() : nullptr;
     if (running && running != scene) transition->m_outScene = running;
-    Node* overlay = overlayMaker() ? overlayMaker()(color, transition->getContentSize()) : nullptr;
-    if (!overlay) {
-        overlay = Node::create();
-        overlay->setContentSize(transition->getContentSize());
-        overlay->setColor(color);
-    }
+    const Size& size = transition->getContentSize();
+    Node* overlay = ColorLayer::create(Color4B(color, 255), size.width, size.height);
+    if (!overlay) return created(transition, false);
     overlay->setOpacity(0);
     transition->m_overlay = overlay;
     transition->addChild(overlay);
@@ -41,7 +32,8 @@ FadeTransition::~FadeTransition() = default;
 
 void FadeTransition::onEnter() {
     Scene::onEnter();
-    m_cleanupOutScene = Director::getInstance()->isSendCleanupToScene();
+    SceneStack* scenes = Stage::getSceneStack();
+    m_cleanupOutScene = scenes && scenes->isSendCleanupToScene();
     m_showingIn = false;
     m_inEntered = false;
     if (m_outScene) m_outScene->onExitTransitionStarted();
@@ -62,7 +54,7 @@ void FadeTransition::midpoint() {
 
 void FadeTransition::finish() {
     m_inScene->onEnterTransitionFinished();
-    Director::getInstance()->replaceScene(m_inScene);
+    if (SceneStack* scenes = Stage::getSceneStack()) scenes->replaceScene(m_inScene);
 }
 
 void FadeTransition::onExit() {

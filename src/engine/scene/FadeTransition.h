@@ -6,12 +6,10 @@
 // director runs the incoming scene by itself. The director delivers no touches while a
 // transition runs.
 //
-// The colour is drawn by an overlay node. The renderer installs a maker for a node that
-// draws a plain colour (a colour layer); without one the overlay is a plain node, so the
-// sequence and timing are the same but nothing is drawn.
+// The colour is drawn by an overlay, a colour layer over the whole scene. The scenes come
+// from and go to the stage's scene stack (the director); without one there is no outgoing
+// scene and the incoming one is handed to nobody at the end.
 #pragma once
-
-#include <functional>
 
 #include "engine/base/Color.h"
 #include "engine/base/Retained.h"
@@ -21,11 +19,8 @@ namespace ve {
 
 class FadeTransition : public Scene {
 public:
-    using OverlayMaker = std::function<Node*(const Color3B& color, const Size& size)>;
-
     // Null without an incoming scene.
     static FadeTransition* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
-    static void setOverlayMaker(OverlayMaker maker);
     ~FadeTransition() override;
 
     bool isTransition() const override { return true; }

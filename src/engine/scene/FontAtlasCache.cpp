@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/base/CachePurge.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/Director.h"
 
 namespace ve {
 
@@ -24,10 +24,9 @@ FontAtlasCache* FontAtlasCache::getInstance() {
     if (g_instance) return g_instance;
     g_instance = new FontAtlasCache();
     // When the game purges its caches, atlases no label holds go too.
-    if (Director* director = Director::peekInstance())
-        director->addPurgeHandler([] {
-            if (g_instance) g_instance->removeUnusedAtlases();
-        });
+    CachePurge::add([] {
+        if (g_instance) g_instance->removeUnusedAtlases();
+    });
     onProcessReset([] {
         delete g_instance;
         g_instance = nullptr;

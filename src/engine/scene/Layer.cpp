@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace ve {
 
@@ -15,7 +15,7 @@ Layer::Layer() {
 }
 
 bool Layer::init() {
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Stage::getWinSize());
     return true;
 }
 

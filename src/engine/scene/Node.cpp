@@ -10,8 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/scheduler/MainScheduler.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace ve {
@@ -42,12 +43,11 @@ Node::~Node() {
     for (Node* child : m_children) child->m_parent = nullptr;
     m_children.clear();
     m_userObject = nullptr;
-    // Without a director there is nothing that could still refer to this node.
-    if (Director* director = Director::peekInstance()) {
-        director->getActionManager()->removeAllActionsFromTarget(this);
-        director->getScheduler()->unscheduleAllForTarget(this);
-        director->getEventDispatcher()->removeEventListenersForTarget(this);
-    }
+    // What does not exist (yet, or any more) cannot refer to this node.
+    if (ActionManager* actions = Stage::peekActionManager()) actions->removeAllActionsFromTarget(this);
+    if (Scheduler* scheduler = MainScheduler::peek()) scheduler->unscheduleAllForTarget(this);
+    if (EventDispatcher* dispatcher = Stage::peekEventDispatcher())
+        dispatcher->removeEventListenersForTarget(this);
 }
 
 bool Node::init() {
@@ -55,13 +55,13 @@ bool Node::init() {
 }
 
 Scheduler* Node::getScheduler() const {
-    return Director::getInstance()->getScheduler();
+    return MainScheduler::get();
 }
 ActionManager* Node::getActionManager() const {
-    return Director::getInstance()->getActionManager();
+    return Stage::getActionManager();
 }
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    return Stage::getEventDispatcher();
 }
 
 // --- transform ---

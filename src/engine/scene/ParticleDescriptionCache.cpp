@@ -1,10 +1,10 @@
 #include "engine/scene/ParticleDescriptionCache.h"
 
+#include "engine/base/CachePurge.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/ParticleDescriptionReader.h"
 
 namespace ve {
@@ -33,10 +33,9 @@ std::string texturePathFor(const ParticleDescription& d, const std::string& desc
 ParticleDescriptionCache* ParticleDescriptionCache::getInstance() {
     if (g_instance) return g_instance;
     g_instance = new ParticleDescriptionCache();
-    if (Director* director = Director::peekInstance())
-        director->addPurgeHandler([] {
-            if (g_instance) g_instance->removeAll();
-        });
+    CachePurge::add([] {
+        if (g_instance) g_instance->removeAll();
+    });
     onProcessReset([] {
         delete g_instance;
         g_instance = nullptr;

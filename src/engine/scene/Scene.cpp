@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace ve {
 
@@ -15,7 +15,7 @@ Scene::Scene() {
 }
 
 bool Scene::init() {
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Stage::getWinSize());
     return true;
 }
 

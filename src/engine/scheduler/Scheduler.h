@@ -5,7 +5,7 @@
 // One tick (one frame of dt seconds) runs, in this order:
 //   1. update callbacks, lower priority first, equal priorities in order of scheduling;
 //   2. keyed timers in order of scheduling (a timer scheduled again keeps its place);
-//   3. the action step installed with setActionStep (the director's action manager);
+//   3. the action step installed with setActionStep (the stage's action manager);
 //   4. the functions queued with performFunctionInMainThread, in order of queueing.
 // Anything scheduled during a tick (from inside a callback) first runs in the next tick,
 // and its time starts counting there. Unscheduling takes effect at once, also for the

@@ -15,7 +15,11 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Texture*> textures;
-    bool resetRegistered = false;
+    // Tests start each case with an empty registry.
+    ProcessResetOnce reset{[this] {
+        std::lock_guard<std::mutex> lock(mutex);
+        textures.clear();
+    }};
 };
 
 Registry& registry() {
@@ -23,24 +27,12 @@ Registry& registry() {
     return instance;
 }
 
-// Called with the lock held: tests start each case with an empty registry.
-void registerResetOnce(Registry& r) {
-    if (r.resetRegistered) return;
-    r.resetRegistered = true;
-    onProcessReset([] {
-        Registry& again = registry();
-        std::lock_guard<std::mutex> lock(again.mutex);
-        again.textures.clear();
-        again.resetRegistered = false;
-    });
-}
-
 } // namespace
 
 void _addSlotAttachmentTexture(const std::string& name, Texture* texture) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    registerResetOnce(r);
+    r.reset.arm();
     r.textures.emplace(name, texture);
 }
 

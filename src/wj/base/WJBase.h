@@ -21,6 +21,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/events/Touch.h"
 #include "wj/base/WJTouchEvent.h"
+#include "wj/utils/WJContentBox.h"
 
 namespace ve {
 class Action;
@@ -31,7 +32,7 @@ class RefCounted;
 class TouchListener;
 } // namespace ve
 
-class WJBase {
+class WJBase : public WJContentBox {
 public:
     // Instance types answered by getWJInstanceType().
     enum WJInstanceType {
@@ -136,7 +137,7 @@ public:
     virtual void unloadSpriteTexture() = 0;
     virtual ve::Size getContentScaleSize() = 0;
     virtual ve::Rect getContentRectInWorld() = 0;
-    virtual ve::Rect getContentRectInNode() = 0;
+    ve::Rect getContentRectInNode() override = 0;
 
     // --- feedback down the tree ---
     // Sets the node's opacity and, when it does not cascade opacity, each child's.

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "wj/paint/WJPen.h"
@@ -144,8 +145,8 @@ void WJCanvas::endDraw() {
     if (m_pen && m_pen->isDoublePen() && m_pen->isDrawContinuousLine() && m_tempRender && m_penRenders[0] &&
         m_penRenders[1]) {
         m_tempRender->beginWithClear(0, 0, 0, 0);
-        ve::Renderer::getInstance()->visit(m_penRenders[0]->getSprite());
-        ve::Renderer::getInstance()->visit(m_penRenders[1]->getSprite());
+        ve::visitNode(ve::Renderer::getInstance(), m_penRenders[0]->getSprite());
+        ve::visitNode(ve::Renderer::getInstance(), m_penRenders[1]->getSprite());
         m_tempRender->end();
     }
     renderQueue();
@@ -179,7 +180,7 @@ void WJCanvas::drawSmoothLine(const std::vector<ve::Vec2>& points, float k) {
 void WJCanvas::drawInto(ve::RenderTexture* render, ve::Node* node) {
     if (!render || !node || !ve::Renderer::hasInstance()) return;
     render->begin();
-    ve::Renderer::getInstance()->visit(node);
+    ve::visitNode(ve::Renderer::getInstance(), node);
     render->end();
     renderQueue();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/RenderTexture.h"
 #include "wj/utils/WJUtils.h"
 
@@ -289,11 +290,11 @@ void WJPen::drawStamp(WJPenSprite* stamp) {
     ve::RenderTexture* target =
         (m_continuousLine && m_continuousRender) ? m_continuousRender : m_immediateRender;
     if (!m_immediate || !target) {
-        renderer->visit(stamp);
+        ve::visitNode(renderer, stamp);
         return;
     }
     target->begin();
-    renderer->visit(stamp);
+    ve::visitNode(renderer, stamp);
     target->end();
     // Called from inside a render (a custom command): the stamp goes with that queue.
     if (renderer->isRendering()) return;

@@ -8,6 +8,7 @@
 #include "engine/base/BlendFunc.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/NodeDrawing.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ void GLESDebugDraw::drawStrings() {
         label->setString(texts[i].text);
         label->setTextColor(color);
         label->setPosition(texts[i].place);
-        renderer()->drawNow(label);
+        ve::drawNodeNow(renderer(), label);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/scene/FadeTransition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
-#include "wj/base/WJBase.h"
+#include "wj/utils/WJContentBox.h"
 
 void WJUtils::showScene(ve::Scene* scene, float fadeSeconds) {
     if (!scene) return;
@@ -154,8 +154,8 @@ ve::ParticleSystem* WJUtils::playParticle(const std::string& file, ve::Node* par
     if (centered) {
         // A framework node's content is what its framework children cover, which need not
         // be its own box.
-        if (WJBase* base = WJBase::convertToWJBase(parent)) {
-            ve::Rect content = base->getContentRectInNode();
+        if (auto* box = dynamic_cast<WJContentBox*>(parent)) {
+            ve::Rect content = box->getContentRectInNode();
             particle->setPosition(content.getMidX(), content.getMidY());
         } else {
             const ve::Size& size = parent->getContentSize();

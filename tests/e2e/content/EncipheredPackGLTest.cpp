@@ -13,6 +13,7 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/NodeDrawing.h"
 #include "main/CommandLine.h"
 #include "main/Shell.h"
 #include "resources/KZCipher.h"
@@ -61,7 +62,7 @@ protected:
         if (!layout) return {};
         layout->setScale(static_cast<float>(kWidth) / 1363.0f);
         clearSurface();
-        renderer()->visit(layout);
+        ve::visitNode(renderer(), layout);
         renderNow();
         return readRect(0, 0, kWidth, kHeight);
     }

@@ -39,8 +39,7 @@ protected:
 
     // The next frame, drawn and kept alive for the test.
     ve::Image* shot(const char* name) {
-        ve::Director::getInstance()->setSceneDrawer(
-            [](ve::Scene* scene) { ve::Renderer::getInstance()->drawScene(scene); });
+        ve::Director::drawWithRenderer();
         step();
         ve::Director::getInstance()->setSceneDrawer(nullptr);
         ve::Image* image = m_view->readFrame();

@@ -11,12 +11,12 @@
 #include <thread>
 #include <typeinfo>
 
-#include "app/Common.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/io/KeyValueStore.h"
 #include "model/ModelState.h"
 #include "scenes/GameSceneStage.h"
+#include "sound/Common.h"
 
 namespace st {
 

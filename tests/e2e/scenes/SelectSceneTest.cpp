@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "app/Common.h"
 #include "engine/scene/ParticleSystem.h"
 #include "model/ModelLayer.h"
 #include "model/ModelState.h"
@@ -17,6 +16,7 @@
 #include "scenes/GameNumber.h"
 #include "scenes/GameSceneStage.h"
 #include "scenes/P002.h"
+#include "sound/Common.h"
 #include "wj/base/WJSprite.h"
 #include "wj/layout/WJLayerJson.h"
 

@@ -123,6 +123,16 @@ TEST_F(ObjectsTest, AResetOnceRunsOncePerArmingAndCanBeArmedAgain) {
     EXPECT_EQ(runs, 2);
 }
 
+TEST_F(ObjectsTest, AResetOnceDestroyedBeforeItRanIsDropped) {
+    int runs = 0;
+    {
+        ve::ProcessResetOnce member([&runs] { ++runs; });
+        member.arm();
+    }
+    ve::resetProcessState(); // would run a reset of an object that is gone
+    EXPECT_EQ(runs, 0);
+}
+
 // Teardown that calls into other singletons (scenes leaving the stage) runs while they are
 // all still there, whatever the order they were made in.
 TEST_F(ObjectsTest, TeardownsRunBeforeEveryReset) {

@@ -7,6 +7,7 @@
 #include "engine/renderer/GLTextureGpu.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Sprite.h"
 #include "support/GLTestSupport.h"
 
@@ -22,7 +23,7 @@ protected:
         sprite->setAnchorPoint(Vec2(0, 0));
         sprite->setScale(10);
         clearSurface();
-        renderer()->visit(sprite);
+        visitNode(renderer(), sprite);
         renderNow();
     }
     // The centre of texel (x, y from the top) of a texture `height` texels high.

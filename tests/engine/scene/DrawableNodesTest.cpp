@@ -31,7 +31,7 @@ TEST_F(DrawableNodesTest, NoneViewRunsFramesOfDrawableNodesWithoutGL) {
     Director* director = Director::getInstance();
     director->setView(&view);
     director->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
-    Renderer::installSceneDrawer();
+    Director::drawWithRenderer();
 
     std::vector<uint8_t> rgba(16 * 16 * 4, 200);
     Texture* texture = new Texture();

@@ -4,6 +4,7 @@
 
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/NodeDrawing.h"
 #include "support/GLTestSupport.h"
 
 using namespace ve;
@@ -21,7 +22,7 @@ class LabelGLTest : public vt::GLTest {
 protected:
     void draw(Node* node) {
         clearSurface();
-        renderer()->visit(node);
+        visitNode(renderer(), node);
         renderNow();
     }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/GradientLayer.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/ShapeNode.h"
 #include "support/GLTestSupport.h"
 
@@ -18,7 +19,7 @@ class NineSliceAndLayersGLTest : public vt::GLTest {
 protected:
     void draw(Node* node) {
         clearSurface();
-        renderer()->visit(node);
+        visitNode(renderer(), node);
         renderNow();
     }
 };

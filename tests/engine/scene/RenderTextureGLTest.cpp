@@ -8,6 +8,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "support/GLTestSupport.h"
@@ -32,7 +33,7 @@ protected:
         Sprite* picture = Sprite::createWithTexture(vt::makeQuadrantTexture(32));
         picture->setPosition(16, 16);
         target->beginWithClear(0, 0, 1, 1);
-        renderer()->visit(picture);
+        visitNode(renderer(), picture);
         target->end();
         renderNow();
         return target;
@@ -57,7 +58,7 @@ TEST_F(RenderTextureGLTest, ItsSpriteShowsThePictureCentredOnTheNode) {
     RenderTexture* target = paintedTarget();
     target->setPosition(128, 128);
     clearSurface();
-    renderer()->visit(target);
+    visitNode(renderer(), target);
     renderNow();
     // The node covers x 96..160, y 112..144 on screen.
     EXPECT_TRUE(vt::colorNear(pixel(100, 140), kRed));
@@ -74,7 +75,7 @@ TEST_F(RenderTextureGLTest, SeveralUsesInOneFrameDrawInOrder) {
     target->beginWithClear(1, 0, 0, 1);
     target->end();
     target->begin();
-    renderer()->visit(left);
+    visitNode(renderer(), left);
     target->end();
     renderNow();
     Image* image = target->newImage();
@@ -141,7 +142,7 @@ TEST_F(RenderTextureGLTest, ATargetDrawnThroughAGameProgramIntoAnother) {
     first->setPosition(32, 16);
     RenderTexture* second = RenderTexture::create(64, 32);
     second->beginWithClear(0, 0, 0, 0);
-    renderer()->visit(first);
+    visitNode(renderer(), first);
     second->end();
     renderNow();
     Image* image = second->newImage();
@@ -156,7 +157,7 @@ TEST_F(RenderTextureGLTest, ATargetGoneBeforeTheQueueIsDrawnIsLeftOut) {
     Sprite* picture = Sprite::createWithTexture(vt::makeQuadrantTexture(8));
     picture->retain();
     target->beginWithClear(1, 0, 0, 1);
-    renderer()->visit(picture);
+    visitNode(renderer(), picture);
     // Gone while still drawing into it, with its use queued.
     AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(renderer()->getCurrentQueue(), 0);

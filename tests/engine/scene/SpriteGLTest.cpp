@@ -8,6 +8,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/SpriteFrame.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Sprite.h"
 #include "support/GLTestSupport.h"
 
@@ -21,7 +22,7 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
 class SpriteGLTest : public vt::GLTest {
 protected:
     void draw(Node* node) {
-        renderer()->visit(node);
+        visitNode(renderer(), node);
         renderNow();
     }
 };

@@ -4,6 +4,7 @@
 
 #include "engine/io/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/TiledMap.h"
 #include "support/GLTestSupport.h"
@@ -39,7 +40,7 @@ TEST_F(TiledMapGLTest, TilesLandOnTheirPixels) {
     ASSERT_NE(map, nullptr);
     map->setPosition(40, 20);
     clearSurface();
-    renderer()->visit(map);
+    ve::visitNode(renderer(), map);
     renderNow();
     EXPECT_TRUE(vt::colorNear(pixel(44, 32), Color4B(0, 255, 0, 255)));   // top left
     EXPECT_TRUE(vt::colorNear(pixel(52, 32), Color4B(255, 0, 0, 255)));   // top right
@@ -62,7 +63,7 @@ TEST_F(TiledMapGLTest, ParticleSystemDrawsItsParticles) {
     system->update(0.02f);
     ASSERT_EQ(system->getParticleCount(), 1);
     clearSurface();
-    renderer()->visit(system);
+    ve::visitNode(renderer(), system);
     renderNow();
     // The soft dot is opaque blue at its centre and clear outside its square.
     const Color4B centre = pixel(100, 100);

@@ -9,6 +9,7 @@
 #include "engine/io/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/GLTestSupport.h"
@@ -62,7 +63,7 @@ protected:
     }
     void draw(ve::SkeletonNode* node) {
         clearSurface();
-        renderer()->visit(node);
+        ve::visitNode(renderer(), node);
         renderer()->resetCounters();
         renderNow();
     }
@@ -172,7 +173,7 @@ TEST_F(SkeletonNodeGLTest, SlotBlendModes) {
             ve::SkeletonNode::createWithFile(temp.file("blend.json"), temp.file("gl.atlas"));
         ASSERT_TRUE(node);
         clearSurface(ve::Color4F(0.5f, 0.5f, 0.5f, 1));
-        renderer()->visit(node);
+        ve::visitNode(renderer(), node);
         renderNow();
         EXPECT_TRUE(vt::colorNear(pixel(64, 64), c.expected, 3)) << vt::describe(pixel(64, 64));
     }

@@ -5,6 +5,7 @@
 
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "support/GLTestSupport.h"
 #include "wj/base/WJLayer.h"
 #include "wj/utils/WJUtils.h"
@@ -24,7 +25,7 @@ protected:
     }
     void draw(ve::Node* node) {
         clearSurface();
-        renderer()->visit(node);
+        ve::visitNode(renderer(), node);
         renderNow();
     }
     bool red(int x, int y) { return pixel(x, y) == Color4B(255, 0, 0, 255); }
@@ -57,7 +58,7 @@ TEST_F(WJLayerClipGLTest, IntersectsWithAnActiveScissorAndRestoresIt) {
     clearSurface();
     renderer()->setScissorEnabled(true);
     renderer()->setScissorInFramePixels(0, 0, 80, 80);
-    renderer()->visit(layer);
+    ve::visitNode(renderer(), layer);
     renderNow();
     EXPECT_TRUE(renderer()->isScissorEnabled());
     EXPECT_EQ(renderer()->getScissorBox(), (ve::GLBox{0, 0, 80, 80}));
@@ -70,7 +71,7 @@ TEST_F(WJLayerClipGLTest, IntersectsWithAnActiveScissorAndRestoresIt) {
     clearSurface();
     renderer()->setScissorEnabled(true);
     renderer()->setScissorInFramePixels(200, 200, 20, 20);
-    renderer()->visit(layer);
+    ve::visitNode(renderer(), layer);
     renderNow();
     renderer()->setScissorEnabled(false);
     EXPECT_TRUE(empty(60, 60));

@@ -13,6 +13,7 @@
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ShaderProgram.h"
+#include "engine/scene/NodeDrawing.h"
 #include "support/GLTestSupport.h"
 #include "wj/effects/WJSpriteShader.h"
 #include "wj/effects/WJSpriteShaderBlur.h"
@@ -66,7 +67,7 @@ protected:
         sprite->setAnchorPoint(ve::Vec2(0, 0));
         sprite->setPosition(0, 0);
         clearSurface();
-        renderer()->visit(sprite);
+        ve::visitNode(renderer(), sprite);
         renderNow();
     }
 };
@@ -430,7 +431,7 @@ TEST_F(WJSpriteShaderGLTest, BlendEquationSpriteSubtractsWhileItAndItsChildrenDr
         if (c.mode == 2) sprite->setBlendGlFuncReverseSutract();
         EXPECT_EQ(sprite->getBlendMode(), c.mode);
         clearSurface(ve::Color4F(0.4f, 0.4f, 0.4f, 1.0f));
-        renderer()->visit(root);
+        ve::visitNode(renderer(), root);
         renderNow();
         EXPECT_NEAR(pixel(2, 2).r, c.expected, 2) << "mode " << c.mode;
         EXPECT_NEAR(pixel(10, 2).r, c.expected, 2) << "its child, mode " << c.mode;

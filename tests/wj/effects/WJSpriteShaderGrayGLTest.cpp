@@ -8,6 +8,7 @@
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ShaderProgram.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Sprite.h"
 #include "support/GLTestSupport.h"
 #include "wj/base/WJSprite.h"
@@ -35,7 +36,7 @@ protected:
     }
     void draw(ve::Node* node) {
         clearSurface();
-        renderer()->visit(node);
+        ve::visitNode(renderer(), node);
         renderNow();
     }
 };

@@ -2,6 +2,7 @@
 // timeline land where the file puts them.
 #include "LayoutTestSupport.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "support/GLTestSupport.h"
 #include "wj/layout/WJLayerJson2x.h"
 
@@ -26,7 +27,7 @@ TEST_F(WJLayerJsonGLTest, PicturesLandWhereTheFilePutsThem) {
     WJLayerJson2x* layout = WJLayerJson2x::create("gl_scene.json");
     ASSERT_NE(layout, nullptr);
     clearSurface();
-    renderer()->visit(layout);
+    ve::visitNode(renderer(), layout);
     renderNow();
 
     struct Sample {

@@ -8,6 +8,7 @@
 #include "engine/io/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/NodeDrawing.h"
 #include "support/GLTestSupport.h"
 #include "wj/skeleton/SkeletonFixture.h"
 #include "wj/skeleton/WJSkeletonAnimation.h"
@@ -35,7 +36,7 @@ protected:
     }
     void draw(ve::Node* node) {
         clearSurface();
-        renderer()->visit(node);
+        ve::visitNode(renderer(), node);
         renderNow();
     }
     void expectFace(const ve::Color4B& inside) {

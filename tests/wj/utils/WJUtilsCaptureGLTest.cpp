@@ -19,6 +19,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -67,7 +68,7 @@ protected:
         layer->addChild(ve::ColorLayer::create(kRed, 256, 256));
         layer->setClipArea(Rect(50, 50, 100, 100));
         root->addChild(layer);
-        renderer()->visit(root);
+        ve::visitNode(renderer(), root);
         renderNow();
         return root;
     }
@@ -176,7 +177,7 @@ TEST_F(WJUtilsCaptureGLTest, ARenderTextureBecomesTheScreenshotTheRightWayUp) {
     ve::Sprite* picture = ve::Sprite::createWithTexture(vt::makeQuadrantTexture(32));
     picture->setPosition(16, 16);
     target->beginWithClear(0, 0, 0, 0);
-    renderer()->visit(picture);
+    ve::visitNode(renderer(), picture);
     target->end();
     renderNow();
     ASSERT_NE(WJUtils::captureScreenFromRender(target), nullptr);

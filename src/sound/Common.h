@@ -1,7 +1,9 @@
-// Common: the game-wide helpers every scene reaches by name. The sound controller lives
-// here (one for the whole game, over the sound table), with the preloading of the interface
-// sounds that start-up and every scene change call. Other game-wide helpers (scene names,
-// the banner) join in sections of their own, each implemented in its own file.
+// Common: the game-wide helpers every scene and the model reach by name. The sound
+// controller lives here (one for the whole game, over the sound table), with the preloading
+// of the interface sounds that start-up and every scene change call. Other game-wide helpers
+// (scene names, the banner, settings) join in sections of their own, each implemented in the
+// folder that owns it; the header sits with the sound controller, below everything that
+// uses it.
 #pragma once
 
 #include <map>
@@ -14,7 +16,7 @@
 class Common {
 public:
     // ---------------------------------------------------------------------------------------
-    // Sound (Common.cpp)
+    // Sound (sound/Common.cpp)
     // ---------------------------------------------------------------------------------------
 
     // Every sound key of the game plays through this controller.

@@ -1,5 +1,5 @@
 // The game's one sound controller and the preloading of the interface sounds.
-#include "app/Common.h"
+#include "sound/Common.h"
 
 #include <vector>
 
