@@ -80,6 +80,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!flag(o.fixedStep)) return fail("--fixed-step takes no value");
         } else if (name == "--tour") {
             if (!flag(o.tour)) return fail("--tour takes no value");
+        } else if (name == "--audit-caches") {
+            if (!flag(o.auditCaches)) return fail("--audit-caches takes no value");
         } else if (name == "--open-urls") {
             if (!flag(o.openUrls)) return fail("--open-urls takes no value");
         } else if (name == "--help" || name == "-h") {
@@ -144,6 +146,8 @@ std::string usageText() {
            "  --host NAME           device host: desktop (default), jni or scripted\n"
            "  --ads visible|hidden  whether the simulated banner shows (desktop host)\n"
            "  --open-urls           open links with the desktop's opener\n"
+           "  --audit-caches        after every scene change, log what the caches hold and what\n"
+           "                        of it the scene does not use\n"
            "  --demo NAME           a framework demo: shaders, canvas, physics or survey\n"
            "  --help                this text\n"
            "  --version             the version\n";
@@ -166,6 +170,7 @@ std::string describeOptions(const Options& o) {
          << "seconds: " << (o.seconds < 0 ? std::string("(until the end)") : std::to_string(o.seconds)) << "\n"
          << "host: " << o.host << "\n"
          << "ads: " << o.ads << "\n"
+         << "audit-caches: " << (o.auditCaches ? "yes" : "no") << "\n"
          << "demo: " << (o.demo.empty() ? "(none)" : o.demo) << "\n";
     return text.str();
 }

@@ -15,6 +15,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool openUrls = false;
+    bool auditCaches = false; // log what the caches hold after every scene change
     std::string resources;   // empty: the content pack of the build
     std::string dataDir;     // empty: $XDG_DATA_HOME/velmora/
     std::string outDir = "out/";

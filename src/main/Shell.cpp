@@ -30,6 +30,7 @@
 #include "main/FeatureDemos.h"
 #include "main/Tour.h"
 #include "resources/KZDecryptFileUtils.h"
+#include "scenes/CacheAudit.h"
 
 namespace vm {
 
@@ -265,6 +266,7 @@ int runShell(const Options& options, ve::Application* app) {
     bool headless = true;
     std::unique_ptr<ve::View> view = makeView(options, app->requestContextAttributes(), headless);
     setUpHost(options, outDir, view.get());
+    if (options.auditCaches) CacheAudit::enable();
 
     ve::FrameLoopOptions loopOptions;
     loopOptions.fixedStep = options.fixedStep;

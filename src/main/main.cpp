@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/KeyValueStore.h"
 #include "main/CommandLine.h"
 #include "main/Shell.h"
 
@@ -22,5 +23,8 @@ int main(int argc, char** argv) {
         std::printf("Velmora Dream %s\n", VELMORA_VERSION);
         return 0;
     }
+    // A second game started on the same data folder plays with a store in memory and leaves
+    // the first one's file alone.
+    ve::KeyValueStore::setOneProcessPerFile(true);
     return vm::runShell(options);
 }

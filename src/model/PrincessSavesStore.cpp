@@ -23,10 +23,15 @@ std::string keyOf(const char* family, int princess) {
     return family + std::string(PrincessRecords::keySuffix(princess));
 }
 
+// The debug lines say what is being saved and when it is on disk, so a run killed at any
+// moment can be checked against what it had saved.
 void store(const std::string& key, const std::string& text) {
     ve::KeyValueStore* values = ve::KeyValueStore::getInstance();
+    ve::log(ve::LogPriority::Debug, "WJUtils", "%s: %s", "store", ("saving " + key + " = " + text).c_str());
     values->setStringForKey(key, text);
-    if (!values->flush())
+    if (values->flush())
+        ve::log(ve::LogPriority::Debug, "WJUtils", "%s: %s", "flush", ("on disk: " + key).c_str());
+    else
         ve::log(ve::LogPriority::Warn, "WJUtils", "%s: %s", "flush", ("not on disk: " + key).c_str());
 }
 

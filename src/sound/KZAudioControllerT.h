@@ -9,6 +9,7 @@
 // uses one controller on SoundTemplate (Common::sound). Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -144,6 +145,16 @@ public:
     int getPreloadCount(const std::string& file) const {
         auto it = m_preloadedFiles.find(file);
         return it == m_preloadedFiles.end() ? 0 : it->second;
+    }
+
+    // The files of every key the controller keeps a record of (preloaded or played), sorted.
+    std::vector<std::string> getRecordedFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : m_conParams)
+            if (T* row = T::Tem(entry.first)) split(row->files, ":", files);
+        std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        return files;
     }
 
     // A volume of -1 takes the row's. An unknown key does nothing.

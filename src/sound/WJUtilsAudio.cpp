@@ -52,15 +52,28 @@ void writeSwitch(const char* key, int value) {
 // Music
 // ------------------------------------------------------------------------------------------
 
+namespace {
+
+// A track is decoded while it plays (a minute of music is megabytes of samples): once it
+// stops or another one takes over, it is let go, unless it is also a registered effect.
+void releaseMusic(const std::string& file) {
+    if (file.empty() || WJUtils::getEffectIndexByKey(WJUtils::getEffectKeyByFileName(file)) >= 0) return;
+    AudioEngine::unload(file);
+}
+
+} // namespace
+
 int WJUtils::playBackgroundMusic(const std::string& file, float volume) {
     g_reset.arm();
     if (file == s_currentBGMusic && hasMusicId() && isEffectPlayingOrPaused(s_bgMusicEffectId))
         return s_bgMusicEffectId;
+    const std::string previous = s_currentBGMusic;
     s_currentBGMusic = file;
     s_bgMusicIsPlaying = true;
     s_bgMusicVolume = volume;
     float heard = getIsBGMusicMute() ? 0.0f : volume;
     if (hasMusicId()) AudioEngine::stop(s_bgMusicEffectId);
+    if (previous != file) releaseMusic(previous);
     s_bgMusicEffectId = AudioEngine::play(file, true, heard, true);
     return s_bgMusicEffectId;
 }
@@ -68,6 +81,7 @@ int WJUtils::playBackgroundMusic(const std::string& file, float volume) {
 void WJUtils::stopBackgroundMusic() {
     g_reset.arm();
     if (hasMusicId()) AudioEngine::stop(s_bgMusicEffectId);
+    releaseMusic(s_currentBGMusic);
     s_bgMusicEffectId = AudioEngine::kInvalidId;
     s_bgMusicIsPlaying = false;
     s_currentBGMusic.clear();

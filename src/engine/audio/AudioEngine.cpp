@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/DeviceAudioBackend.h"
+#include "engine/audio/Mp3Frames.h"
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -139,6 +140,10 @@ std::string loadFile(EngineState& s, const std::string& file, const char* routin
             VE_LOGW(kTag, "%s: cannot decode sound file: %s", routine, file.c_str());
             return "";
         }
+        if (isMp3CutShort(data.getBytes(), data.getSize()))
+            VE_LOGW(kTag,
+                    "%s: sound file %s is cut short (its last frame is incomplete); it plays up to there",
+                    routine, file.c_str());
     }
     s.loadedNames[file] = path;
     return path;
@@ -312,6 +317,25 @@ bool AudioEngine::isLoaded(const std::string& file) {
     if (g_state == nullptr) return false;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     return !path.empty() && g_state->backend->isLoaded(path);
+}
+
+std::vector<std::string> AudioEngine::getLoadedFiles() {
+    std::vector<std::string> files;
+    if (g_state == nullptr) return files;
+    for (const auto& entry : g_state->loadedNames)
+        if (g_state->backend->isLoaded(entry.second)) files.push_back(entry.first);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> AudioEngine::getPlayingFiles() {
+    std::vector<std::string> files;
+    if (g_state == nullptr) return files;
+    collectEnded(*g_state);
+    for (const auto& entry : g_state->sounds) files.push_back(entry.second.file);
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
 }
 
 double AudioEngine::getDuration(const std::string& file) {

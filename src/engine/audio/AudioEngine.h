@@ -74,6 +74,10 @@ public:
     static void unload(const std::string& file);
     static void unloadAll();
     static bool isLoaded(const std::string& file);
+    // The files decoded and kept (named as they were loaded), and the files of the sounds
+    // that play or are paused, sorted: for checks that nothing stays loaded that nothing uses.
+    static std::vector<std::string> getLoadedFiles();
+    static std::vector<std::string> getPlayingFiles();
     // Seconds of decoded sound in the file (loading it like preload); -1 when it cannot play.
     static double getDuration(const std::string& file);
 

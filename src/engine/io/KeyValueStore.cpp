@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,7 @@ const char* const kTag = "KeyValueStore";
 
 std::mutex s_instanceMutex;
 std::unique_ptr<KeyValueStore> s_instance;
+bool s_oneProcessPerFile = false;
 
 // How long opening waits for another program's lock on the file to go, and how long a
 // write waits for another connection's write transaction. Writes run on the main thread,
@@ -105,6 +108,11 @@ KeyValueStore* KeyValueStore::getInstance() {
     return s_instance.get();
 }
 
+void KeyValueStore::setOneProcessPerFile(bool on) {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    s_oneProcessPerFile = on;
+}
+
 KeyValueStore* KeyValueStore::peekInstance() {
     std::lock_guard<std::mutex> lock(s_instanceMutex);
     return s_instance.get();
@@ -116,9 +124,38 @@ KeyValueStore::~KeyValueStore() {
     // A clean shutdown keeps what was set even without an explicit flush.
     flush();
     closeDatabase();
+    releaseOwnership();
+}
+
+bool KeyValueStore::lockOwnership(const std::string& path) {
+    if (!s_oneProcessPerFile) return true;
+    // A folder where no lock file can be made (read-only) is left to SQLite's own locking.
+    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    m_lockFd = fd;
+    return true;
+}
+
+void KeyValueStore::releaseOwnership() {
+    if (m_lockFd < 0) return;
+    ::close(m_lockFd); // closing drops the lock
+    m_lockFd = -1;
 }
 
 bool KeyValueStore::open() {
+    if (!lockOwnership(m_path)) {
+        VE_LOGW(kTag,
+                "store %s belongs to another running game; this run keeps its values in memory and leaves "
+                "the file as it is",
+                m_path.c_str());
+        m_path.clear();
+        return openFile(":memory:");
+    }
     if (openFile(m_path)) return true;
     if (isDamage(m_lastCode)) {
         moveAside(m_lastError);
@@ -132,6 +169,7 @@ bool KeyValueStore::open() {
     else
         VE_LOGE(kTag, "cannot open a store at %s (%s); values of this run will not be kept", m_path.c_str(),
                 m_lastError.c_str());
+    releaseOwnership();
     m_path.clear();
     return openFile(":memory:");
 }

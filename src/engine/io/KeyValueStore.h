@@ -7,6 +7,11 @@
 // corrupt) is moved aside with a log line and a new, empty store takes its place. A file
 // that stays locked by another program, or cannot be opened at all, is left untouched and
 // the store runs in memory for this run, with a log line: the game keeps running.
+//
+// The game lets one process at a time own a store file (setOneProcessPerFile): opening takes
+// an advisory lock on a companion file (store.sqlite.lock), held until the store closes or the
+// process dies. A second game on the same data folder gets an in-memory store (and says so),
+// so it never competes with the first for the write lock and the first keeps saving.
 // Keys and values only ever reach SQLite as bound parameters.
 #pragma once
 
@@ -25,6 +30,10 @@ public:
     static KeyValueStore* peekInstance();
     // File name of the store inside the writable folder.
     static const char* fileName() { return "store.sqlite"; }
+    // On in the game (before the store first opens): a store file another process owns is not
+    // opened, this run's values stay in memory. Off by default, so tools and tests may open a
+    // file other processes have open, as SQLite allows.
+    static void setOneProcessPerFile(bool on);
 
     bool getBoolForKey(const std::string& key, bool fallback = false);
     int getIntegerForKey(const std::string& key, int fallback = 0);
@@ -60,6 +69,9 @@ private:
     bool openFile(const std::string& path);
     bool prepareStatements();
     void closeDatabase();
+    // Takes the owner's lock beside the file; false when another process holds it.
+    bool lockOwnership(const std::string& path);
+    void releaseOwnership();
     void moveAside(const std::string& reason);
     bool beginIfNeeded();
 
@@ -79,6 +91,7 @@ private:
     bool m_unsaved = false;      // something set since the last flush was not written
     std::string m_lastError;
     int m_lastCode = 0; // SQLite's primary result code of the last failure
+    int m_lockFd = -1;  // the owner's lock, -1 when not held
 };
 
 } // namespace ve

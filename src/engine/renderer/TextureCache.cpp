@@ -428,6 +428,18 @@ size_t TextureCache::getTextureCount() const {
     return m_textures.size();
 }
 
+std::vector<CacheEntry> TextureCache::getCacheReport() const {
+    std::vector<CacheEntry> report;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& entry : m_textures)
+            report.push_back({entry.first, entry.second->getReferenceCount()});
+    }
+    std::sort(report.begin(), report.end(),
+              [](const CacheEntry& a, const CacheEntry& b) { return a.key < b.key; });
+    return report;
+}
+
 size_t TextureCache::getPendingAsyncCount() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests.size();

@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/CacheEntry.h"
+
 namespace ve {
 
 class Image;
@@ -58,6 +60,8 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const;
+    // Every cached texture by key, sorted, with the references held on it.
+    std::vector<CacheEntry> getCacheReport() const;
     // Requests whose callbacks have not run yet.
     size_t getPendingAsyncCount() const;
 

@@ -363,6 +363,18 @@ void WJSkeletonAnimation::removeBindNode(ve::Node* node) {
     if (found != m_bindings.end()) m_bindings.erase(found);
 }
 
+std::vector<ve::Texture*> WJSkeletonAnimation::getPageTextures() const {
+    std::vector<ve::Texture*> textures;
+    auto addPages = [&textures](const ve::Atlas* atlas) {
+        if (!atlas) return;
+        for (const auto& page : atlas->getPages())
+            if (page->texture) textures.push_back(page->texture);
+    };
+    if (m_sharedData) addPages(m_sharedData->getAtlas());
+    for (const ReplacementAttachment& replacement : m_replacements) addPages(replacement.atlas.get());
+    return textures;
+}
+
 namespace {
 
 // Rotations and x, y scales of a node and all its ancestors, summed and multiplied.

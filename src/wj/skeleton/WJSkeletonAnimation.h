@@ -194,6 +194,9 @@ public:
                                   float rotationOffset = 0, float scaleFactor = 1);
     void removeBindNode(ve::Node* node);
     const std::vector<BoneBinding>& getBoneBindings() const { return m_bindings; }
+    // The textures of every atlas page the node draws from: its skeleton's and its slot
+    // pictures'.
+    std::vector<ve::Texture*> getPageTextures() const;
 
     void update(float dt) override;
     void onEnter() override;

@@ -120,6 +120,13 @@ size_t WJSkeletonDataCache::getSkeletonDataCount() const {
     return m_entries.size();
 }
 
+std::vector<ve::CacheEntry> WJSkeletonDataCache::getCacheReport() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<ve::CacheEntry> report;
+    for (const auto& entry : m_entries) report.push_back({entry.first, entry.second->getReferenceCount()});
+    return report; // the map keeps its keys sorted
+}
+
 // The preloader's skeleton job loads the atlas pages into the texture cache and then the
 // skeleton on one of its workers; its start and completion notifications let a loading screen
 // wait for the skeleton like for any other job.

@@ -13,7 +13,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "engine/base/CacheEntry.h"
 #include "wj/skeleton/WJSkeletonData.h"
 
 class WJSkeletonDataCache {
@@ -40,6 +42,8 @@ public:
                               AsyncCallback callback);
 
     size_t getSkeletonDataCount() const;
+    // Every entry by skeleton JSON path, sorted, with the references held on it.
+    std::vector<ve::CacheEntry> getCacheReport() const;
 
     WJSkeletonDataCache(const WJSkeletonDataCache&) = delete;
     WJSkeletonDataCache& operator=(const WJSkeletonDataCache&) = delete;

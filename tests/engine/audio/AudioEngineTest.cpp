@@ -261,6 +261,25 @@ TEST_F(AudioEngineTest, MissingOrUndecodableFilesGiveTheInvalidId) {
     EXPECT_EQ(AudioEngine::play(good), playing + 1);
 }
 
+// Decoders play an MP3 whose end was cut off up to its last whole frame without a word; the
+// engine says so, once, and plays what is there. A whole file says nothing.
+TEST_F(AudioEngineTest, AnMp3CutOffInAFramePlaysWithALogLine) {
+    const std::string whole = tone("whole", 1.0, vt::ToneFormat::Mp3);
+    const std::string bytes = vt::readFile(whole);
+    ASSERT_GT(bytes.size(), 1000u);
+    logs.clear();
+    EXPECT_NE(AudioEngine::play(whole), AudioEngine::kInvalidId);
+    EXPECT_FALSE(logs.contains("cut short"));
+    for (size_t keep : {bytes.size() / 2 + 7, bytes.size() - 1}) {
+        SCOPED_TRACE(keep);
+        const std::string cut = temp.write("cut" + std::to_string(keep) + ".mp3", bytes.substr(0, keep));
+        logs.clear();
+        EXPECT_NE(AudioEngine::play(cut), AudioEngine::kInvalidId);
+        EXPECT_NE(AudioEngine::play(cut), AudioEngine::kInvalidId);
+        EXPECT_EQ(logs.count("play: sound file " + cut + " is cut short"), 1u);
+    }
+}
+
 TEST_F(AudioEngineTest, CallsOnUnknownIdsAreIgnored) {
     for (int id : {AudioEngine::kInvalidId, 12345}) {
         AudioEngine::stop(id);

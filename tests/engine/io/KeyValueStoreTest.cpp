@@ -201,6 +201,61 @@ TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsLeftAsItIs) {
     }
 }
 
+// A second process on the same folder (a second game started while the first runs) keeps its
+// values in memory and says so; the first keeps writing, and once it is gone the file opens.
+TEST_F(KeyValueStoreTest, AStoreOwnedByAnotherProcessIsUsedInMemory) {
+    KeyValueStore::setOneProcessPerFile(true);
+    struct Off {
+        ~Off() { KeyValueStore::setOneProcessPerFile(false); }
+    } off;
+    int report[2], resume[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(resume), 0);
+    ve::resetProcessState();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        useFolder();
+        KeyValueStore* store = KeyValueStore::getInstance();
+        store->setStringForKey("princessDressStateKey001", "00!01!");
+        char step = store->flush() ? 'y' : 'n';
+        char go = 0;
+        if (::write(report[1], &step, 1) != 1 || ::read(resume[0], &go, 1) != 1) ::_exit(2);
+        store->setStringForKey("princessDressStateKey001", "00!02!");
+        step = store->flush() ? 'y' : 'n';
+        if (::write(report[1], &step, 1) != 1) ::_exit(3);
+        ::_exit(0);
+    }
+    char step = 0;
+    ASSERT_EQ(::read(report[0], &step, 1), 1);
+    EXPECT_EQ(step, 'y');
+
+    logs.clear();
+    useFolder();
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_EQ(logs.count("belongs to another running game"), 1u);
+    EXPECT_EQ(store->getFilePath(), "");
+    EXPECT_EQ(store->getStringForKey("princessDressStateKey001"), "") << "a store of its own";
+    store->setStringForKey("princessDressStateKey001", "99!");
+    EXPECT_EQ(store->getStringForKey("princessDressStateKey001"), "99!");
+    EXPECT_FALSE(store->flush());
+
+    ASSERT_EQ(::write(resume[1], "g", 1), 1);
+    ASSERT_EQ(::read(report[0], &step, 1), 1);
+    EXPECT_EQ(step, 'y') << "the first process keeps saving";
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {report[0], report[1], resume[0], resume[1]}) ::close(fd);
+
+    logs.clear();
+    KeyValueStore* after = reopen();
+    EXPECT_FALSE(logs.contains("belongs to another running game"));
+    EXPECT_EQ(after->getFilePath(), storePath());
+    EXPECT_EQ(after->getStringForKey("princessDressStateKey001"), "00!02!");
+    EXPECT_FALSE(anyFileMovedAside(temp.path() + "data"));
+}
+
 // While another connection holds a write transaction, sets cannot be written: flush says
 // so, and the sets do not each wait for the lock. Once it is gone, writing works again.
 TEST_F(KeyValueStoreTest, FlushSaysWhenValuesCouldNotBeWritten) {
