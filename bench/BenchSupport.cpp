@@ -1,7 +1,10 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/io/FileUtils.h"
 
@@ -23,6 +26,11 @@ bool useContentPack() {
     if (folder.empty() || !files->isDirectoryExist(folder)) return false;
     files->setResourceRoot(folder);
     return true;
+}
+
+std::string scratchFolder(const std::string& name) {
+    return std::filesystem::temp_directory_path().string() + "/velmora-bench-" + name + "-" +
+           std::to_string(getpid()) + "/";
 }
 
 double median(std::vector<double> values) {

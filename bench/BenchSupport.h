@@ -17,6 +17,10 @@ inline double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// A folder of this process under the system's temporary folder (ends with '/'): runs of the
+// benchmarks side by side (all cores and two cores) never share one.
+std::string scratchFolder(const std::string& name);
+
 // The middle value (the mean of the two middle ones for an even count); 0 when empty.
 double median(std::vector<double> values);
 

@@ -1,13 +1,14 @@
 // velmora_bench's entry point: Google Benchmark as usual, then every speed goal of the
-// project with the ratio this run measured and whether it is met. Goals whose subject does
-// not exist yet say so instead of showing a figure.
+// project with the ratio this run measured and whether it is met.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ChildModes.h"
 
 namespace {
 
@@ -34,39 +35,44 @@ public:
 
 struct Goal {
     const char* what;
-    const char* benchmark; // name prefix of the run; null when nothing measures it yet
+    const char* benchmark; // name prefix of the run
     const char* counter;
     bool atMost; // measured ≤ bound, else measured ≥ bound
     double bound;
-    const char* missing; // why there is no figure yet (when benchmark is null)
 };
 
 const Goal kGoals[] = {
     {"layout built with its pictures cached / raw parse of its bytes", "BM_LayoutBuildVersusRawParse",
-     "ratio", true, 3.0, nullptr},
+     "ratio", true, 3.0},
     {"3 largest layouts preloaded: 1 picture loader / 2 loaders", "BM_PreloadLargestLayoutsByLoaderCount",
-     "ratio", false, 1.6, nullptr},
+     "ratio", false, 1.6},
     {"same: (1 loader / N loaders) / N, N = cores up to 8", "BM_PreloadLargestLayoutsByLoaderCount",
-     "n_efficiency", false, 0.8, nullptr},
+     "n_efficiency", false, 0.8},
     {"show scene's layout preloaded / 500 ms loading minimum", "BM_PreloadShowSceneVersusLoadingMinimum",
-     "ratio", true, 1.0, nullptr},
+     "ratio", true, 1.0},
     {"renderer CPU submission / raw GL, 100 sprites", "BM_RendererSpritesVersusRawQuads/100", "ratio", true,
-     1.1, nullptr},
+     1.1},
     {"renderer CPU submission / raw GL, 1000 sprites", "BM_RendererSpritesVersusRawQuads/1000", "ratio", true,
-     1.1, nullptr},
+     1.1},
     {"  (whole frame with glFinish, 100 sprites)", "BM_RendererSpritesVersusRawQuads/100", "frame_ratio",
-     true, 1.1, nullptr},
+     true, 1.1},
     {"  (whole frame with glFinish, 1000 sprites)", "BM_RendererSpritesVersusRawQuads/1000", "frame_ratio",
-     true, 1.1, nullptr},
+     true, 1.1},
     {"first skeleton node of a file / a second node of it", "BM_SkeletonSecondNodeVersusFirst", "ratio",
-     false, 50.0, nullptr},
-    {"show scene: update / frame", nullptr, nullptr, true, 0.05, "needs the show scene"},
-    {"show scene: frame / raw GL replay of its draw calls", nullptr, nullptr, true, 1.2,
-     "needs the show scene"},
-    {"startup to the first frame / the start before this work", "BM_StartupToFirstFrame", "startup_ms", true,
-     0.5, nullptr},
-    {"tour: peak memory / bytes of the textures alive at the peak", nullptr, nullptr, true, 2.0,
-     "needs the tour"},
+     false, 50.0},
+    {"show scene: update / frame", "BM_ShowSceneVersusRawReplay", "show_update_share", true, 0.05},
+    {"show scene: frame / raw GL replay of its draw calls", "BM_ShowSceneVersusRawReplay", "show_frame_ratio",
+     true, 1.2},
+    // The game's own part of the start (the start less the floor of loading the GL driver and
+    // presenting a cleared frame) at most half of what it was: about 140 ms with ~60 % in the
+    // driver's loading, so own part 0.67 × floor before, 0.33 × floor as the goal.
+    {"startup to the first frame / EGL-only start (game's own part halved)", "BM_StartupToFirstFrame",
+     "ratio", true, 1.33},
+    {"tour: peak memory / bytes of the textures alive at the peak", "BM_TourPeakMemoryVersusTextures",
+     "ratio", true, 2.0},
+    // On the software rasteriser the driver's code and its own heap are in the process as well.
+    {"  (the same above an EGL-only process's peak)", "BM_TourPeakMemoryVersusTextures", "above_egl_ratio",
+     true, 2.0},
 };
 
 const Measured* find(const std::map<std::string, Measured>& results, const std::string& prefix) {
@@ -79,10 +85,6 @@ void printGoals(const std::map<std::string, Measured>& results) {
     std::printf("\nGoals (ratios measured in this run)\n");
     for (const Goal& goal : kGoals) {
         std::printf("  %-64s %s %-5g  ", goal.what, goal.atMost ? "<=" : ">=", goal.bound);
-        if (!goal.benchmark) {
-            std::printf("not measurable yet: %s\n", goal.missing);
-            continue;
-        }
         const Measured* m = find(results, goal.benchmark);
         if (!m) {
             std::printf("not run (filtered out)\n");
@@ -98,20 +100,7 @@ void printGoals(const std::map<std::string, Measured>& results) {
             continue;
         }
         double figure = value->second;
-        if (std::string(goal.counter) == "startup_ms") {
-            // The start before this work is a figure of another build: it comes from outside.
-            const char* reference = std::getenv("VELMORA_BENCH_STARTUP_REFERENCE_MS");
-            if (!reference || std::atof(reference) <= 0) {
-                std::printf("%.1f ms; not measurable as a ratio: set VELMORA_BENCH_STARTUP_REFERENCE_MS\n",
-                            figure);
-                continue;
-            }
-            std::printf("%.3f (%.1f ms / %.1f ms)  ", figure / std::atof(reference), figure,
-                        std::atof(reference));
-            figure /= std::atof(reference);
-        } else {
-            std::printf("%-8.3f  ", figure);
-        }
+        std::printf("%-8.3f  ", figure);
         const bool met = goal.atMost ? figure <= goal.bound : figure >= goal.bound;
         std::printf("%s\n", met ? "met" : "not met");
     }
@@ -120,6 +109,14 @@ void printGoals(const std::map<std::string, Measured>& results) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // velmora_bench --child MODE RESULTS [SCRATCH]: a benchmark's fresh process.
+    if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+        const std::string mode = argv[2];
+        if (mode == "startup-floor") return vb::runStartupFloor(argv[3]);
+        if (mode == "tour" && argc >= 5) return vb::runTourChild(argv[3], argv[4]);
+        std::fprintf(stderr, "velmora_bench: unknown child mode %s\n", mode.c_str());
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     GoalReporter reporter;

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -50,8 +50,29 @@ bool setUp() {
     return true;
 }
 
-// Seconds from queueing the layouts to the last completion, from cold caches.
-double preload(const std::vector<std::string>& layouts, int loaders) {
+struct PreloadTimes {
+    double seconds = 0;    // from queueing the layouts to the last completion
+    double mainThread = 0; // of it, the frames' work beyond empty frames (deliveries, callbacks, timers)
+    int frames = 0;
+};
+
+// CPU seconds of the calling thread (a core taken away by the loaded machine does not count).
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of a frame with nothing to do.
+double emptyFrame() {
+    ve::FrameDriver driver;
+    const double start = threadSeconds();
+    for (int i = 0; i < 10000; ++i) driver.step(ve::FrameDriver::FRAME_TIME);
+    return (threadSeconds() - start) / 10000;
+}
+
+// One preload of the layouts from cold caches.
+PreloadTimes preload(const std::vector<std::string>& layouts, int loaders) {
     ve::TextureCache* textures = ve::TextureCache::getInstance();
     textures->removeAllTextures();
     WJSkeletonDataCache::getInstance()->removeAllSkeletonData();
@@ -59,19 +80,22 @@ double preload(const std::vector<std::string>& layouts, int loaders) {
     WJLayerJsonPreload* preloader = WJLayerJsonPreload::getInstance();
     ve::FrameDriver driver;
     size_t done = 0;
+    PreloadTimes times;
     const auto start = Clock::now();
+    const double cpuStart = threadSeconds();
     for (const std::string& layout : layouts)
         preloader->asyncPreload(layout, nullptr, [&done](const std::string&, void*) { ++done; });
+    // Frames back to back, so the figure is the loading work and not frame pacing. The busy
+    // main thread takes a core the game's would leave to the loaders: on two cores that costs
+    // the loaders half the machine.
     while (done < layouts.size() || preloader->getTaskCount() > 0) {
         driver.step(ve::FrameDriver::FRAME_TIME);
-        // Frames as fast as they go, so the figure is the loading work and not frame pacing.
-        // The spinning main thread takes a core the game's would leave to the loaders: on two
-        // cores that costs the loaders half the machine.
-        std::this_thread::yield();
+        ++times.frames;
     }
-    const double seconds = vb::seconds(Clock::now() - start);
+    times.seconds = vb::seconds(Clock::now() - start);
+    times.mainThread = std::max(0.0, threadSeconds() - cpuStart - times.frames * emptyFrame());
     ve::AutoreleasePool::getInstance()->clear();
-    return seconds;
+    return times;
 }
 
 void BM_PreloadLargestLayoutsByLoaderCount(benchmark::State& state) {
@@ -81,13 +105,20 @@ void BM_PreloadLargestLayoutsByLoaderCount(benchmark::State& state) {
     }
     const std::vector<std::string> layouts = largestLayouts(3);
     const int cores = ve::TextureCache::defaultLoaderThreadCount();
-    std::vector<double> one, two, many;
+    std::vector<double> one, two, many, manyMain, manyFrames;
     for (auto _ : state) {
-        one.push_back(preload(layouts, 1));
-        two.push_back(preload(layouts, 2));
-        many.push_back(preload(layouts, cores));
+        one.push_back(preload(layouts, 1).seconds);
+        two.push_back(preload(layouts, 2).seconds);
+        const PreloadTimes n = preload(layouts, cores);
+        many.push_back(n.seconds);
+        manyMain.push_back(n.mainThread / n.seconds);
+        manyFrames.push_back(n.frames);
     }
     const double t1 = vb::median(one), t2 = vb::median(two), tn = vb::median(many);
+    // How much of the N-loader preload the main thread's work takes: when it is small, the
+    // main thread's side (taking results, callbacks) is not what holds the preload back.
+    state.counters["n_main_thread_share"] = vb::median(manyMain);
+    state.counters["n_frames"] = vb::median(manyFrames);
     state.counters["one_loader_ms"] = t1 * 1000;
     state.counters["two_loaders_ms"] = t2 * 1000;
     state.counters["n_loaders_ms"] = tn * 1000;
@@ -107,7 +138,8 @@ void BM_PreloadShowSceneVersusLoadingMinimum(benchmark::State& state) {
     }
     const std::vector<std::string> layouts = {"game/json/show.json"};
     std::vector<double> times;
-    for (auto _ : state) times.push_back(preload(layouts, ve::TextureCache::defaultLoaderThreadCount()));
+    for (auto _ : state)
+        times.push_back(preload(layouts, ve::TextureCache::defaultLoaderThreadCount()).seconds);
     const double t = vb::median(times);
     state.counters["preload_ms"] = t * 1000;
     state.counters["ratio"] = t / 0.5;

@@ -82,13 +82,14 @@ FrameTimes drawThroughRenderer(ve::Node* root, double* visitSeconds = nullptr) {
     ve::Renderer* r = ve::Renderer::getInstance();
     auto start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT);
+    auto cleared = Clock::now();
     ve::visitNode(r, root);
     auto visited = Clock::now();
     r->render();
     auto submitted = Clock::now();
     glFinish();
     auto end = Clock::now();
-    if (visitSeconds) *visitSeconds = vb::seconds(visited - start);
+    if (visitSeconds) *visitSeconds = vb::seconds(visited - cleared);
     return FrameTimes{vb::seconds(submitted - start), vb::seconds(end - start)};
 }
 
@@ -165,9 +166,11 @@ void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
     RawQuads raw(root, texture);
     // Frame by frame, one of each in turn; medians, so that a frame the loaded machine took
     // the core away from counts for no more than any other.
-    std::vector<double> rendererSubmit, rawSubmit, rendererFrame, rawFrame;
+    std::vector<double> rendererSubmit, rawSubmit, rendererFrame, rawFrame, rendererVisit;
     for (auto _ : state) {
-        FrameTimes r = drawThroughRenderer(root);
+        double visit = 0;
+        FrameTimes r = drawThroughRenderer(root, &visit);
+        rendererVisit.push_back(visit);
         FrameTimes l = raw.draw();
         rendererSubmit.push_back(r.submitted);
         rendererFrame.push_back(r.finished);
@@ -177,6 +180,7 @@ void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
     const double rs = vb::median(rendererSubmit), ls = vb::median(rawSubmit);
     const double rf = vb::median(rendererFrame), lf = vb::median(rawFrame);
     state.counters["renderer_submit_us"] = rs * 1e6;
+    state.counters["renderer_visit_us"] = vb::median(rendererVisit) * 1e6;
     state.counters["raw_submit_us"] = ls * 1e6;
     state.counters["renderer_frame_us"] = rf * 1e6;
     state.counters["raw_frame_us"] = lf * 1e6;

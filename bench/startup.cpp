@@ -1,48 +1,21 @@
 // Startup of the desktop game: `velmora --headless --fixed-step --seconds 0.016` runs as a
 // child process (the content pack of the build tree, a fresh data folder) until it has
-// drawn its first frame and quit; the median wall time of several runs is reported.
+// drawn its first frame and quit. In turn with it runs the floor of any start on this
+// machine: a child that only makes the same headless EGL surface, presents one cleared frame
+// and exits (ChildModes.h). Medians of several runs of each; the ratio of the two is what the
+// game's own start adds to loading the GL driver, in one run.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
-
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Wall seconds of one run, or a negative value when it could not run or failed.
-double runOnce(const std::string& binary, const std::string& scratch) {
-    std::vector<std::string> args = {binary,  "--headless",    "--fixed-step", "--seconds",     "0.016",
-                                     "--out", scratch + "out", "--data-dir",   scratch + "data"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    const double seconds = vb::seconds(Clock::now() - start);
-    return WIFEXITED(status) ? seconds : -1;
-}
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
 #ifdef VELMORA_BINARY
@@ -54,19 +27,26 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the velmora binary is not built");
         return;
     }
-    const std::string scratch = std::filesystem::temp_directory_path().string() + "/velmora-bench-startup/";
-    std::vector<double> runs;
+    const std::string scratch = vb::scratchFolder("startup");
+    std::vector<double> game, floor;
     for (auto _ : state) {
         std::filesystem::remove_all(scratch);
-        const double seconds = runOnce(binary, scratch);
-        if (seconds < 0) {
-            state.SkipWithError("velmora did not run");
+        std::filesystem::create_directories(scratch);
+        const double started = vb::runChild({binary, "--headless", "--fixed-step", "--seconds", "0.016",
+                                             "--out", scratch + "out", "--data-dir", scratch + "data"});
+        const double floored =
+            vb::runChild({vb::selfPath(), "--child", "startup-floor", scratch + "floor.txt"});
+        if (started < 0 || floored < 0) {
+            state.SkipWithError(started < 0 ? "velmora did not run" : "the EGL-only start did not run");
             return;
         }
-        runs.push_back(seconds);
+        game.push_back(started);
+        floor.push_back(floored);
     }
     std::filesystem::remove_all(scratch);
-    state.counters["startup_ms"] = vb::median(runs) * 1000;
+    state.counters["startup_ms"] = vb::median(game) * 1000;
+    state.counters["egl_floor_ms"] = vb::median(floor) * 1000;
+    state.counters["ratio"] = vb::median(game) / vb::median(floor);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(9);
 

@@ -12,5 +12,7 @@ endif()
 if(TARGET velmora_bench AND TARGET velmora)
   # The startup benchmark runs the game binary itself.
   add_dependencies(velmora_bench velmora)
+  # The tour benchmarks play the game through the shell in a child of velmora_bench.
+  target_link_libraries(velmora_bench PRIVATE velmora_shell)
   target_compile_definitions(velmora_bench PRIVATE VELMORA_BINARY="$<TARGET_FILE:velmora>")
 endif()

@@ -1,5 +1,6 @@
 #include "main/Shell.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +195,13 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
 }
 
 int runShell(const Options& options, ve::Application* app) {
+    // Pictures are decoded into buffers of megabytes that live until their upload. With the
+    // heap's moving threshold they come from the heap after the first one was freed, and the
+    // heap keeps what they leave (about 40 MB over the tour); a fixed threshold maps each one
+    // on its own and gives it back to the system when the GPU has the pixels.
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::string scriptText, scriptSource, error;
     if (!chooseScript(options, scriptText, scriptSource, error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

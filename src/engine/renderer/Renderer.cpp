@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/DrawCallLog.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLTextureGpu.h"
 #include "engine/renderer/GroupCommand.h"
@@ -229,10 +230,12 @@ void Renderer::processQueue(int queueId) {
             break;
         case RenderCommand::Type::Custom:
             flush();
+            if (m_drawCallLog) ++m_drawCallLog->customCommands;
             static_cast<CustomCommand*>(command)->execute();
             break;
         case RenderCommand::Type::Group:
             flush();
+            if (m_drawCallLog) ++m_drawCallLog->groupCommands;
             processGroup(static_cast<GroupCommand*>(command));
             break;
         }
@@ -305,6 +308,7 @@ void Renderer::flush() {
                           reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoord)));
 
     const Mat4& projection = getProjection();
+    DrawCallLog::Flush* logged = m_drawCallLog ? logFlush() : nullptr;
     for (const Batch& batch : m_batches) {
         TrianglesCommand* command = batch.first;
         // The vertices are in world space already.
@@ -313,12 +317,40 @@ void Renderer::flush() {
         m_state.setBlendFunc(command->getBlendFunc().src, command->getBlendFunc().dst);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(batch.indexStart * sizeof(uint16_t)));
+        if (logged) logDraw(*logged, batch, projection);
         ++m_drawnBatches;
         m_drawnVertices += batch.vertexCount;
     }
     m_batches.clear();
     m_vertexCount = 0;
     m_indexCount = 0;
+}
+
+DrawCallLog::Flush* Renderer::logFlush() {
+    m_drawCallLog->flushes.emplace_back();
+    DrawCallLog::Flush& f = m_drawCallLog->flushes.back();
+    f.framebuffer = m_state.getFramebuffer();
+    f.viewport = m_state.getViewport();
+    f.vertices.assign(m_vertices.begin(), m_vertices.begin() + long(m_vertexCount));
+    f.indices.assign(m_indices.begin(), m_indices.begin() + long(m_indexCount));
+    return &f;
+}
+
+void Renderer::logDraw(DrawCallLog::Flush& flush, const Batch& batch, const Mat4& projection) {
+    DrawCallLog::Draw d;
+    ProgramState* state = batch.first->getProgramState();
+    d.program = state->getProgram()->getProgram();
+    std::copy_n(projection.m, 16, d.projection);
+    d.texture = batch.first->getTextureName();
+    d.blendSrc = m_state.getBlendSrc();
+    d.blendDst = m_state.getBlendDst();
+    d.blendEquation = m_state.getBlendEquation();
+    d.scissor = m_state.isScissorEnabled();
+    d.scissorBox = m_state.getScissorBox();
+    d.indexStart = batch.indexStart;
+    d.indexCount = batch.indexCount;
+    d.ownValues = state->hasOwnValues();
+    flush.draws.push_back(d);
 }
 
 void Renderer::clear(const Color4F& color) {

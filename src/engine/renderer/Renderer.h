@@ -18,6 +18,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/renderer/DrawCallLog.h"
 #include "engine/renderer/FrameGeometry.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Vertex.h"
@@ -128,6 +129,9 @@ public:
                           float pointSize = 1.0f,
                           const BlendFunc& blend = BlendFunc::ALPHA_NON_PREMULTIPLIED);
 
+    // From now on every batched draw call is added to the log too (null: none).
+    void setDrawCallLog(DrawCallLog* log) { m_drawCallLog = log; }
+
     // RGBA8 pixels of a rectangle of the bound target, rows top first.
     std::vector<uint8_t> readPixels(int x, int y, int width, int height);
 
@@ -150,6 +154,8 @@ private:
         unsigned int indexCount = 0;
         unsigned int vertexCount = 0;
     };
+    DrawCallLog::Flush* logFlush();
+    void logDraw(DrawCallLog::Flush& flush, const Batch& batch, const Mat4& projection);
 
     GLState m_state;
     std::vector<std::vector<RenderCommand*>> m_queues;
@@ -168,6 +174,7 @@ private:
     unsigned int m_indexBuffer = 0;
     uint32_t m_generation = 0;
 
+    DrawCallLog* m_drawCallLog = nullptr;
     bool m_rendering = false;
     uint64_t m_renderCount = 0;
     unsigned int m_drawnBatches = 0;

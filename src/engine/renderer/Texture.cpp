@@ -16,6 +16,7 @@ namespace {
 
 const char* const kTag = "Texture";
 
+std::atomic<size_t> s_liveBytes{0};
 std::mutex s_gpuMutex;
 std::atomic<TextureGpu*> s_gpu{nullptr};
 std::thread::id s_gpuThread;
@@ -33,7 +34,9 @@ void Texture::setGpu(TextureGpu* gpu) {
     s_gpuReset.arm();
 }
 
-TextureGpu* Texture::getGpu() { return s_gpu.load(); }
+TextureGpu* Texture::getGpu() {
+    return s_gpu.load();
+}
 
 bool Texture::canUploadHere() const {
     std::lock_guard<std::mutex> lock(s_gpuMutex);
@@ -45,9 +48,21 @@ Texture* Texture::createWithImage(Image* image) {
     return created(texture, texture->initWithImage(image));
 }
 
+size_t Texture::getLiveBytes() {
+    return s_liveBytes.load(std::memory_order_relaxed);
+}
+
+void Texture::countPixels(int width, int height) {
+    s_liveBytes.fetch_sub(size_t(m_width) * size_t(m_height) * 4, std::memory_order_relaxed);
+    m_width = width;
+    m_height = height;
+    s_liveBytes.fetch_add(size_t(width) * size_t(height) * 4, std::memory_order_relaxed);
+}
+
 Texture::Texture() = default;
 
 Texture::~Texture() {
+    countPixels(0, 0);
     m_image = nullptr;
     // Names of a GPU side that has gone (a lost context) are not ours to delete any more.
     if (m_name != 0 && m_owner && m_owner == s_gpu.load()) m_owner->release(m_name);
@@ -59,8 +74,7 @@ bool Texture::initWithImage(Image* image) {
         return false;
     }
     m_image = image;
-    m_width = image->getWidth();
-    m_height = image->getHeight();
+    countPixels(image->getWidth(), image->getHeight());
     m_premultiplied = image->hasPremultipliedAlpha();
     return true;
 }
@@ -77,8 +91,7 @@ bool Texture::initWithGpuName(unsigned int name, int width, int height, bool pre
     m_image = nullptr;
     m_name = name;
     m_owner = s_gpu.load();
-    m_width = width;
-    m_height = height;
+    countPixels(width, height);
     m_premultiplied = premultipliedAlpha;
     return true;
 }
@@ -109,13 +122,19 @@ void Texture::setFilter(bool antiAlias) {
     if (m_name != 0 && m_owner && canUploadHere()) m_owner->setFilter(m_name, antiAlias);
 }
 
-void Texture::setAntiAliasTexParameters() { setFilter(true); }
+void Texture::setAntiAliasTexParameters() {
+    setFilter(true);
+}
 
-void Texture::setAliasTexParameters() { setFilter(false); }
+void Texture::setAliasTexParameters() {
+    setFilter(false);
+}
 
 bool Texture::updateSubImage(int x, int y, int width, int height, const uint8_t* rgba) {
-    if (!rgba || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width || y + height > m_height) {
-        VE_LOGW(kTag, "sub-image %d,%d %dx%d does not fit a %dx%d texture", x, y, width, height, m_width, m_height);
+    if (!rgba || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width ||
+        y + height > m_height) {
+        VE_LOGW(kTag, "sub-image %d,%d %dx%d does not fit a %dx%d texture", x, y, width, height, m_width,
+                m_height);
         return false;
     }
     if (m_name != 0) {
@@ -127,7 +146,8 @@ bool Texture::updateSubImage(int x, int y, int width, int height, const uint8_t*
     uint8_t* pixels = m_image->getData();
     size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int row = 0; row < height; ++row)
-        std::memcpy(pixels + ((static_cast<size_t>(y) + row) * m_width + x) * 4, rgba + row * rowBytes, rowBytes);
+        std::memcpy(pixels + ((static_cast<size_t>(y) + row) * m_width + x) * 4, rgba + row * rowBytes,
+                    rowBytes);
     return true;
 }
 

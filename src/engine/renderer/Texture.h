@@ -9,6 +9,7 @@
 // first time the renderer asks for the GL name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/RefCounted.h"
@@ -25,7 +26,8 @@ public:
     virtual ~TextureGpu() = default;
     // Creates a texture from RGBA8888 rows (top row first); 0 on failure.
     virtual unsigned int upload(const uint8_t* rgba, int width, int height, bool antiAlias) = 0;
-    virtual void updateSubImage(unsigned int name, int x, int y, int width, int height, const uint8_t* rgba) = 0;
+    virtual void updateSubImage(unsigned int name, int x, int y, int width, int height,
+                                const uint8_t* rgba) = 0;
     virtual void setFilter(unsigned int name, bool antiAlias) = 0;
     virtual void release(unsigned int name) = 0;
 };
@@ -38,6 +40,9 @@ public:
     // uploads happen on. Textures already uploaded keep their names.
     static void setGpu(TextureGpu* gpu);
     static TextureGpu* getGpu();
+
+    // Bytes of the pixels of every texture alive now, on the CPU or on the GPU (4 a pixel).
+    static size_t getLiveBytes();
 
     // Autoreleased; null when the image is null or empty.
     static Texture* createWithImage(Image* image);
@@ -78,6 +83,7 @@ public:
 
 private:
     bool canUploadHere() const;
+    void countPixels(int width, int height);
     void setFilter(bool antiAlias);
 
     int m_width = 0;

@@ -229,7 +229,9 @@ void Node::setLocalZOrder(int z) {
     m_localZOrder = z;
 }
 
-void Node::setUserObject(RefCounted* object) { m_userObject = object; }
+void Node::setUserObject(RefCounted* object) {
+    m_userObject = object;
+}
 
 // --- colour and opacity ---
 
@@ -465,6 +467,11 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     return flags;
 }
 
+namespace {
+// A sprite's size, about the largest of the nodes a scene has many of.
+constexpr size_t kVisitPrefetchBytes = 832;
+} // namespace
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!m_visible) return;
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
@@ -476,11 +483,20 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     sortAllChildren();
     // Retained copy: drawing code may change the tree.
     RefList<Node> children = m_children;
-    size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i)
+    // After the last frame's rasterising the nodes are out of the caches, and a visit is mostly
+    // waiting for them: ask for the node two ahead while this one is visited.
+    auto visitChild = [&](size_t i) {
+        if (i + 2 < children.size()) {
+            const char* ahead = reinterpret_cast<const char*>(children[i + 2]);
+            for (size_t offset = 0; offset < kVisitPrefetchBytes; offset += 64)
+                __builtin_prefetch(ahead + offset);
+        }
         children[i]->visit(renderer, m_modelViewTransform, flags);
+    };
+    size_t i = 0;
+    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) visitChild(i);
     draw(renderer, m_modelViewTransform, flags);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, m_modelViewTransform, flags);
+    for (; i < children.size(); ++i) visitChild(i);
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}

@@ -16,6 +16,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/WindowView.h"
 #include "engine/scene/Scene.h"
+#include "support/DisplayInputShield.h"
 #include "support/TestSupport.h"
 #include "wj/base/WJSprite.h"
 
@@ -64,7 +65,7 @@ protected:
         e.tfinger.x = x;
         e.tfinger.y = y;
         e.tfinger.pressure = 1;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        ASSERT_TRUE(vt::DisplayInputShield::push(e)) << SDL_GetError();
     }
     // A mouse button in window units; `which` SDL_TOUCH_MOUSEID for the one SDL makes up from
     // the first finger.
@@ -75,7 +76,7 @@ protected:
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = x;
         e.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        ASSERT_TRUE(vt::DisplayInputShield::push(e)) << SDL_GetError();
     }
 };
 
@@ -85,6 +86,7 @@ TEST_F(TouchScreenGL, TwoFingersPinchAFrameworkNodeAndTheMouseStillTaps) {
     std::string error;
     std::unique_ptr<ve::WindowView> view = ve::WindowView::create("Velmora touch", 1363, 768, {}, &error);
     if (!view) GTEST_SKIP() << "GL test skipped: no window (" << error << ")";
+    vt::DisplayInputShield shield; // other tests' windows must not move or lift the fingers
     int width = 0, height = 0;
     SDL_GetWindowSize(view->getWindow(), &width, &height);
     ve::FrameLoopOptions options;

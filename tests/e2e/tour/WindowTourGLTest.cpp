@@ -22,6 +22,7 @@
 #include "engine/platform/WindowView.h"
 #include "main/BuiltInScripts.h"
 #include "main/Tour.h"
+#include "support/DisplayInputShield.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -57,7 +58,7 @@ public:
             event.button.x = static_cast<int>(pixel.x);
             event.button.y = static_cast<int>(pixel.y);
         }
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(vt::DisplayInputShield::push(event)) << SDL_GetError();
         ++m_mouseEvents;
     }
     void autoplayKey(const std::string& key) override { m_loop.autoplayKey(key); }
@@ -111,6 +112,7 @@ TEST_F(WindowTourGL, TheFirstSecondsWithTheMouseLookAsTheyDoHeadless) {
         waitpid(child, nullptr, 0);
         GTEST_SKIP() << "GL test skipped: no window (" << error << ")";
     }
+    vt::DisplayInputShield shield; // other tests' windows must not move or lift the tour's presses
     ve::FileUtils* files = ve::FileUtils::getInstance();
     files->setResourceRoot(VELMORA_CONTENT_DIR);
     files->setWritablePath(temp.file("data/"));

@@ -81,6 +81,44 @@ TEST_F(RendererGLTest, ConsecutiveQuadsOfOneMaterialShareADrawCall) {
     }
 }
 
+// The log holds what was drawn: one flush's vertices in world space, one entry per draw call
+// with its texture and blend function, custom commands counted.
+TEST_F(RendererGLTest, TheDrawCallLogHoldsEveryBatchedDrawWithItsState) {
+    DrawCallLog log;
+    renderer()->setDrawCallLog(&log);
+    std::vector<V3F_C4B_T2F_Quad> quads = {quadAt(0, 0, 10, 10, Color4B::RED),
+                                           quadAt(20, 0, 10, 10, Color4B::RED),
+                                           quadAt(40, 0, 10, 10, Color4B::RED)};
+    std::vector<QuadCommand> commands(3);
+    commands[0].init(0, GLuint(0), colorState(), BlendFunc::ALPHA_PREMULTIPLIED, &quads[0], 1,
+                     Mat4::translation(100, 0));
+    commands[1].init(0, GLuint(0), colorState(), BlendFunc::ALPHA_PREMULTIPLIED, &quads[1], 1, Mat4());
+    commands[2].init(0, GLuint(0), colorState(), BlendFunc::ADDITIVE, &quads[2], 1, Mat4());
+    CustomCommand custom;
+    custom.init(0, [] {});
+    for (QuadCommand& c : commands) renderer()->addCommand(&c);
+    renderer()->addCommand(&custom);
+    renderNow();
+    renderer()->setDrawCallLog(nullptr);
+    ASSERT_EQ(log.flushes.size(), 1u);
+    const DrawCallLog::Flush& flush = log.flushes[0];
+    EXPECT_EQ(flush.vertices.size(), 12u);
+    EXPECT_EQ(flush.indices.size(), 18u);
+    EXPECT_FLOAT_EQ(flush.vertices[0].position.x, 100.0f); // moved by its model-view
+    ASSERT_EQ(log.drawCount(), 2u);
+    EXPECT_EQ(flush.draws[0].indexCount, 12u);
+    EXPECT_EQ(flush.draws[1].indexStart, 12u);
+    EXPECT_EQ(flush.draws[1].blendSrc, BlendFunc::ADDITIVE.src);
+    EXPECT_EQ(flush.draws[1].blendDst, BlendFunc::ADDITIVE.dst);
+    EXPECT_EQ(flush.draws[0].program, colorState()->getProgram()->getProgram());
+    EXPECT_EQ(log.customCommands, 1u);
+    // Nothing is logged once the log is gone.
+    commands[0].init(0, GLuint(0), colorState(), BlendFunc::ALPHA_PREMULTIPLIED, &quads[0], 1, Mat4());
+    renderer()->addCommand(&commands[0]);
+    renderNow();
+    EXPECT_EQ(log.flushes.size(), 1u);
+}
+
 TEST_F(RendererGLTest, QuadLandsWhereItsModelViewPutsIt) {
     V3F_C4B_T2F_Quad quad = quadAt(0, 0, 20, 10, Color4B(0, 255, 0, 255));
     QuadCommand command;

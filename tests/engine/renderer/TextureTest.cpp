@@ -71,6 +71,28 @@ TEST_F(TextureTest, StaysOnTheCpuWithoutAGpuSide) {
     EXPECT_EQ(Texture::createWithImage(nullptr), nullptr);
 }
 
+// The bytes of live textures follow textures made, uploaded (the pixels move to the GPU but
+// still count), made again at another size and destroyed.
+TEST_F(TextureTest, LiveBytesCountEveryTextureUntilItIsDestroyed) {
+    RecordingGpu gpu;
+    Texture::setGpu(&gpu);
+    const size_t before = Texture::getLiveBytes();
+    std::vector<uint8_t> rgba = pixels(4, 2);
+    Texture* a = new Texture();
+    ASSERT_TRUE(a->initWithData(rgba.data(), 4, 2, true));
+    Texture* b = new Texture();
+    ASSERT_TRUE(b->initWithGpuName(3, 16, 8, true));
+    EXPECT_EQ(Texture::getLiveBytes(), before + 4 * 2 * 4 + 16 * 8 * 4);
+    ASSERT_TRUE(a->upload());
+    EXPECT_EQ(Texture::getLiveBytes(), before + 4 * 2 * 4 + 16 * 8 * 4);
+    ASSERT_TRUE(b->initWithGpuName(4, 2, 2, true));
+    EXPECT_EQ(Texture::getLiveBytes(), before + 4 * 2 * 4 + 2 * 2 * 4);
+    a->release();
+    b->release();
+    EXPECT_EQ(Texture::getLiveBytes(), before);
+    Texture::setGpu(nullptr);
+}
+
 TEST_F(TextureTest, UploadsOnceOnTheGpuThreadAndFreesItsName) {
     RecordingGpu gpu;
     Texture::setGpu(&gpu);
