@@ -63,9 +63,9 @@ const Goal kGoals[] = {
     {"show scene: update / frame", "BM_ShowSceneVersusRawReplay", "show_update_share", true, 0.05},
     {"show scene: frame / raw GL replay of its draw calls", "BM_ShowSceneVersusRawReplay", "show_frame_ratio",
      true, 1.2},
-    // The game's own part of the start (the start less the floor of loading the GL driver and
-    // presenting a cleared frame) at most half of what it was: about 140 ms with ~60 % in the
-    // driver's loading, so own part 0.67 × floor before, 0.33 × floor as the goal.
+    // What the game itself adds to the start (the start less the floor of loading the GL driver
+    // and presenting a cleared frame) at most half of what it added before: about 140 ms with
+    // ~60 % in the driver's loading, so the game added 0.67 × the floor then; half is 0.33 ×.
     {"startup to the first frame / EGL-only start (game's own part halved)", "BM_StartupToFirstFrame",
      "ratio", true, 1.33},
     {"tour: peak memory / bytes of the textures alive at the peak", "BM_TourPeakMemoryVersusTextures",

@@ -1,16 +1,11 @@
-# Sources are picked up by folder, so adding a file never needs a change here.
-set(VELMORA_GAME_DIRS app scenes config sound wj model ui resources)
+# Sources are picked up by folder (cmake/Libraries.cmake), so adding a file never needs a change here.
+include(${CMAKE_SOURCE_DIR}/cmake/Libraries.cmake)
 
 file(GLOB_RECURSE velmora_engine_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/*.c)
 # The browser's canvas, input and audio belong to the web build only (cmake/Web.cmake).
 list(FILTER velmora_engine_sources EXCLUDE REGEX "/src/engine/[a-z]+/web/")
-add_library(velmora_engine STATIC ${velmora_engine_sources})
-target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(velmora_engine PUBLIC
-  VELMORA_SYSTEM_FONT="${VELMORA_SYSTEM_FONT}"
-  VELMORA_KOREAN_FONT="${VELMORA_KOREAN_FONT}"
-  VELMORA_VERSION="${PROJECT_VERSION}")
+velmora_add_engine_library("${velmora_engine_sources}")
 target_link_libraries(velmora_engine PUBLIC
   Threads::Threads ${CMAKE_DL_LIBS}
   PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::EGL PkgConfig::GLESV2
@@ -24,13 +19,7 @@ if(JNI_FOUND)
   target_compile_definitions(velmora_engine PUBLIC VELMORA_HAVE_JNI=1)
 endif()
 
-set(velmora_game_sources "")
-foreach(dir IN LISTS VELMORA_GAME_DIRS)
-  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-  list(APPEND velmora_game_sources ${dir_sources})
-endforeach()
-add_library(velmora_game STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${velmora_game_sources})
-target_link_libraries(velmora_game PUBLIC velmora_engine)
+velmora_add_game_library()
 
 # Whole: each scene registers itself from a static object of its own file that nothing else
 # refers to, so a plain static link would leave the scenes out.

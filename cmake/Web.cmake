@@ -11,6 +11,8 @@ if(NOT EXISTS "${VELMORA_WEB_DEPS}/lib/libsqlite3.a")
   message(FATAL_ERROR "no web libraries in ${VELMORA_WEB_DEPS}: run scripts/web-deps.sh")
 endif()
 
+include(${CMAKE_SOURCE_DIR}/cmake/Libraries.cmake)
+
 set(VELMORA_SYSTEM_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 set(VELMORA_KOREAN_FONT "/usr/share/fonts/truetype/nanum/NanumGothic.ttf")
 
@@ -32,22 +34,10 @@ file(GLOB_RECURSE velmora_engine_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/*.c)
 list(FILTER velmora_engine_sources EXCLUDE REGEX
   "/src/engine/(platform/(WindowView|HeadlessContext|HeadlessView)|audio/DeviceAudioBackend|host/(JavaRuntime|JniHost))\\.cpp$")
-add_library(velmora_engine STATIC ${velmora_engine_sources})
-target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(velmora_engine PUBLIC
-  VELMORA_SYSTEM_FONT="${VELMORA_SYSTEM_FONT}"
-  VELMORA_KOREAN_FONT="${VELMORA_KOREAN_FONT}"
-  VELMORA_VERSION="${PROJECT_VERSION}")
+velmora_add_engine_library("${velmora_engine_sources}")
 target_link_libraries(velmora_engine PUBLIC velmora_web_libraries)
 
-set(VELMORA_GAME_DIRS app scenes config sound wj model ui resources)
-set(velmora_game_sources "")
-foreach(dir IN LISTS VELMORA_GAME_DIRS)
-  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-  list(APPEND velmora_game_sources ${dir_sources})
-endforeach()
-add_library(velmora_game STATIC ${velmora_game_sources})
-target_link_libraries(velmora_game PUBLIC velmora_engine)
+velmora_add_game_library()
 
 file(GLOB velmora_web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
 add_executable(velmora ${velmora_web_sources})

@@ -48,9 +48,10 @@ class Page:
     """The web build served on a free port and open in a headless Chromium."""
 
     def __init__(self, build, profile):
-        spec = importlib.util.spec_from_file_location("web_serve", os.path.join(ROOT, "scripts", "web-serve.py"))
-        serve = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(serve)
+        server_module = importlib.util.spec_from_file_location(
+            "web_serve", os.path.join(ROOT, "scripts", "web-serve.py"))
+        serve = importlib.util.module_from_spec(server_module)
+        server_module.loader.exec_module(serve)
         self.server = serve.serve(web_folder(build), 0)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/velmora.html"
