@@ -85,6 +85,21 @@ Image* Image::createWithImageFile(const std::string& path) {
     return created(image, image->initWithImageFile(path));
 }
 
+bool Image::readPNGSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    if (!bytes || size < 24 || detectFormat(bytes, size) != Format::PNG ||
+        std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    auto bigEndian = [bytes](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) {
     s_pngPremultiplied.store(enabled);
     s_premultipliedReset.arm();

@@ -56,6 +56,10 @@ public:
     std::vector<uint8_t> encodePNG(bool toRGB = false) const;
     std::vector<uint8_t> encodeJPEG(int quality = 90) const;
 
+    // The size a PNG announces in its first 24 bytes (signature and header chunk), without
+    // decoding; false for anything else (JPEG, enciphered or truncated bytes).
+    static bool readPNGSize(const uint8_t* bytes, size_t size, int& width, int& height);
+
     static void setPNGPremultipliedAlphaEnabled(bool enabled);
     static bool isPNGPremultipliedAlphaEnabled();
 

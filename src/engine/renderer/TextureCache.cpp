@@ -1,8 +1,11 @@
-// TextureCache: the shared textures, the loader thread and the in-order delivery of
+// TextureCache: the shared textures, the loader threads and the in-order delivery of
 // asynchronous results on the main thread.
 #include "engine/renderer/TextureCache.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -39,6 +42,26 @@ Texture* decodeTexture(const std::string& fullPath) {
     }
     image->release();
     return texture;
+}
+
+// What decoding the file costs, in pixels: a PNG's from its header; anything else (JPEG, an
+// enciphered picture) from its size, at the few pixels per byte this game's PNGs hold.
+// Only the order of a loader's work depends on it.
+uint64_t decodeCost(const std::string& fullPath) {
+    constexpr uint64_t kPixelsPerByte = 4;
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    uint8_t header[24];
+    ssize_t got = ::pread(fd, header, sizeof header, 0);
+    int width = 0, height = 0;
+    uint64_t cost = 0;
+    struct stat info;
+    if (got > 0 && Image::readPNGSize(header, static_cast<size_t>(got), width, height))
+        cost = uint64_t(width) * uint64_t(height);
+    else if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        cost = uint64_t(info.st_size) * kPixelsPerByte;
+    ::close(fd);
+    return cost;
 }
 
 void purgeCachedData() {
@@ -90,9 +113,15 @@ int TextureCache::defaultLoaderThreadCount() {
 }
 
 void TextureCache::setLoaderThreadCount(int count) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_loaderCount = static_cast<size_t>(std::max(1, count));
-    if (!m_toDecode.empty()) startLoadersLocked();
+    std::vector<std::condition_variable*> wakes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loaderCount = static_cast<size_t>(std::max(1, count));
+        if (!m_toDecode.empty()) startLoadersLocked();
+        for (size_t i = 0; i < m_toDecode.size(); ++i)
+            if (std::condition_variable* wake = claimWaitingLoaderLocked()) wakes.push_back(wake);
+    }
+    for (std::condition_variable* wake : wakes) wake->notify_one();
 }
 
 int TextureCache::getLoaderThreadCount() const {
@@ -102,8 +131,20 @@ int TextureCache::getLoaderThreadCount() const {
 
 // Threads beyond the count are kept (they idle) so that none has to be joined on the way.
 void TextureCache::startLoadersLocked() {
-    while (m_loaders.size() < m_loaderCount)
-        m_loaders.emplace_back(&TextureCache::loaderLoop, this, m_loaders.size());
+    while (m_loaders.size() < m_loaderCount) {
+        m_loaders.push_back(std::make_unique<Loader>());
+        // It looks for work as soon as it gets the lock, which its starter holds.
+        m_loaders.back()->thread = std::thread(&TextureCache::loaderLoop, this, m_loaders.size() - 1);
+    }
+}
+
+std::condition_variable* TextureCache::claimWaitingLoaderLocked() {
+    for (size_t i = 0; i < m_loaders.size() && i < m_loaderCount; ++i) {
+        if (!m_loaders[i]->waiting) continue;
+        m_loaders[i]->waiting = false;
+        return &m_loaders[i]->wake;
+    }
+    return nullptr;
 }
 
 TextureCache::~TextureCache() {
@@ -113,9 +154,9 @@ TextureCache::~TextureCache() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify_all();
-    for (std::thread& loader : m_loaders)
-        if (loader.joinable()) loader.join();
+    for (auto& loader : m_loaders) loader->wake.notify_one();
+    for (auto& loader : m_loaders)
+        if (loader->thread.joinable()) loader->thread.join();
     if (!m_requests.empty()) VE_LOGD(kTag, "%zu texture loads dropped unanswered", m_requests.size());
     for (auto& entry : m_textures) entry.second->release();
     for (auto& entry : m_decoded) entry.second->release();
@@ -219,33 +260,50 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
     request.onFailed = std::move(onFailed);
     request.requestTick = deliverer ? deliverer->getTickIndex() : 0;
     if (request.key.empty()) VE_LOGW(kTag, "texture file not found: %s", file.c_str());
+    auto knownLocked = [this, &request] {
+        return request.key.empty() || m_textures.count(request.key) || m_decoded.count(request.key);
+    };
+    bool known;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        known = knownLocked();
+    }
+    // Read without the lock; a picture cached meanwhile just has an unused cost.
+    const uint64_t cost = known ? 0 : decodeCost(request.key);
     bool ready;
+    std::condition_variable* wake = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         request.id = m_nextRequestId++;
-        ready = request.key.empty() || m_textures.count(request.key) || m_decoded.count(request.key);
+        ready = knownLocked();
         request.decoded = ready;
         if (!ready) {
-            m_toDecode.push_back(request.id);
+            m_toDecode.push(request.id, cost);
             ++m_inFlight;
         }
         m_requests.push_back(std::move(request));
-        if (!ready) startLoadersLocked();
+        if (!ready) {
+            startLoadersLocked();
+            wake = claimWaitingLoaderLocked();
+        }
     }
-    if (ready)
-        postDelivery();
-    else
-        m_wake.notify_all();
+    if (ready) postDelivery();
+    if (wake) wake->notify_one();
 }
 
 void TextureCache::loaderLoop(size_t index) {
     std::unique_lock<std::mutex> lock(m_mutex);
+    Loader& self = *m_loaders[index];
     for (;;) {
-        m_wake.wait(lock,
-                    [this, index] { return m_stopping || (!m_toDecode.empty() && index < m_loaderCount); });
+        // Woken or not, it looks for work itself: a loader that finished a picture may have
+        // taken the one it was woken for.
+        while (!m_stopping && (m_toDecode.empty() || index >= m_loaderCount)) {
+            self.waiting = true;
+            self.wake.wait(lock);
+        }
+        self.waiting = false;
         if (m_stopping) return;
-        uint64_t id = m_toDecode.front();
-        m_toDecode.pop_front();
+        uint64_t id = m_toDecode.pop();
         decodeRequestLocked(id, lock);
         --m_inFlight;
     }

@@ -3,9 +3,10 @@
 //
 // Loading by file is safe on worker threads: the picture is decoded on the calling thread
 // and the texture uploads later, on the main thread, when first drawn. Asynchronous loads
-// decode on the cache's loader threads, several pictures at once; their callbacks run on the
-// main thread in a later frame, in the order of the requests (whichever decoded first), with
-// the texture already in the cache. The cache
+// decode on the cache's loader threads, several pictures at once, the largest waiting picture
+// first (by the size its header announces); their callbacks run on the main thread in a later
+// frame, in the order of the requests (whichever decoded first), with the texture already in
+// the cache. The cache
 // purge (CachePurge, the director.s purgeCachedData) drops unused sprite frames and then unused textures.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "engine/base/CacheEntry.h"
+#include "engine/renderer/DecodeQueue.h"
 
 namespace ve {
 
@@ -93,10 +96,20 @@ private:
         bool decodeFailed = false;
     };
 
+    // Each loader waits on a condition of its own, so a request wakes one idle loader and
+    // never a crowd that would fight over the lock (a broadcast to all of them can keep
+    // the requesting main thread waiting until every woken loader has run).
+    struct Loader {
+        std::thread thread;
+        std::condition_variable wake;
+        bool waiting = false; // idle and not yet asked to look for work
+    };
+
     Scheduler* scheduler() const;
-    void startLoader();
     void loaderLoop(size_t index);
     void startLoadersLocked();
+    // An idle loader within the count, marked as asked; null when all are busy.
+    std::condition_variable* claimWaitingLoaderLocked();
     void decodeRequestLocked(uint64_t id, std::unique_lock<std::mutex>& lock);
     void postDelivery();
     void deliverReady();
@@ -110,14 +123,13 @@ private:
     // reference counts are never touched by two threads at once.
     std::unordered_map<std::string, Texture*> m_decoded;
     std::deque<Request> m_requests;
-    std::deque<uint64_t> m_toDecode;
+    DecodeQueue m_toDecode;
     // Loads queued or decoding whose answer is not yet posted to the main thread.
     size_t m_inFlight = 0;
     int m_workSource = -1;
     uint64_t m_nextRequestId = 1;
     bool m_stopping = false;
-    std::condition_variable m_wake;
-    std::vector<std::thread> m_loaders;
+    std::vector<std::unique_ptr<Loader>> m_loaders;
     size_t m_loaderCount;
     Scheduler* m_scheduler = nullptr;
     int m_purgeHandler = -1;

@@ -173,4 +173,35 @@ TEST_F(ImageTest, CorruptTruncatedAndAbsurdPicturesFail) {
     EXPECT_FALSE(raw->initWithRawData(noise.data(), 20000, 1));
 }
 
+// The size without decoding, which the texture cache's loaders use to order their work.
+TEST_F(ImageTest, ReadsAPngSizeFromItsFirstBytesOnly) {
+    const std::string png = vt::readFile(vt::fixturePath("io/palette_trns_2x1.png"));
+    const std::string jpeg = vt::readFile(vt::fixturePath("io/red_blue_16x8.jpg"));
+    const std::string tooWide = vt::readFile(vt::fixturePath("io/too_wide.png"));
+    std::string notHeader = png.substr(0, 24);
+    notHeader[12] = 'X'; // another chunk where the header chunk must be
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool known;
+        int width, height;
+    } cases[] = {
+        {"whole file", png, true, 2, 1},
+        {"the first 24 bytes", png.substr(0, 24), true, 2, 1},
+        {"one byte short", png.substr(0, 23), false, 0, 0},
+        {"header chunk missing", notHeader, false, 0, 0},
+        {"JPEG", jpeg, false, 0, 0},
+        {"wider than the decoder takes", tooWide, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int width = 0, height = 0;
+        EXPECT_EQ(Image::readPNGSize(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), width,
+                                     height),
+                  c.known)
+            << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
+}
+
 } // namespace

@@ -98,23 +98,42 @@ TEST_F(TextureCacheTest, AsyncCallbacksComeInRequestOrderInALaterFrame) {
     EXPECT_EQ(cache()->getTextureCount(), 2u) << "a.png decoded once for two requests";
 }
 
-// However many loaders decode at once, every request is answered once, in request order.
+// However many loaders decode at once, and although larger pictures are decoded first,
+// every request is answered once, in request order. The count goes up and down between
+// rounds, so idle loaders beyond it must stay out of the work.
 TEST_F(TextureCacheTest, ParallelLoadersStillAnswerEveryRequestInOrder) {
-    const char* files[] = {"pics/a.png", "pics/b.png", "pics/c.png", "pics/broken.png", "pics/none.png"};
-    for (int loaders : {1, 4}) {
+    // Larger pictures late in each round, so decoding and request order differ.
+    std::vector<uint8_t> pixels(size_t(300) * 200 * 4, 0x80);
+    for (const auto& [name, side] :
+         {std::pair<const char*, int>{"pics/large.png", 300}, {"pics/medium.png", 90}}) {
+        ve::Image* image = new ve::Image();
+        ASSERT_TRUE(image->initWithRawData(pixels.data(), side, side * 2 / 3));
+        ASSERT_TRUE(image->saveToFile(temp.file(name)));
+        image->release();
+    }
+    const struct {
+        const char* file;
+        bool loads;
+    } kinds[] = {{"pics/a.png", true},      {"pics/b.png", true},     {"pics/broken.png", false},
+                 {"pics/medium.png", true}, {"pics/none.png", false}, {"pics/c.png", true},
+                 {"pics/large.png", true}};
+    const size_t count = std::size(kinds);
+    for (int loaders : {1, 4, 2}) {
         SCOPED_TRACE(loaders);
         cache()->removeAllTextures();
         cache()->setLoaderThreadCount(loaders);
         EXPECT_EQ(cache()->getLoaderThreadCount(), loaders);
         std::vector<int> answered;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 42; ++i)
             cache()->addImageAsync(
-                files[i % 5], [&answered, i](Texture*) { answered.push_back(i); },
+                kinds[size_t(i) % count].file, [&answered, i](Texture*) { answered.push_back(i); },
                 [&answered, i](const std::string&) { answered.push_back(-1 - i); });
         tickUntilAnswered();
-        ASSERT_EQ(answered.size(), 40u);
-        for (int i = 0; i < 40; ++i) EXPECT_EQ(answered[size_t(i)], i % 5 < 3 ? i : -1 - i);
-        EXPECT_EQ(cache()->getTextureCount(), 3u);
+        ASSERT_EQ(answered.size(), 42u);
+        for (int i = 0; i < 42; ++i)
+            EXPECT_EQ(answered[size_t(i)], kinds[size_t(i) % count].loads ? i : -1 - i)
+                << kinds[size_t(i) % count].file;
+        EXPECT_EQ(cache()->getTextureCount(), 5u);
     }
     cache()->setLoaderThreadCount(0);
     EXPECT_EQ(cache()->getLoaderThreadCount(), 1) << "at least one loader";

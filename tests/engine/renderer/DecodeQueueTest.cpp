@@ -1,0 +1,34 @@
+#include <vector>
+
+#include "engine/renderer/DecodeQueue.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using ve::DecodeQueue;
+
+std::vector<uint64_t> drain(DecodeQueue& queue) {
+    std::vector<uint64_t> order;
+    while (!queue.empty()) order.push_back(queue.pop());
+    return order;
+}
+
+TEST(DecodeQueueTest, HandsOutTheCostliestFirstAndEqualCostsInRequestOrder) {
+    DecodeQueue queue;
+    // id, cost: a burst as a layout asks for it, small and large pictures mixed.
+    const std::pair<uint64_t, uint64_t> burst[] = {{1, 100}, {2, 5000}, {3, 100},
+                                                   {4, 0},   {5, 5000}, {6, 700}};
+    for (const auto& [id, cost] : burst) queue.push(id, cost);
+    EXPECT_EQ(queue.size(), 6u);
+    EXPECT_EQ(drain(queue), (std::vector<uint64_t>{2, 5, 6, 1, 3, 4}));
+
+    // Requests that come while others wait take their place by cost too.
+    queue.push(7, 10);
+    queue.push(8, 300);
+    EXPECT_EQ(queue.pop(), 8u);
+    queue.push(9, 20);
+    queue.push(10, 10);
+    EXPECT_EQ(drain(queue), (std::vector<uint64_t>{9, 7, 10}));
+}
+
+} // namespace
