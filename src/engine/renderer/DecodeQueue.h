@@ -6,21 +6,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ve {
 
 class DecodeQueue {
 public:
-    void push(uint64_t requestId, uint64_t cost);
-    // The request to decode next; the queue must not be empty.
-    uint64_t pop();
+    struct Job {
+        uint64_t requestId = 0;
+        std::string file; // the full path, so the loader needs nothing else under the lock
+    };
+
+    void push(uint64_t requestId, uint64_t cost, std::string file);
+    // The job to decode next; the queue must not be empty.
+    Job pop();
     bool empty() const { return m_waiting.empty(); }
     size_t size() const { return m_waiting.size(); }
 
 private:
     struct Waiting {
-        uint64_t requestId;
+        Job job;
         uint64_t cost;
     };
     // A burst is a handful of pictures: a scan beats keeping a heap ordered.

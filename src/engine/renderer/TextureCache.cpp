@@ -163,15 +163,11 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::setScheduler(Scheduler* scheduler) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_scheduler = scheduler;
+    m_scheduler.store(scheduler);
 }
 
 Scheduler* TextureCache::scheduler() const {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_scheduler) return m_scheduler;
-    }
+    if (Scheduler* chosen = m_scheduler.load()) return chosen;
     return MainScheduler::peek();
 }
 
@@ -278,7 +274,7 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
         ready = knownLocked();
         request.decoded = ready;
         if (!ready) {
-            m_toDecode.push(request.id, cost);
+            m_toDecode.push(request.id, cost, request.key);
             ++m_inFlight;
         }
         m_requests.push_back(std::move(request));
@@ -303,39 +299,42 @@ void TextureCache::loaderLoop(size_t index) {
         }
         self.waiting = false;
         if (m_stopping) return;
-        uint64_t id = m_toDecode.pop();
-        decodeRequestLocked(id, lock);
+        decodeLocked(m_toDecode.pop(), lock);
         --m_inFlight;
     }
 }
 
-// Decodes one request (without the lock while decoding) and posts its answer.
-void TextureCache::decodeRequestLocked(uint64_t id, std::unique_lock<std::mutex>& lock) {
-    auto request =
-        std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
-    if (request == m_requests.end()) return;
-    std::string key = request->key;
-    bool known = m_textures.count(key) || m_decoded.count(key);
-    if (!known) {
-        // Decoding runs without the lock, so the main thread never waits for a picture.
+// Decodes one request and posts its answer. Nothing that makes or frees a picture runs under
+// the lock, which the main thread takes for every request and every answer.
+void TextureCache::decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mutex>& lock) {
+    const std::string& key = job.file;
+    Texture* unused = nullptr;
+    bool failed = false;
+    if (!m_textures.count(key) && !m_decoded.count(key)) {
         lock.unlock();
         Texture* texture = decodeTexture(key);
+        // The map entry is made here as well: publishing it under the lock only links it in.
+        std::unordered_map<std::string, Texture*> entry;
+        if (texture) entry.emplace(key, texture);
         lock.lock();
+        failed = !texture;
         if (texture && (m_textures.count(key) || m_decoded.count(key)))
-            texture->release();
+            unused = texture; // another request of the same file was quicker
         else if (texture)
-            m_decoded[key] = texture;
-        request =
-            std::find_if(m_requests.begin(), m_requests.end(), [id](const Request& r) { return r.id == id; });
-        if (request == m_requests.end()) return;
-        if (!texture) {
-            VE_LOGW(kTag, "cannot load texture %s", request->file.c_str());
-            request->decodeFailed = true;
-        }
+            m_decoded.insert(entry.extract(entry.begin()));
     }
-    request->decoded = true;
+    auto request = std::find_if(m_requests.begin(), m_requests.end(),
+                                [&job](const Request& r) { return r.id == job.requestId; });
+    std::string failedFile;
+    if (request != m_requests.end()) {
+        request->decoded = true;
+        request->decodeFailed = failed;
+        if (failed) failedFile = request->file;
+    }
     lock.unlock();
-    postDelivery();
+    if (unused) unused->release();
+    if (failed) VE_LOGW(kTag, "cannot load texture %s", failedFile.c_str());
+    if (request != m_requests.end()) postDelivery();
     lock.lock();
 }
 
@@ -380,8 +379,8 @@ void TextureCache::deliverReady() {
                     auto decoded = m_decoded.find(request.key);
                     if (decoded != m_decoded.end()) {
                         texture = decoded->second;
-                        m_decoded.erase(decoded);
-                        m_textures[request.key] = texture;
+                        // Relinks the entry: no allocation under the lock.
+                        m_textures.insert(m_decoded.extract(decoded));
                     }
                 }
             }

@@ -10,6 +10,7 @@
 // purge (CachePurge, the director.s purgeCachedData) drops unused sprite frames and then unused textures.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -110,7 +111,7 @@ private:
     void startLoadersLocked();
     // An idle loader within the count, marked as asked; null when all are busy.
     std::condition_variable* claimWaitingLoaderLocked();
-    void decodeRequestLocked(uint64_t id, std::unique_lock<std::mutex>& lock);
+    void decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mutex>& lock);
     void postDelivery();
     void deliverReady();
     Texture* findOrLoad(const std::string& file, bool retainForCaller);
@@ -131,7 +132,8 @@ private:
     bool m_stopping = false;
     std::vector<std::unique_ptr<Loader>> m_loaders;
     size_t m_loaderCount;
-    Scheduler* m_scheduler = nullptr;
+    // Read by the loaders for every answer they post: not under the lock the main thread takes.
+    std::atomic<Scheduler*> m_scheduler{nullptr};
     int m_purgeHandler = -1;
 };
 
