@@ -325,8 +325,10 @@ void TextureCache::decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mute
     }
     auto request = std::find_if(m_requests.begin(), m_requests.end(),
                                 [&job](const Request& r) { return r.id == job.requestId; });
-    std::string failedFile;
-    if (request != m_requests.end()) {
+    // Iterators of the requests are not kept past the lock: the main thread adds and removes them.
+    const bool answered = request != m_requests.end();
+    std::string failedFile = failed ? key : std::string();
+    if (answered) {
         request->decoded = true;
         request->decodeFailed = failed;
         if (failed) failedFile = request->file;
@@ -334,7 +336,7 @@ void TextureCache::decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mute
     lock.unlock();
     if (unused) unused->release();
     if (failed) VE_LOGW(kTag, "cannot load texture %s", failedFile.c_str());
-    if (request != m_requests.end()) postDelivery();
+    if (answered) postDelivery();
     lock.lock();
 }
 

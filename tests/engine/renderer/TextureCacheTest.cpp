@@ -94,6 +94,7 @@ TEST_F(TextureCacheTest, AsyncCallbacksComeInRequestOrderInALaterFrame) {
     EXPECT_EQ(answers, (std::vector<std::string>{"first loaded 2", "second failed pics/none.png",
                                                  "third failed pics/broken.png", "fourth loaded 3",
                                                  "fifth loaded 2"}));
+    EXPECT_TRUE(logs.contains("cannot load texture pics/broken.png")) << "a loader names the bad picture";
     EXPECT_EQ(cache()->getTextureForKey("pics/b.png"), cached);
     EXPECT_EQ(cache()->getTextureCount(), 2u) << "a.png decoded once for two requests";
 }
