@@ -48,6 +48,8 @@ const Goal kGoals[] = {
      "ratio", false, 1.6},
     {"same: (1 loader / N loaders) / N, N = cores up to 8", "BM_PreloadLargestLayoutsByLoaderCount",
      "n_efficiency", false, 0.8},
+    {"  (the same for the picture batches alone)", "BM_PreloadLargestLayoutsByLoaderCount",
+     "batch_n_efficiency", false, 0.8},
     {"show scene's layout preloaded / 500 ms loading minimum", "BM_PreloadShowSceneVersusLoadingMinimum",
      "ratio", true, 1.0},
     {"renderer CPU submission / raw GL, 100 sprites", "BM_RendererSpritesVersusRawQuads/100", "ratio", true,

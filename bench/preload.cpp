@@ -1,8 +1,9 @@
-// Preload benchmarks on the content pack, the director stepped as fast as it goes (no
-// drawing, no frame pacing):
+// Preload benchmarks on the content pack, the director stepped frame after frame without
+// drawing, sleeping briefly between frames (see stepFrame()):
 //   - the three largest layouts of the pack preloaded from a cold texture cache with 1, 2
 //     and N picture loaders (N = the cores the process may use, up to 8), taken in turn in one loop so
-//     the ratios hold on a loaded machine; the goals are 1 ÷ 2 ≥ 1.6 and 1 ÷ N close to N;
+//     the ratios hold on a loaded machine; the goals are 1 ÷ 2 ≥ 1.6 and 1 ÷ N close to N,
+//     for the whole preload and for its picture batches alone;
 //   - the layouts of the show scene preloaded with the default loaders, against the loading
 //     screen's 500 ms minimum (run under `taskset -c 0,1` for the two-core figure).
 // Skeleton and skeleton-data caches are emptied before each preload as well, so every run
@@ -52,6 +53,7 @@ bool setUp() {
 
 struct PreloadTimes {
     double seconds = 0;    // from queueing the layouts to the last completion
+    double batches = 0;    // of it, the time the texture cache had pictures to answer
     double mainThread = 0; // of it, the frames' work beyond empty frames (deliveries, callbacks, timers)
     int frames = 0;
 };
@@ -63,12 +65,28 @@ double threadSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// CPU seconds of a frame with nothing to do.
+// One frame, then a short sleep. The game's frame loop sleeps until the next frame, leaving
+// the cores to its loading threads but for the main thread's own work; a loop that spun or
+// only yielded would stay ready to run and, on two cores, take about a third of the machine
+// from two loaders. A whole frame's sleep would measure frame pacing (the preload takes a
+// few frames per layout) instead of the loading. 200 µs is short against a picture batch
+// (10 to 30 ms on one loader) yet long enough that the waking main thread seldom interrupts
+// a loader: on two cores, 100 µs took 1 ÷ 2 loaders from about 1.75 down to 1.5–1.7.
+void stepFrame(ve::FrameDriver& driver) {
+    driver.step(ve::FrameDriver::FRAME_TIME);
+    const timespec pause{0, 200 * 1000};
+    nanosleep(&pause, nullptr);
+}
+
+// CPU seconds of a frame with nothing to do, its sleep included; measured once.
 double emptyFrame() {
-    ve::FrameDriver driver;
-    const double start = threadSeconds();
-    for (int i = 0; i < 10000; ++i) driver.step(ve::FrameDriver::FRAME_TIME);
-    return (threadSeconds() - start) / 10000;
+    static const double seconds = [] {
+        ve::FrameDriver driver;
+        const double start = threadSeconds();
+        for (int i = 0; i < 2000; ++i) stepFrame(driver);
+        return (threadSeconds() - start) / 2000;
+    }();
+    return seconds;
 }
 
 // One preload of the layouts from cold caches.
@@ -85,12 +103,22 @@ PreloadTimes preload(const std::vector<std::string>& layouts, int loaders) {
     const double cpuStart = threadSeconds();
     for (const std::string& layout : layouts)
         preloader->asyncPreload(layout, nullptr, [&done](const std::string&, void*) { ++done; });
-    // Frames back to back, so the figure is the loading work and not frame pacing. The busy
-    // main thread takes a core the game's would leave to the loaders: on two cores that costs
-    // the loaders half the machine.
+    // A batch runs from the frame that asks for its pictures to the frame that answers the
+    // last of them; batches are one at a time, so the cache's pending answers mark them.
+    bool inBatch = false;
+    auto batchStart = start;
     while (done < layouts.size() || preloader->getTaskCount() > 0) {
-        driver.step(ve::FrameDriver::FRAME_TIME);
+        stepFrame(driver);
         ++times.frames;
+        const bool pending = textures->getPendingAsyncCount() > 0;
+        if (pending != inBatch) {
+            const auto now = Clock::now();
+            if (pending)
+                batchStart = now;
+            else
+                times.batches += vb::seconds(now - batchStart);
+            inBatch = pending;
+        }
     }
     times.seconds = vb::seconds(Clock::now() - start);
     times.mainThread = std::max(0.0, threadSeconds() - cpuStart - times.frames * emptyFrame());
@@ -105,16 +133,22 @@ void BM_PreloadLargestLayoutsByLoaderCount(benchmark::State& state) {
     }
     const std::vector<std::string> layouts = largestLayouts(3);
     const int cores = ve::TextureCache::defaultLoaderThreadCount();
-    std::vector<double> one, two, many, manyMain, manyFrames;
+    std::vector<double> one, two, many, manyMain, manyFrames, batchOne, batchTwo, batchMany;
     for (auto _ : state) {
-        one.push_back(preload(layouts, 1).seconds);
-        two.push_back(preload(layouts, 2).seconds);
+        const PreloadTimes t1 = preload(layouts, 1);
+        const PreloadTimes t2 = preload(layouts, 2);
         const PreloadTimes n = preload(layouts, cores);
+        one.push_back(t1.seconds);
+        two.push_back(t2.seconds);
         many.push_back(n.seconds);
+        batchOne.push_back(t1.batches);
+        batchTwo.push_back(t2.batches);
+        batchMany.push_back(n.batches);
         manyMain.push_back(n.mainThread / n.seconds);
         manyFrames.push_back(n.frames);
     }
     const double t1 = vb::median(one), t2 = vb::median(two), tn = vb::median(many);
+    const double b1 = vb::median(batchOne), b2 = vb::median(batchTwo), bn = vb::median(batchMany);
     // How much of the N-loader preload the main thread's work takes: when it is small, the
     // main thread's side (taking results, callbacks) is not what holds the preload back.
     state.counters["n_main_thread_share"] = vb::median(manyMain);
@@ -127,6 +161,13 @@ void BM_PreloadLargestLayoutsByLoaderCount(benchmark::State& state) {
     state.counters["n_speedup"] = t1 / tn;
     // How close N loaders come to N times one.
     state.counters["n_efficiency"] = t1 / tn / cores;
+    // The same for the picture batches alone, the part the loaders share: the rest of the
+    // preload (parsing, skeletons, a frame between the steps of a job) is serial by design.
+    state.counters["batch_one_loader_ms"] = b1 * 1000;
+    state.counters["batch_two_loaders_ms"] = b2 * 1000;
+    state.counters["batch_n_loaders_ms"] = bn * 1000;
+    state.counters["batch_ratio"] = b1 / b2;
+    state.counters["batch_n_efficiency"] = b1 / bn / cores;
     state.SetLabel(layouts.empty() ? "" : layouts.front() + " and the next two");
 }
 BENCHMARK(BM_PreloadLargestLayoutsByLoaderCount)->Unit(benchmark::kMillisecond)->Iterations(7);
