@@ -1,5 +1,5 @@
 // Preload benchmarks on the content pack, the director stepped frame after frame without
-// drawing, sleeping briefly between frames (see stepFrame()):
+// drawing, sleeping briefly between frames (see sleepBetweenFrames()):
 //   - the three largest layouts of the pack preloaded from a cold texture cache with 1, 2
 //     and N picture loaders (N = the cores the process may use, up to 8), taken in turn in one loop so
 //     the ratios hold on a loaded machine; the goals are 1 ÷ 2 ≥ 1.6 and 1 ÷ N close to N,
@@ -65,15 +65,14 @@ double threadSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// One frame, then a short sleep. The game's frame loop sleeps until the next frame, leaving
-// the cores to its loading threads but for the main thread's own work; a loop that spun or
-// only yielded would stay ready to run and, on two cores, take about a third of the machine
-// from two loaders. A whole frame's sleep would measure frame pacing (the preload takes a
-// few frames per layout) instead of the loading. 200 µs is short against a picture batch
-// (10 to 30 ms on one loader) yet long enough that the waking main thread seldom interrupts
-// a loader: on two cores, 100 µs took 1 ÷ 2 loaders from about 1.75 down to 1.5–1.7.
-void stepFrame(ve::FrameDriver& driver) {
-    driver.step(ve::FrameDriver::FRAME_TIME);
+// The pause after a frame. The game's frame loop sleeps until the next frame, leaving the
+// cores to its loading threads but for the main thread's own work; a loop that spun or only
+// yielded would stay ready to run and, on two cores, take about a third of the machine from
+// two loaders. A whole frame's sleep would measure frame pacing (the preload takes a few
+// frames per layout) instead of the loading. 200 µs is short against a picture batch (10 to
+// 30 ms on one loader) yet long enough that the waking main thread seldom interrupts a
+// loader: on two cores, 100 µs took 1 ÷ 2 loaders from about 1.75 down to 1.5–1.7.
+void sleepBetweenFrames() {
     const timespec pause{0, 200 * 1000};
     nanosleep(&pause, nullptr);
 }
@@ -83,7 +82,10 @@ double emptyFrame() {
     static const double seconds = [] {
         ve::FrameDriver driver;
         const double start = threadSeconds();
-        for (int i = 0; i < 2000; ++i) stepFrame(driver);
+        for (int i = 0; i < 2000; ++i) {
+            driver.step(ve::FrameDriver::FRAME_TIME);
+            sleepBetweenFrames();
+        }
         return (threadSeconds() - start) / 2000;
     }();
     return seconds;
@@ -103,22 +105,26 @@ PreloadTimes preload(const std::vector<std::string>& layouts, int loaders) {
     const double cpuStart = threadSeconds();
     for (const std::string& layout : layouts)
         preloader->asyncPreload(layout, nullptr, [&done](const std::string&, void*) { ++done; });
-    // A batch runs from the frame that asks for its pictures to the frame that answers the
-    // last of them; batches are one at a time, so the cache's pending answers mark them.
+    // Batches are one at a time, so the cache's pending answers mark them.
     bool inBatch = false;
     auto batchStart = start;
     while (done < layouts.size() || preloader->getTaskCount() > 0) {
-        stepFrame(driver);
+        // A batch starts with the frame that asks (the main thread may lose its core to the
+        // loaders it wakes before it has asked for every picture) and ends with the frame that
+        // answers; both are looked at before the sleep, after which the main thread may
+        // wait long for its core.
+        const auto frameStart = Clock::now();
+        driver.step(ve::FrameDriver::FRAME_TIME);
         ++times.frames;
         const bool pending = textures->getPendingAsyncCount() > 0;
         if (pending != inBatch) {
-            const auto now = Clock::now();
             if (pending)
-                batchStart = now;
+                batchStart = frameStart;
             else
-                times.batches += vb::seconds(now - batchStart);
+                times.batches += vb::seconds(Clock::now() - batchStart);
             inBatch = pending;
         }
+        sleepBetweenFrames();
     }
     times.seconds = vb::seconds(Clock::now() - start);
     times.mainThread = std::max(0.0, threadSeconds() - cpuStart - times.frames * emptyFrame());
