@@ -1,6 +1,5 @@
 #include "main/Shell.h"
 
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "main/BuiltInScripts.h"
 #include "main/FeatureDemoApplication.h"
 #include "main/FeatureDemos.h"
+#include "main/HeapUpkeep.h"
 #include "main/Tour.h"
 #include "resources/KZDecryptFileUtils.h"
 #include "scenes/CacheAudit.h"
@@ -195,13 +195,7 @@ bool chooseScript(const Options& options, std::string& text, std::string& source
 }
 
 int runShell(const Options& options, ve::Application* app) {
-    // Pictures are decoded into buffers of megabytes that live until their upload. With the
-    // heap's moving threshold they come from the heap after the first one was freed, and the
-    // heap keeps what they leave (about 40 MB over the tour); a fixed threshold maps each one
-    // on its own and gives it back to the system when the GPU has the pixels.
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+    configureHeap();
     std::string scriptText, scriptSource, error;
     if (!chooseScript(options, scriptText, scriptSource, error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -277,6 +271,7 @@ int runShell(const Options& options, ve::Application* app) {
     {
         ve::FrameLoop loop(view.get(), loopOptions);
         if (!scriptText.empty()) loop.setAutoplay(std::move(script));
+        trimHeapAfterSceneChanges();
         code = loop.run(*app) == 0 ? kExitOk : kExitFailed;
         if (loop.didPlayerQuit()) leaveTheStage();
         if (loop.getFailedShotCount() > 0) {

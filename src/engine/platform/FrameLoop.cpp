@@ -13,9 +13,9 @@
 #include "engine/base/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/Image.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FrameShot.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/platform/WindowView.h"
 #endif
@@ -243,22 +243,19 @@ void FrameLoop::takePendingShots() {
     names.swap(m_pendingShots);
     const Size frame = m_view->getFrameSize();
     const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
-    std::vector<uint8_t> pixels;
-    if (Renderer::hasInstance()) pixels = Renderer::getInstance()->readPixels(0, 0, width, height);
-    Image* image = pixels.empty() ? nullptr : Image::create();
-    if (!image || !image->initWithRawData(pixels.data(), width, height, true)) {
-        for (const std::string& name : names)
-            VE_LOGE("Shell", "shot %s: the screen cannot be read", name.c_str());
-        m_failedShots += static_cast<int>(names.size());
-        return;
-    }
-    FileUtils::getInstance()->createDirectory(m_options.outDir);
+    FileUtils* files = FileUtils::getInstance();
+    files->createDirectory(m_options.outDir);
     for (const std::string& name : names) {
         const std::string path = m_options.outDir + name + ".png";
-        // The screen is opaque whatever alpha the frame buffer kept.
-        if (image->saveToFile(path, true)) {
+        // A relative folder is in the writable folder, as for every file the engine writes.
+        const std::string file = FileUtils::isAbsolutePath(path) ? path : files->getWritablePath() + path;
+        const FrameShot::Result result = FrameShot::write(file, width, height);
+        if (result == FrameShot::Result::Written) {
             m_shots.push_back(path);
             VE_LOGI("Shell", "shot %s", path.c_str());
+        } else if (result == FrameShot::Result::Unreadable) {
+            VE_LOGE("Shell", "shot %s: the screen cannot be read", name.c_str());
+            ++m_failedShots;
         } else {
             VE_LOGE("Shell", "shot %s could not be written", path.c_str());
             ++m_failedShots;
