@@ -253,6 +253,21 @@ void Renderer::processGroup(GroupCommand* group) {
 
 void Renderer::append(TrianglesCommand* command) {
     const auto& tri = command->getTriangles();
+    // Most commands are one quad in world space joining the batch before (a crowd of sprites):
+    // the same result as below, without the checks that cannot fail for it.
+    if (tri.vertexCount == 4 && tri.indexCount == 6 && tri.indices == m_quadIndices && tri.vertices &&
+        command->isInWorldSpace() && !m_batches.empty() && m_batches.back().material == command->getMaterialID() &&
+        m_vertexCount + 4 <= std::min(kMaxVertices, m_vertices.size()) && m_indexCount + 6 <= m_indices.size() &&
+        command->getProgramState()) {
+        std::memcpy(m_vertices.data() + m_vertexCount, tri.vertices, 4 * sizeof(V3F_C4B_T2F));
+        QuadCommand::writeIndices(static_cast<uint16_t>(m_vertexCount), 1, m_indices.data() + m_indexCount);
+        m_vertexCount += 4;
+        m_indexCount += 6;
+        Batch& batch = m_batches.back();
+        batch.indexCount += 6;
+        batch.vertexCount += 4;
+        return;
+    }
     if (!tri.vertices || !tri.indices || tri.vertexCount == 0 || tri.indexCount == 0) return;
     if (!command->getProgramState()) return;
     if (tri.vertexCount > kMaxVertices) {

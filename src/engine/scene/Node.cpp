@@ -450,6 +450,14 @@ void Node::cleanup() {
 
 // --- drawing ---
 
+// Out of line, so that the common case above stays a few instructions without the product's
+// registers to save.
+__attribute__((noinline)) void Node::remakeModelView(const Mat4& parentTransform) {
+    m_modelViewParent = parentTransform;
+    m_modelViewTransform = parentTransform * getNodeToParentTransform();
+    m_modelViewVersion = ++g_nextModelView;
+}
+
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
     uint32_t flags = parentFlags;
     if (m_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
@@ -465,9 +473,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
           m_modelViewParentVersion == m_parent->m_modelViewVersion) ||
          std::memcmp(parentTransform.m, m_modelViewParent.m, sizeof parentTransform.m) == 0);
     if (!parentUnchanged) {
-        m_modelViewParent = parentTransform;
-        m_modelViewTransform = parentTransform * getNodeToParentTransform();
-        m_modelViewVersion = ++g_nextModelView;
+        remakeModelView(parentTransform);
         // Children and draw() learn that the model-view moved.
         flags |= FLAGS_TRANSFORM_DIRTY;
     }

@@ -252,6 +252,7 @@ protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    void remakeModelView(const Mat4& parentTransform);
 
     // What a visit reads comes first, so that a node that did not change costs its visit a
     // line or two of memory; a subclass likewise puts what its draw() reads first.
