@@ -8,17 +8,6 @@
 
 namespace ve {
 
-void QuadCommand::writeIndices(uint16_t base, size_t quads, uint16_t* out) {
-    for (size_t q = 0; q < quads; ++q, base = static_cast<uint16_t>(base + 4), out += 6) {
-        out[0] = base;
-        out[1] = static_cast<uint16_t>(base + 1);
-        out[2] = static_cast<uint16_t>(base + 2);
-        out[3] = static_cast<uint16_t>(base + 3);
-        out[4] = static_cast<uint16_t>(base + 2);
-        out[5] = static_cast<uint16_t>(base + 1);
-    }
-}
-
 const uint16_t* QuadCommand::sharedIndices(size_t) {
     // Built once at full size: commands of one frame keep pointers into it.
     static const std::vector<uint16_t> indices = [] {

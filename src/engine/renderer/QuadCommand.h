@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/renderer/TrianglesCommand.h"
 
@@ -23,10 +24,31 @@ public:
     void initInWorldSpace(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
                           const V3F_C4B_T2F_Quad* quads, size_t quadCount, uint32_t flags = 0);
 
+    // True when initInWorldSpace with these would leave the command as it is.
+    bool isInWorldSpaceWith(float globalZOrder, unsigned int textureName, const ProgramState* state,
+                            const BlendFunc& blend, const V3F_C4B_T2F_Quad* quads, size_t quadCount,
+                            uint32_t flags = 0) const {
+        return quadCount <= kMaxQuads &&
+               TrianglesCommand::isInWorldSpaceWith(
+                   globalZOrder, textureName, state, blend,
+                   Triangles{reinterpret_cast<const V3F_C4B_T2F*>(quads), sharedIndices(quadCount),
+                             static_cast<unsigned int>(quadCount * 4), static_cast<unsigned int>(quadCount * 6)},
+                   flags);
+    }
+
     // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.
     static const uint16_t* sharedIndices(size_t quadCount);
     // The same pattern for `quads` quads whose first vertex is `base`, written to `out`.
-    static void writeIndices(uint16_t base, size_t quads, uint16_t* out);
+    static void writeIndices(uint16_t base, size_t quads, uint16_t* out) {
+        for (size_t q = 0; q < quads; ++q, base = static_cast<uint16_t>(base + 4), out += 6) {
+            out[0] = base;
+            out[1] = static_cast<uint16_t>(base + 1);
+            out[2] = static_cast<uint16_t>(base + 2);
+            out[3] = static_cast<uint16_t>(base + 3);
+            out[4] = static_cast<uint16_t>(base + 2);
+            out[5] = static_cast<uint16_t>(base + 1);
+        }
+    }
 };
 
 } // namespace ve

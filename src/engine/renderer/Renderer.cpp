@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
@@ -118,7 +119,7 @@ void Renderer::drawNow(const std::function<void()>& queueCommands) {
     flush();
 }
 
-Renderer::Renderer() {
+Renderer::Renderer() : m_quadIndices(QuadCommand::sharedIndices(0)) {
     m_queues.emplace_back();
     m_groupStack.push_back(0);
     m_modelView.emplace_back();
@@ -148,10 +149,6 @@ void Renderer::ensureBuffers() {
     if (m_vertexBuffer) return;
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
-}
-
-void Renderer::addCommand(RenderCommand* command) {
-    addCommand(command, m_groupStack.back());
 }
 
 void Renderer::addCommand(RenderCommand* command, int queueId) {
@@ -256,6 +253,21 @@ void Renderer::processGroup(GroupCommand* group) {
 
 void Renderer::append(TrianglesCommand* command) {
     const auto& tri = command->getTriangles();
+    // Most commands are one quad in world space joining the batch before (a crowd of sprites):
+    // the same result as below, without the checks that cannot fail for it.
+    if (tri.vertexCount == 4 && tri.indexCount == 6 && tri.indices == m_quadIndices && tri.vertices &&
+        command->isInWorldSpace() && !m_batches.empty() && m_batches.back().material == command->getMaterialID() &&
+        m_vertexCount + 4 <= std::min(kMaxVertices, m_vertices.size()) && m_indexCount + 6 <= m_indices.size() &&
+        command->getProgramState()) {
+        std::memcpy(m_vertices.data() + m_vertexCount, tri.vertices, 4 * sizeof(V3F_C4B_T2F));
+        QuadCommand::writeIndices(static_cast<uint16_t>(m_vertexCount), 1, m_indices.data() + m_indexCount);
+        m_vertexCount += 4;
+        m_indexCount += 6;
+        Batch& batch = m_batches.back();
+        batch.indexCount += 6;
+        batch.vertexCount += 4;
+        return;
+    }
     if (!tri.vertices || !tri.indices || tri.vertexCount == 0 || tri.indexCount == 0) return;
     if (!command->getProgramState()) return;
     if (tri.vertexCount > kMaxVertices) {
@@ -273,12 +285,15 @@ void Renderer::append(TrianglesCommand* command) {
         m_batches.push_back(batch);
     }
     V3F_C4B_T2F* vertices = grow(m_vertices, m_vertexCount, tri.vertexCount);
-    if (command->isInWorldSpace())
-        std::copy_n(tri.vertices, tri.vertexCount, vertices);
-    else
+    if (!command->isInWorldSpace())
         transformVertices(command->getModelView(), tri.vertices, tri.vertexCount, vertices);
+    else if (tri.vertexCount == 4)
+        // One quad (a sprite): a copy of known size, without a call into the library.
+        std::memcpy(vertices, tri.vertices, 4 * sizeof(V3F_C4B_T2F));
+    else
+        std::copy_n(tri.vertices, tri.vertexCount, vertices);
     uint16_t* indices = grow(m_indices, m_indexCount, tri.indexCount);
-    if (tri.indices == QuadCommand::sharedIndices(0) && tri.indexCount % 6 == 0) {
+    if (tri.indices == m_quadIndices && tri.indexCount % 6 == 0) {
         // Quads (sprites, labels, particles): the shared table's pattern, nothing to read.
         QuadCommand::writeIndices(base, tri.indexCount / 6, indices);
     } else {

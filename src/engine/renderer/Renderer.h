@@ -56,7 +56,14 @@ public:
     GLState& getState() { return m_state; }
 
     // Queues a command on the current queue (the innermost open group, else the main one).
-    void addCommand(RenderCommand* command);
+    // Here: every drawn node calls it once a frame.
+    void addCommand(RenderCommand* command) {
+        const int queue = m_groupStack.back();
+        if (command && queue >= 0 && queue < static_cast<int>(m_queues.size()))
+            m_queues[static_cast<size_t>(queue)].push_back(command);
+        else
+            addCommand(command, queue);
+    }
     void addCommand(RenderCommand* command, int queueId);
     // A new queue for a group command; queues live until the next render().
     int createRenderQueue();
@@ -170,6 +177,8 @@ private:
     size_t m_vertexCount = 0;
     size_t m_indexCount = 0;
     std::vector<Batch> m_batches;
+    // QuadCommand's shared index table: commands that use it get the pattern written.
+    const uint16_t* m_quadIndices = nullptr;
     unsigned int m_vertexBuffer = 0;
     unsigned int m_indexBuffer = 0;
     uint32_t m_generation = 0;

@@ -112,11 +112,6 @@ bool Texture::upload() {
     return true;
 }
 
-unsigned int Texture::getName() {
-    upload();
-    return m_name;
-}
-
 void Texture::setFilter(bool antiAlias) {
     m_antiAlias = antiAlias;
     if (m_name != 0 && m_owner && canUploadHere()) m_owner->setFilter(m_name, antiAlias);

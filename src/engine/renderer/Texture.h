@@ -69,7 +69,10 @@ public:
     bool isUploaded() const { return m_name != 0; }
     // The GL name; uploads first when a GPU side is installed and this is its thread.
     // 0 while the texture is CPU-only.
-    unsigned int getName();
+    unsigned int getName() {
+        if (m_name == 0) upload();
+        return m_name;
+    }
     // Uploads now if possible; true when the texture has a GL name afterwards.
     bool upload();
 

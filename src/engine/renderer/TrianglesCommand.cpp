@@ -43,11 +43,13 @@ void TrianglesCommand::computeMaterial() {
         h ^= v;
         h *= 1099511628211ull;
     };
+    m_materialProgram = programName(m_state);
+    m_materialOwnValues = m_state && m_state->hasOwnValues();
     mix(m_textureName);
-    mix(m_state && m_state->getProgram() ? m_state->getProgram()->getProgram() : 0);
+    mix(m_materialProgram);
     mix(m_blend.src);
     mix(m_blend.dst);
-    if (m_state && m_state->hasOwnValues()) mix(reinterpret_cast<uintptr_t>(m_state));
+    if (m_materialOwnValues) mix(reinterpret_cast<uintptr_t>(m_state));
     m_materialId = h;
 }
 

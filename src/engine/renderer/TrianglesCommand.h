@@ -7,12 +7,13 @@
 
 #include "engine/base/BlendFunc.h"
 #include "engine/base/Mat4.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Vertex.h"
 
 namespace ve {
 
-class ProgramState;
 class Texture;
 
 class TrianglesCommand : public RenderCommand {
@@ -47,19 +48,38 @@ public:
     uint32_t getFlags() const { return m_flags; }
     // Equal ids may share one draw call.
     uint64_t getMaterialID() const { return m_materialId; }
+    // True when initInWorldSpace with these would leave the command as it is (its program
+    // state's program and values included): a node that draws the same as last frame can
+    // queue the command again without making it anew.
+    bool isInWorldSpaceWith(float globalZOrder, unsigned int textureName, const ProgramState* state,
+                            const BlendFunc& blend, const Triangles& triangles, uint32_t flags = 0) const {
+        return m_inWorldSpace && m_triangles.vertices == triangles.vertices &&
+               m_triangles.indices == triangles.indices && m_triangles.vertexCount == triangles.vertexCount &&
+               m_triangles.indexCount == triangles.indexCount && m_globalZOrder == globalZOrder &&
+               m_textureName == textureName && m_state == state && m_blend == blend && m_flags == flags &&
+               m_materialProgram == programName(state) && m_materialOwnValues == (state && state->hasOwnValues());
+    }
 
 protected:
     explicit TrianglesCommand(Type type) : RenderCommand(type) {}
+    static unsigned int programName(const ProgramState* state) {
+        return state && state->getProgram() ? state->getProgram()->getProgram() : 0;
+    }
     void computeMaterial();
 
     unsigned int m_textureName = 0;
     ProgramState* m_state = nullptr;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Triangles m_triangles;
-    Mat4 m_modelView;
     bool m_inWorldSpace = false;
     uint32_t m_flags = 0;
     uint64_t m_materialId = 0;
+    // What the material id was made from besides the members above.
+    unsigned int m_materialProgram = 0;
+    bool m_materialOwnValues = false;
+    // Last: the batching reads the members above for every command, this one only for
+    // commands in node space.
+    Mat4 m_modelView;
 };
 
 } // namespace ve

@@ -24,6 +24,8 @@ constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
 // Arrival counter shared by all nodes, so "later" means the same thing everywhere.
 uint64_t g_nextArrival = 0;
+// Numbers of the model-views made (see Node::m_modelViewVersion); 0 is never one.
+uint64_t g_nextModelView = 0;
 
 uint8_t multiplyChannel(uint8_t own, uint8_t parent) {
     return static_cast<uint8_t>(own * parent / 255.0f);
@@ -448,6 +450,14 @@ void Node::cleanup() {
 
 // --- drawing ---
 
+// Out of line, so that the common case above stays a few instructions without the product's
+// registers to save.
+__attribute__((noinline)) void Node::remakeModelView(const Mat4& parentTransform) {
+    m_modelViewParent = parentTransform;
+    m_modelViewTransform = parentTransform * getNodeToParentTransform();
+    m_modelViewVersion = ++g_nextModelView;
+}
+
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
     uint32_t flags = parentFlags;
     if (m_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
@@ -455,21 +465,36 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     // A node that did not move, under a parent that did not move, keeps last frame's
     // model-view: most of a scene stands still, and the product is most of a visit's cost.
     // Bitwise: -0 against 0 only costs a product; equal bits always mean the same result.
-    if ((flags & FLAGS_TRANSFORM_DIRTY) ||
-        std::memcmp(parentTransform.m, m_modelViewParent.m, sizeof parentTransform.m) != 0) {
-        m_modelViewParent = parentTransform;
-        m_modelViewTransform = parentTransform * getNodeToParentTransform();
+    // Under its own parent, the parent's model-view number says so without the comparison.
+    const bool fromParent = m_parent && &parentTransform == &m_parent->m_modelViewTransform;
+    const bool parentUnchanged =
+        !(flags & FLAGS_TRANSFORM_DIRTY) &&
+        ((fromParent && m_modelViewParentVersion != 0 &&
+          m_modelViewParentVersion == m_parent->m_modelViewVersion) ||
+         std::memcmp(parentTransform.m, m_modelViewParent.m, sizeof parentTransform.m) == 0);
+    if (!parentUnchanged) {
+        remakeModelView(parentTransform);
         // Children and draw() learn that the model-view moved.
         flags |= FLAGS_TRANSFORM_DIRTY;
     }
+    m_modelViewParentVersion = fromParent ? m_parent->m_modelViewVersion : 0;
     m_transformUpdated = false;
     m_contentSizeDirty = false;
     return flags;
 }
 
 namespace {
-// A sprite's size, about the largest of the nodes a scene has many of.
-constexpr size_t kVisitPrefetchBytes = 832;
+// What a visit reads of a node: the node's own first members, and as many bytes of what a
+// subclass adds (a sprite's draw reads its texture, world corners and command
+// there, 232 bytes).
+constexpr size_t kVisitNodeBytes = 80;
+constexpr size_t kVisitSubclassBytes = 256;
+constexpr size_t kVisitAhead = 4;
+
+void prefetchBytes(const char* from, size_t count) {
+    for (size_t offset = 0; offset < count; offset += 64) __builtin_prefetch(from + offset);
+    __builtin_prefetch(from + count - 1);
+}
 } // namespace
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -484,12 +509,13 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     // Retained copy: drawing code may change the tree.
     RefList<Node> children = m_children;
     // After the last frame's rasterising the nodes are out of the caches, and a visit is mostly
-    // waiting for them: ask for the node two ahead while this one is visited.
+    // waiting for them: ask for what the visit reads of the node a few ahead while this one is
+    // visited.
     auto visitChild = [&](size_t i) {
-        if (i + 2 < children.size()) {
-            const char* ahead = reinterpret_cast<const char*>(children[i + 2]);
-            for (size_t offset = 0; offset < kVisitPrefetchBytes; offset += 64)
-                __builtin_prefetch(ahead + offset);
+        if (i + kVisitAhead < children.size()) {
+            const char* ahead = reinterpret_cast<const char*>(children[i + kVisitAhead]);
+            prefetchBytes(ahead, kVisitNodeBytes);
+            prefetchBytes(ahead + sizeof(Node), kVisitSubclassBytes);
         }
         children[i]->visit(renderer, m_modelViewTransform, flags);
     };

@@ -252,6 +252,29 @@ protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    void remakeModelView(const Mat4& parentTransform);
+
+    // What a visit reads comes first, so that a node that did not change costs its visit a
+    // line or two of memory; a subclass likewise puts what its draw() reads first.
+    bool m_visible = true;
+    mutable bool m_transformDirty = true;
+    bool m_transformUpdated = true; // changed since the last visit
+    bool m_contentSizeDirty = true;
+    int m_localZOrder = 0;
+    float m_globalZOrder = 0.0f;
+    bool m_reorderChildDirty = false;
+    Node* m_parent = nullptr;
+    RefList<Node> m_children;
+    // A number no other model-view had, taken whenever m_modelViewTransform is made (only
+    // processParentFlags writes it), and the parent's number this node's model-view was made
+    // from (0: made from a matrix that is not the parent's model-view). Equal numbers say the
+    // parent's model-view is the one m_modelViewParent holds, without comparing 64 bytes.
+    uint64_t m_modelViewVersion = 0;
+    uint64_t m_modelViewParentVersion = 0;
+
+    Mat4 m_modelViewTransform;
+    Mat4 m_modelViewParent; // the parent transform m_modelViewTransform was made from
+    mutable Mat4 m_transform;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -262,19 +285,8 @@ protected:
     float m_scaleY = 1.0f;
     float m_rotationX = 0.0f;
     float m_rotationY = 0.0f;
-    bool m_visible = true;
 
-    mutable Mat4 m_transform;
-    mutable bool m_transformDirty = true;
-    bool m_transformUpdated = true; // changed since the last visit
-    bool m_contentSizeDirty = true;
-    Mat4 m_modelViewTransform;
-    Mat4 m_modelViewParent; // the parent transform m_modelViewTransform was made from
-
-    int m_localZOrder = 0;
-    float m_globalZOrder = 0.0f;
     uint64_t m_orderOfArrival = 0;
-    bool m_reorderChildDirty = false;
     int m_tag = INVALID_TAG;
     std::string m_name;
     void* m_userData = nullptr;
@@ -286,9 +298,6 @@ protected:
     uint8_t m_displayedOpacity = 255;
     bool m_cascadeColor = false;
     bool m_cascadeOpacity = false;
-
-    Node* m_parent = nullptr;
-    RefList<Node> m_children;
 
     bool m_running = false;
     bool m_transitionFinished = false;

@@ -266,12 +266,16 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer || !m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
     ProgramState* state = drawingProgramState();
     if (!state) return;
-    if (m_worldQuadDirty) {
-        transformVertices(transform, &m_quad.tl, 4, &m_worldQuad.tl);
-        m_worldQuadDirty = false;
+    const unsigned int textureName = m_texture->getName();
+    // A sprite that did not change since last frame queues last frame's command as it is.
+    if (m_worldQuadDirty ||
+        !m_command.isInWorldSpaceWith(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad, 1)) {
+        if (m_worldQuadDirty) {
+            transformVertices(transform, &m_quad.tl, 4, &m_worldQuad.tl);
+            m_worldQuadDirty = false;
+        }
+        m_command.initInWorldSpace(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad, 1);
     }
-    m_command.initInWorldSpace(getGlobalZOrder(), m_texture->getName(), state, m_blend, &m_worldQuad,
-                               1);
     renderer->addCommand(&m_command);
 }
 

@@ -83,7 +83,13 @@ protected:
     void applyColor(const Color4B& color) override;
     void applyTextureAlphaKind();
 
+    // What draw() reads comes first (see Node), the command's own rarely read matrix last.
+    bool m_worldQuadDirty = true;
     Rect m_rect;
+    // m_quad moved by the model-view, made again when either changes.
+    V3F_C4B_T2F_Quad m_worldQuad;
+    QuadCommand m_command;
+
     bool m_rectRotated = false;
     bool m_hasRect = false;
     Vec2 m_unflippedOffset;
@@ -91,10 +97,6 @@ protected:
     bool m_flippedX = false;
     bool m_flippedY = false;
     V3F_C4B_T2F_Quad m_quad;
-    // m_quad moved by the model-view, made again when either changes.
-    V3F_C4B_T2F_Quad m_worldQuad;
-    bool m_worldQuadDirty = true;
-    QuadCommand m_command;
 };
 
 } // namespace ve

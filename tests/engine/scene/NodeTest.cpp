@@ -2,6 +2,7 @@
 // opacity, the visit, and per-node timers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,66 @@ TEST_F(NodeTest, VisitComputesModelView) {
     root->addChild(child);
     root->visit(nullptr, ve::Mat4::translation(100, 0), 0);
     EXPECT_EQ(child->getModelViewTransform().transformPoint(Vec2(0, 0)), Vec2(111, 22));
+}
+
+// A node that visits its children only while open, as a culling container would: its own
+// model-view can move in frames its children miss.
+class Gate : public Node {
+public:
+    static Gate* create() { return ve::created(new Gate()); }
+    void visit(ve::Renderer* renderer, const ve::Mat4& parentTransform, uint32_t parentFlags) override {
+        if (open) {
+            Node::visit(renderer, parentTransform, parentFlags);
+            return;
+        }
+        processParentFlags(parentTransform, parentFlags);
+    }
+    bool open = true;
+};
+
+TEST_F(NodeTest, ChildModelViewFollowsItsParentAcrossFramesItMissed) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* root, Gate* gate, Node* child)> between;
+        Vec2 origin; // where the child's origin lands after the next visit of the root
+    } cases[] = {
+        {"nothing changed", [](Node*, Gate*, Node*) {}, Vec2(111, 22)},
+        {"the parent moved in a frame the child missed",
+         [](Node* root, Gate* gate, Node*) {
+             gate->open = false;
+             gate->setPosition(50, 0);
+             root->visit(nullptr, ve::Mat4::translation(100, 0), 0);
+             gate->open = true;
+         },
+         Vec2(151, 2)},
+        {"the child was visited under another matrix",
+         [](Node*, Gate*, Node* child) { child->visit(nullptr, ve::Mat4::translation(-500, 0), 0); },
+         Vec2(111, 22)},
+        {"the parent moved away and back while the child missed it",
+         [](Node* root, Gate* gate, Node*) {
+             gate->open = false;
+             gate->setPosition(70, 70);
+             root->visit(nullptr, ve::Mat4::translation(100, 0), 0);
+             gate->setPosition(10, 20);
+             root->visit(nullptr, ve::Mat4::translation(100, 0), 0);
+             gate->open = true;
+         },
+         Vec2(111, 22)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* root = Node::create();
+        Gate* gate = Gate::create();
+        gate->setPosition(10, 20);
+        Node* child = Node::create();
+        child->setPosition(1, 2);
+        gate->addChild(child);
+        root->addChild(gate);
+        root->visit(nullptr, ve::Mat4::translation(100, 0), 0);
+        c.between(root, gate, child);
+        root->visit(nullptr, ve::Mat4::translation(100, 0), 0);
+        EXPECT_EQ(child->getModelViewTransform().transformPoint(Vec2(0, 0)), c.origin);
+    }
 }
 
 TEST_F(NodeTest, LifeCycleOrder) {

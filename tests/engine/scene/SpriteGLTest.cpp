@@ -93,6 +93,7 @@ TEST_F(SpriteGLTest, StillSpritesRedrawnFrameAfterFrameFollowEveryChange) {
     ASSERT_NE(sprite, nullptr);
     parent->addChild(sprite);
     sprite->setPosition(64, 64);
+    Texture* blue = vt::makeTexture(32, 32, [](int, int) { return kBlue; });
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -104,6 +105,18 @@ TEST_F(SpriteGLTest, StillSpritesRedrawnFrameAfterFrameFollowEveryChange) {
         {"sprite moved", [&] { sprite->setPosition(100, 64); }, 100, 64, kRed},
         {"parent moved", [&] { parent->setPosition(0, 50); }, 100, 114, kRed},
         {"flipped", [&] { sprite->setFlippedX(true); }, 100, 114, kGreen},
+        // A still sprite queues last frame's command again; each of these must make it anew.
+        {"texture changed", [&] { sprite->setTexture(blue); }, 100, 114, kBlue},
+        {"blend changed", [&] { sprite->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE}); }, 100, 114, kClear},
+        {"blend back", [&] { sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED); }, 100, 114, kBlue},
+        {"visited alone under another matrix, then under its parent again",
+         [&] {
+             renderer()->pushMatrix(MatrixStack::ModelView);
+             renderer()->multiplyMatrix(MatrixStack::ModelView, Mat4::translation(300, 0, 0));
+             draw(sprite);
+             renderer()->popMatrix(MatrixStack::ModelView);
+         },
+         100, 114, kBlue},
         {"tinted", [&] { sprite->setColor(Color3B(0, 0, 0)); }, 100, 114, Color4B(0, 0, 0, 255)},
         {"matrix above moved",
          [&] {
