@@ -243,19 +243,22 @@ void FrameLoop::takePendingShots() {
     names.swap(m_pendingShots);
     const Size frame = m_view->getFrameSize();
     const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
+    // One picture of the frame, whatever number of names asked for it.
+    bool readable = true;
+    const std::vector<uint8_t> png = FrameShot::encode(width, height, readable);
+    if (!readable) {
+        for (const std::string& name : names)
+            VE_LOGE("Shell", "shot %s: the screen cannot be read", name.c_str());
+        m_failedShots += static_cast<int>(names.size());
+        return;
+    }
     FileUtils* files = FileUtils::getInstance();
     files->createDirectory(m_options.outDir);
     for (const std::string& name : names) {
         const std::string path = m_options.outDir + name + ".png";
-        // A relative folder is in the writable folder, as for every file the engine writes.
-        const std::string file = FileUtils::isAbsolutePath(path) ? path : files->getWritablePath() + path;
-        const FrameShot::Result result = FrameShot::write(file, width, height);
-        if (result == FrameShot::Result::Written) {
+        if (!png.empty() && files->writeBytesToFile(png.data(), png.size(), path)) {
             m_shots.push_back(path);
             VE_LOGI("Shell", "shot %s", path.c_str());
-        } else if (result == FrameShot::Result::Unreadable) {
-            VE_LOGE("Shell", "shot %s: the screen cannot be read", name.c_str());
-            ++m_failedShots;
         } else {
             VE_LOGE("Shell", "shot %s could not be written", path.c_str());
             ++m_failedShots;

@@ -285,13 +285,10 @@ void Renderer::append(TrianglesCommand* command) {
         m_batches.push_back(batch);
     }
     V3F_C4B_T2F* vertices = grow(m_vertices, m_vertexCount, tri.vertexCount);
-    if (!command->isInWorldSpace())
-        transformVertices(command->getModelView(), tri.vertices, tri.vertexCount, vertices);
-    else if (tri.vertexCount == 4)
-        // One quad (a sprite): a copy of known size, without a call into the library.
-        std::memcpy(vertices, tri.vertices, 4 * sizeof(V3F_C4B_T2F));
-    else
+    if (command->isInWorldSpace())
         std::copy_n(tri.vertices, tri.vertexCount, vertices);
+    else
+        transformVertices(command->getModelView(), tri.vertices, tri.vertexCount, vertices);
     uint16_t* indices = grow(m_indices, m_indexCount, tri.indexCount);
     if (tri.indices == m_quadIndices && tri.indexCount % 6 == 0) {
         // Quads (sprites, labels, particles): the shared table's pattern, nothing to read.
