@@ -28,17 +28,45 @@ bool crcMatches(const uint8_t* chunk, uint32_t length) {
     return crc == bigEndian(chunk + 8 + length);
 }
 
+// Bytewise sums of two words, without carries between the bytes.
+template <typename Word>
+Word addBytes(Word x, Word y) {
+    const Word high = Word(0x8080808080808080ull);
+    return ((x & ~high) + (y & ~high)) ^ ((x ^ y) & high);
+}
+
 // Undoes the row's filter in place; `above` is the unfiltered row before it (zeros for the
 // picture's first row). The filter byte was checked.
 template <int Bpp>
 void unfilter(uint8_t type, uint8_t* row, const uint8_t* above, size_t bytes) {
     switch (type) {
     case 1:
-        for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + row[i - Bpp]);
+        if (Bpp == 4) {
+            // A pixel at a time: each depends on the one before.
+            uint32_t left;
+            std::memcpy(&left, row, 4);
+            for (size_t i = 4; i + 4 <= bytes; i += 4) {
+                uint32_t pixel;
+                std::memcpy(&pixel, row + i, 4);
+                left = addBytes(pixel, left);
+                std::memcpy(row + i, &left, 4);
+            }
+        } else {
+            for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + row[i - Bpp]);
+        }
         break;
-    case 2:
-        for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + above[i]);
+    case 2: {
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, row + i, 8);
+            std::memcpy(&y, above + i, 8);
+            x = addBytes(x, y);
+            std::memcpy(row + i, &x, 8);
+        }
+        for (; i < bytes; ++i) row[i] = uint8_t(row[i] + above[i]);
         break;
+    }
     case 3:
         for (size_t i = 0; i < Bpp; ++i) row[i] = uint8_t(row[i] + above[i] / 2);
         for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + ((row[i - Bpp] + above[i]) >> 1));
@@ -74,8 +102,13 @@ void convertRow(const uint8_t* row, int width, int channels, bool premultiply, u
     }
     for (int x = 0; x < width; ++x, row += 4, out += 4) {
         const unsigned alpha = row[3];
+        // Most pixels of a sprite are opaque or clear: neither needs the arithmetic.
         if (alpha == 255) {
             std::memcpy(out, row, 4);
+            continue;
+        }
+        if (alpha == 0) {
+            std::memset(out, 0, 4);
             continue;
         }
         out[0] = uint8_t((row[0] * alpha + 127) / 255);
