@@ -99,6 +99,17 @@ std::string withIndex(const std::string& png,
     return out;
 }
 
+std::string withSize(const std::string& png, uint32_t width, uint32_t height) {
+    std::string ihdr = png.substr(16, 13);
+    std::string size;
+    putU32(size, width);
+    putU32(size, height);
+    ihdr.replace(0, 8, size);
+    std::string out = png.substr(0, 8);
+    putChunk(out, "IHDR", ihdr);
+    return out + png.substr(8 + 25);
+}
+
 std::string segmentedPngFilteredAbove(const std::vector<uint8_t>& pixels, int width, int height, int channels,
                                       int rowsPerSegment, int filter) {
     const size_t rowBytes = size_t(width) * size_t(channels);

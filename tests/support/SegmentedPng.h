@@ -21,6 +21,9 @@ std::string segmentedPng(const std::vector<uint8_t>& pixels, int width, int heig
 std::string withIndex(const std::string& png,
                       const std::function<void(std::vector<uint32_t>& rows, std::vector<uint32_t>& offsets)>& change);
 
+// The PNG with its header announcing another size, its CRC made right again.
+std::string withSize(const std::string& png, uint32_t width, uint32_t height);
+
 // A segmented PNG whose segments start with a row filtered by `filter` (2 Up, 3 Average,
 // 4 Paeth) against the row above; the picture's first row and all others unfiltered.
 std::string segmentedPngFilteredAbove(const std::vector<uint8_t>& pixels, int width, int height, int channels,

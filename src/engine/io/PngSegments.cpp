@@ -211,6 +211,14 @@ PngSegments::Index PngSegments::read(const uint8_t* bytes, size_t size, std::str
     m_width = int(width);
     m_height = int(height);
     m_channels = colorType == 6 ? 4 : 3;
+    // As the whole decode does: image data too short for its rows (deflate packs at most
+    // about 1032 bytes into one) must not make us allocate for them.
+    size_t dataSize = 0;
+    for (const auto& piece : data) dataSize += piece.second;
+    if (uint64_t(dataSize) * 1100 < (uint64_t(width) * uint64_t(m_channels) + 1) * height) {
+        why = "the image data is too short for the picture";
+        return Index::Refused;
+    }
 
     if (data.size() == 1) {
         m_stream = data[0].first;

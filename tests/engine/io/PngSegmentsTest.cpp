@@ -117,4 +117,18 @@ TEST_F(PngSegmentsTest, ABadIndexFallsBackToTheWholeDecode) {
     }
 }
 
+// A header announcing far more rows than the data can hold allocates nothing for them.
+TEST_F(PngSegmentsTest, AnAbsurdSizeIsRefusedBeforeAnythingIsAllocated) {
+    const std::string png =
+        vt::withSize(vt::segmentedPng(vt::busyPixels(kWidth, kHeight, 4), kWidth, kHeight, 4, kRows), 16000, 16000);
+    PngSegments segments;
+    std::string why;
+    EXPECT_EQ(segments.read(bytesOf(png), png.size(), why), PngSegments::Index::Refused);
+    EXPECT_EQ(why, "the image data is too short for the picture");
+    Image* image = new Image();
+    EXPECT_FALSE(image->initWithImageData(bytesOf(png), png.size()));
+    image->release();
+    EXPECT_TRUE(logs.contains("truncated")) << "the whole decode refuses it too";
+}
+
 } // namespace
