@@ -1,6 +1,7 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
@@ -25,6 +26,9 @@ protected:
         ve::FileUtils::getInstance()->setResourceRoot(temp.path());
         cache()->setScheduler(&scheduler);
     }
+    // The cache (and its loaders, which may still be posting an answer) goes before the
+    // scheduler it posts to.
+    ~TextureCacheTest() override { ve::resetProcessState(); }
     TextureCache* cache() { return TextureCache::getInstance(); }
 
     // Frames until the loader has answered everything (the loader is a real thread).
