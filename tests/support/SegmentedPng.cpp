@@ -99,6 +99,16 @@ std::string withIndex(const std::string& png,
     return out;
 }
 
+std::string withChecksumFlipped(const std::string& png) {
+    const size_t at = png.find("IDAT") - 4;
+    const uint32_t length = bigEndian(png, at);
+    std::string data = png.substr(at + 8, length);
+    data[data.size() - 1] = char(data[data.size() - 1] ^ 1);
+    std::string out = png.substr(0, at);
+    putChunk(out, "IDAT", data);
+    return out + png.substr(at + 12 + length);
+}
+
 std::string withSize(const std::string& png, uint32_t width, uint32_t height) {
     std::string ihdr = png.substr(16, 13);
     std::string size;

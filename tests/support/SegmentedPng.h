@@ -21,6 +21,9 @@ std::string segmentedPng(const std::vector<uint8_t>& pixels, int width, int heig
 std::string withIndex(const std::string& png,
                       const std::function<void(std::vector<uint32_t>& rows, std::vector<uint32_t>& offsets)>& change);
 
+// The PNG with one bit of its zlib stream's checksum flipped, the chunk's CRC made right.
+std::string withChecksumFlipped(const std::string& png);
+
 // The PNG with its header announcing another size, its CRC made right again.
 std::string withSize(const std::string& png, uint32_t width, uint32_t height);
 

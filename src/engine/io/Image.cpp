@@ -205,12 +205,17 @@ bool Image::decodePNGSegments(const uint8_t* bytes, size_t size, const std::stri
     }
     const bool premultiplied = s_pngPremultiplied.load();
     std::vector<uint8_t> pixels(segments.outputSize());
+    std::vector<uint32_t> checksums(segments.count());
     for (size_t i = 0; i < segments.count(); ++i) {
-        if (!segments.decode(i, pixels.data(), premultiplied, why)) {
+        if (!segments.decode(i, pixels.data(), premultiplied, checksums[i], why)) {
             VE_LOGW(kTag, "%s: segment %zu of %zu: %s; decoding it whole", source.c_str(), i + 1, segments.count(),
                     why.c_str());
             return false;
         }
+    }
+    if (!segments.checksumMatches(checksums)) {
+        VE_LOGW(kTag, "%s: the segments do not make the image data's checksum; decoding it whole", source.c_str());
+        return false;
     }
     m_pixels = std::move(pixels);
     m_width = segments.width();

@@ -275,7 +275,16 @@ PngSegments::Index PngSegments::read(const uint8_t* bytes, size_t size, std::str
     return Index::Usable;
 }
 
-bool PngSegments::decode(size_t i, uint8_t* rgba, bool premultiply, std::string& error) const {
+bool PngSegments::checksumMatches(const std::vector<uint32_t>& checksums) const {
+    if (checksums.size() != m_segments.size() || m_streamSize < 4) return false;
+    const size_t rowBytes = size_t(m_width) * size_t(m_channels) + 1;
+    uLong whole = adler32(0, Z_NULL, 0);
+    for (size_t i = 0; i < checksums.size(); ++i)
+        whole = adler32_combine(whole, checksums[i], z_off_t(size_t(m_segments[i].rows) * rowBytes));
+    return uint32_t(whole) == bigEndian(m_stream + m_streamSize - 4);
+}
+
+bool PngSegments::decode(size_t i, uint8_t* rgba, bool premultiply, uint32_t& checksum, std::string& error) const {
     if (i >= m_segments.size() || !rgba) {
         error = "no such segment";
         return false;
@@ -297,6 +306,7 @@ bool PngSegments::decode(size_t i, uint8_t* rgba, bool premultiply, std::string&
     z.next_in = const_cast<Bytef*>(m_stream + segment.offset);
     z.avail_in = static_cast<uInt>(segment.size);
     bool ended = false;
+    uLong adler = adler32(0, Z_NULL, 0);
     for (int y = 0; y < segment.rows; ++y) {
         z.next_out = current;
         z.avail_out = static_cast<uInt>(rowBytes + 1);
@@ -317,6 +327,7 @@ bool PngSegments::decode(size_t i, uint8_t* rgba, bool premultiply, std::string&
                 return false;
             }
         }
+        adler = adler32(adler, current, static_cast<uInt>(rowBytes + 1));
         const uint8_t filter = current[0];
         // A segment's first row is decoded without the row above (but the picture's first
         // row, where PNG takes the row above as zeros).
@@ -358,6 +369,7 @@ bool PngSegments::decode(size_t i, uint8_t* rgba, bool premultiply, std::string&
                      : "its data does not end where the next segment starts";
         return false;
     }
+    checksum = uint32_t(adler);
     return true;
 }
 

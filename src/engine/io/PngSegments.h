@@ -41,9 +41,13 @@ public:
     size_t outputSize() const { return size_t(m_width) * size_t(m_height) * 4; }
 
     // Inflates segment i, unfilters its rows and writes them as RGBA8888 (colours multiplied
-    // by alpha when `premultiply`) into their place in `rgba`, the whole picture's output.
-    // False, with `error`, when its data does not inflate to exactly its rows.
-    bool decode(size_t i, uint8_t* rgba, bool premultiply, std::string& error) const;
+    // by alpha when `premultiply`) into their place in `rgba`, the whole picture's output;
+    // `checksum` gets the Adler-32 of its inflated bytes. False, with `error`, when its data
+    // does not inflate to exactly its rows.
+    bool decode(size_t i, uint8_t* rgba, bool premultiply, uint32_t& checksum, std::string& error) const;
+    // Whether the segments' checksums, in order, make the one the stream ends with: the
+    // last check a whole decode makes as well.
+    bool checksumMatches(const std::vector<uint32_t>& checksums) const;
 
 private:
     int m_width = 0;

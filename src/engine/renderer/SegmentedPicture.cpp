@@ -26,6 +26,7 @@ std::shared_ptr<SegmentedPicture> SegmentedPicture::open(Data& bytes, const std:
     }
     picture->m_premultiply = Image::isPNGPremultipliedAlphaEnabled();
     picture->m_pixels.resize(picture->m_segments.outputSize());
+    picture->m_checksums.resize(picture->m_segments.count());
     picture->m_unfinished.store(picture->m_segments.count());
     return picture;
 }
@@ -38,14 +39,19 @@ bool SegmentedPicture::decode(size_t i) {
     // Once one segment failed the picture decodes whole: the others need not run.
     if (!m_failed.load(std::memory_order_relaxed)) {
         std::string error;
-        if (!m_segments.decode(i, m_pixels.data(), m_premultiply, error)) {
+        if (!m_segments.decode(i, m_pixels.data(), m_premultiply, m_checksums[i], error)) {
             VE_LOGW(kTag, "%s: segment %zu of %zu: %s; decoding it whole", m_path.c_str(), i + 1, count(),
                     error.c_str());
             m_failed.store(true, std::memory_order_relaxed);
         }
     }
-    // The last decrement sees every segment's pixels and failure.
-    return m_unfinished.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    // The last decrement sees every segment's pixels, checksum and failure.
+    if (m_unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1) return false;
+    if (!m_failed.load(std::memory_order_relaxed) && !m_segments.checksumMatches(m_checksums)) {
+        VE_LOGW(kTag, "%s: the segments do not make the image data's checksum; decoding it whole", m_path.c_str());
+        m_failed.store(true, std::memory_order_relaxed);
+    }
+    return true;
 }
 
 Texture* SegmentedPicture::makeTexture() {

@@ -41,6 +41,8 @@ private:
     PngSegments m_segments;
     bool m_premultiply = true;
     std::vector<uint8_t> m_pixels;
+    // Each segment's checksum, in its own slot; compared once all are in.
+    std::vector<uint32_t> m_checksums;
     std::atomic<size_t> m_unfinished{0};
     std::atomic<bool> m_failed{false};
 };

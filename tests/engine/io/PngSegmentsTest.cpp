@@ -48,9 +48,13 @@ TEST_F(PngSegmentsTest, SegmentsDecodeToTheWholeDecodesPixels) {
             EXPECT_EQ(segments.segment(7).rows, 1);
             EXPECT_EQ(segments.hasAlpha(), channels == 4);
             std::vector<uint8_t> pixels(segments.outputSize(), 0xCD);
+            std::vector<uint32_t> checksums(segments.count());
             for (size_t i = segments.count(); i-- > 0;)
-                ASSERT_TRUE(segments.decode(i, pixels.data(), premultiplied, why)) << i << ": " << why;
+                ASSERT_TRUE(segments.decode(i, pixels.data(), premultiplied, checksums[i], why)) << i << ": " << why;
             EXPECT_EQ(pixels, expected);
+            EXPECT_TRUE(segments.checksumMatches(checksums));
+            std::swap(checksums[1], checksums[2]);
+            EXPECT_FALSE(segments.checksumMatches(checksums)) << "checksums combine in order";
 
             Image* image = new Image();
             ASSERT_TRUE(image->initWithImageData(bytesOf(png), png.size()));
@@ -115,6 +119,26 @@ TEST_F(PngSegmentsTest, ABadIndexFallsBackToTheWholeDecode) {
         image->release();
         EXPECT_TRUE(logs.contains(c.log)) << (logs.lines().empty() ? "no log line" : logs.lines()[0].text);
     }
+}
+
+// Image data whose checksum the segments do not make is decoded whole, which decides.
+TEST_F(PngSegmentsTest, AChecksumTheSegmentsDoNotMakeLeavesItToTheWholeDecode) {
+    const std::string png = vt::withChecksumFlipped(
+        vt::segmentedPng(vt::busyPixels(kWidth, kHeight, 4), kWidth, kHeight, 4, kRows));
+    Image* whole = new Image();
+    const bool wholeDecodes = whole->initWithFileData(bytesOf(png), png.size(), "whole.png", false);
+    EXPECT_FALSE(wholeDecodes) << "libspng checks the stream's checksum";
+    logs.clear();
+    Image* image = new Image();
+    EXPECT_EQ(image->initWithImageData(bytesOf(png), png.size()), wholeDecodes);
+    EXPECT_EQ(image->getDataLen(), whole->getDataLen());
+    if (wholeDecodes) {
+        EXPECT_EQ(std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen()),
+                  std::vector<uint8_t>(whole->getData(), whole->getData() + whole->getDataLen()));
+    }
+    image->release();
+    whole->release();
+    EXPECT_TRUE(logs.contains("the segments do not make the image data's checksum; decoding it whole"));
 }
 
 // A header announcing far more rows than the data can hold allocates nothing for them.
