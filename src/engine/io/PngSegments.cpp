@@ -150,8 +150,9 @@ PngSegments::Index PngSegments::read(const uint8_t* bytes, size_t size, std::str
         const uint32_t length = bigEndian(chunk);
         const uint8_t* type = chunk + 4;
         if (length > size - at - 12) {
+            if (!index) return Index::Absent;
             why = "a chunk runs past the end of the file";
-            return index ? Index::Refused : Index::Absent;
+            return Index::Refused;
         }
         const bool isData = isType(type, "IDAT");
         if (isData && !index) return Index::Absent;

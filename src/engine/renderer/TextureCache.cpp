@@ -335,7 +335,7 @@ void TextureCache::decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mute
     if (!picture) {
         if (bytes.isNull()) VE_LOGW(kTag, "cannot decode %s: no data", key.c_str());
         Texture* texture = bytes.isNull() ? nullptr : decodeTexture(key, &bytes);
-        bytes = Data();
+        bytes = Data(); // freed before the lock is taken
         lock.lock();
         finishLocked(job, texture, lock);
         return;

@@ -6,9 +6,8 @@
 // decode on the cache's loader threads, several pictures at once, the largest waiting picture
 // first (by the size its header announces); a large picture whose file has a segment index is
 // cut into segments that idle loaders decode at once (SegmentedPicture). Their callbacks run
-// on the main thread in a later
-// frame, in the order of the requests (whichever decoded first), with the texture already in
-// the cache. The cache
+// on the main thread in a later frame, in the order of the requests (whichever decoded
+// first), with the texture already in the cache. The cache
 // purge (CachePurge, the director.s purgeCachedData) drops unused sprite frames and then unused textures.
 #pragma once
 
