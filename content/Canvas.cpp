@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "PngWriter.h"
 #include "Tree.h"
 
 namespace content {
@@ -182,11 +184,13 @@ void Canvas::text(const std::string& s, double cx, double cy, double size, const
 
 void Canvas::save(const std::string& relative) const {
     cairo_surface_flush(m_surface);
-    std::string path = tree().prepare(relative);
-    if (cairo_surface_write_to_png(m_surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "content: cannot write %s\n", path.c_str());
+    if (cairo_image_surface_get_format(m_surface) != CAIRO_FORMAT_ARGB32) {
+        std::fprintf(stderr, "content: %s is not an ARGB32 picture\n", relative.c_str());
         std::exit(1);
     }
+    std::vector<uint8_t> png = encodeSurfacePng(cairo_image_surface_get_data(m_surface), m_width, m_height,
+                                                size_t(cairo_image_surface_get_stride(m_surface)));
+    tree().write(relative, std::string(png.begin(), png.end()));
 }
 
 unsigned Random::next() {

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PngSegments.h"
 
 namespace ve {
 
@@ -134,6 +135,31 @@ bool Image::initWithImageData(const uint8_t* bytes, size_t size) {
     return decode(bytes, size, "(bytes)");
 }
 
+bool Image::initWithFileData(const uint8_t* bytes, size_t size, const std::string& path, bool bySegments) {
+    clear();
+    if (!decode(bytes, size, path, bySegments)) return false;
+    m_filePath = path;
+    return true;
+}
+
+bool Image::initWithDecodedPNG(std::vector<uint8_t>&& rgba, int width, int height, bool hasAlpha,
+                               bool premultipliedAlpha, const std::string& path) {
+    clear();
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        rgba.size() != static_cast<size_t>(width) * height * 4) {
+        VE_LOGW(kTag, "decoded pixels of %dx%d refused", width, height);
+        return false;
+    }
+    m_pixels = std::move(rgba);
+    m_width = width;
+    m_height = height;
+    m_format = Format::PNG;
+    m_hasAlpha = hasAlpha;
+    m_premultiplied = premultipliedAlpha;
+    m_filePath = path;
+    return true;
+}
+
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
     clear();
     if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
@@ -149,12 +175,12 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     return true;
 }
 
-bool Image::decode(const uint8_t* bytes, size_t size, const std::string& source) {
+bool Image::decode(const uint8_t* bytes, size_t size, const std::string& source, bool bySegments) {
     std::string error;
     Format format = bytes ? detectFormat(bytes, size) : Format::Unknown;
     bool ok = false;
     if (format == Format::PNG)
-        ok = decodePNG(bytes, size, error);
+        ok = decodePNG(bytes, size, source, bySegments, error);
     else if (format == Format::JPEG)
         ok = decodeJPEG(bytes, size, error);
     else
@@ -168,7 +194,40 @@ bool Image::decode(const uint8_t* bytes, size_t size, const std::string& source)
     return true;
 }
 
-bool Image::decodePNG(const uint8_t* bytes, size_t size, std::string& error) {
+bool Image::decodePNGSegments(const uint8_t* bytes, size_t size, const std::string& source) {
+    PngSegments segments;
+    std::string why;
+    PngSegments::Index index = segments.read(bytes, size, why);
+    if (index == PngSegments::Index::Absent) return false;
+    if (index == PngSegments::Index::Refused) {
+        VE_LOGW(kTag, "%s: segment index ignored (%s); decoding it whole", source.c_str(), why.c_str());
+        return false;
+    }
+    const bool premultiplied = s_pngPremultiplied.load();
+    std::vector<uint8_t> pixels(segments.outputSize());
+    std::vector<uint32_t> checksums(segments.count());
+    for (size_t i = 0; i < segments.count(); ++i) {
+        if (!segments.decode(i, pixels.data(), premultiplied, checksums[i], why)) {
+            VE_LOGW(kTag, "%s: segment %zu of %zu: %s; decoding it whole", source.c_str(), i + 1, segments.count(),
+                    why.c_str());
+            return false;
+        }
+    }
+    if (!segments.checksumMatches(checksums)) {
+        VE_LOGW(kTag, "%s: the segments do not make the image data's checksum; decoding it whole", source.c_str());
+        return false;
+    }
+    m_pixels = std::move(pixels);
+    m_width = segments.width();
+    m_height = segments.height();
+    m_hasAlpha = segments.hasAlpha();
+    m_premultiplied = premultiplied;
+    return true;
+}
+
+bool Image::decodePNG(const uint8_t* bytes, size_t size, const std::string& source, bool bySegments,
+                      std::string& error) {
+    if (bySegments && decodePNGSegments(bytes, size, source)) return true;
     SpngContext ctx(spng_ctx_new(0));
     if (!ctx) {
         error = "out of memory";

@@ -2,6 +2,9 @@
 // (libturbojpeg) from a file or from bytes, and saves as PNG (with alpha, or without) or as
 // JPEG (without alpha, quality 90), chosen by the file extension.
 //
+// A PNG with a segment index (PngSegments) is decoded segment by segment; when the index does
+// not hold, the picture is decoded whole, with a log line.
+//
 // PNG colours are premultiplied by alpha while the process-wide switch is on (the default);
 // a loader that wants straight alpha turns it off around its decode. Truncated, corrupt or
 // absurd pictures (more than kMaxSide pixels on a side) fail with a log line and leave the
@@ -32,6 +35,13 @@ public:
     // Each init replaces what the image held; false (and an empty image) on failure.
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const uint8_t* bytes, size_t size);
+    // As initWithImageFile, from the file's bytes read already. `bySegments` false decodes a
+    // PNG whole even when it has a segment index (see PngSegments).
+    bool initWithFileData(const uint8_t* bytes, size_t size, const std::string& path, bool bySegments = true);
+    // Takes a PNG's pixels decoded elsewhere (its segments on several threads): width × height
+    // RGBA, colours multiplied by alpha or not as `premultipliedAlpha` says.
+    bool initWithDecodedPNG(std::vector<uint8_t>&& rgba, int width, int height, bool hasAlpha,
+                            bool premultipliedAlpha, const std::string& path);
     // Copies width × height RGBA pixels; `premultipliedAlpha` tells what the colours are.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha = false);
 
@@ -64,8 +74,10 @@ public:
     static bool isPNGPremultipliedAlphaEnabled();
 
 private:
-    bool decode(const uint8_t* bytes, size_t size, const std::string& source);
-    bool decodePNG(const uint8_t* bytes, size_t size, std::string& error);
+    bool decode(const uint8_t* bytes, size_t size, const std::string& source, bool bySegments = true);
+    bool decodePNG(const uint8_t* bytes, size_t size, const std::string& source, bool bySegments,
+                   std::string& error);
+    bool decodePNGSegments(const uint8_t* bytes, size_t size, const std::string& source);
     bool decodeJPEG(const uint8_t* bytes, size_t size, std::string& error);
     void clear();
 

@@ -3,7 +3,11 @@
 namespace ve {
 
 void DecodeQueue::push(uint64_t requestId, uint64_t cost, std::string file) {
-    m_waiting.push_back({{requestId, std::move(file)}, cost});
+    m_waiting.push_back({{requestId, std::move(file), nullptr, 0}, cost});
+}
+
+void DecodeQueue::push(Job job, uint64_t cost) {
+    m_waiting.push_back({std::move(job), cost});
 }
 
 DecodeQueue::Job DecodeQueue::pop() {

@@ -15,6 +15,7 @@
 #include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/renderer/SegmentedPicture.h"
 #include "engine/renderer/SpriteFrameCache.h"
 #include "engine/renderer/Texture.h"
 #include "engine/scheduler/MainScheduler.h"
@@ -30,10 +31,12 @@ std::mutex s_instanceMutex;
 TextureCache* s_instance = nullptr;
 
 // Decodes a picture into a texture nobody else has seen yet; null on failure.
-Texture* decodeTexture(const std::string& fullPath) {
+Texture* decodeTexture(const std::string& fullPath, const Data* bytes = nullptr) {
     Image* image = new Image();
     Texture* texture = nullptr;
-    if (image->initWithImageFile(fullPath)) {
+    const bool decoded = bytes ? image->initWithFileData(bytes->getBytes(), bytes->getSize(), fullPath)
+                               : image->initWithImageFile(fullPath);
+    if (decoded) {
         texture = new Texture();
         if (!texture->initWithImage(image)) {
             delete texture;
@@ -62,6 +65,16 @@ uint64_t decodeCost(const std::string& fullPath) {
         cost = uint64_t(info.st_size) * kPixelsPerByte;
     ::close(fd);
     return cost;
+}
+
+// Decodes the job's segment without the lock; true when it finished the picture, whose
+// texture (null: failed) is then made. The picture's buffers go with the last job that
+// holds them, outside the lock as well.
+bool decodeSegment(DecodeQueue::Job& job, Texture*& texture) {
+    const bool last = job.picture->decode(job.segment);
+    if (last) texture = job.picture->makeTexture();
+    job.picture.reset();
+    return last;
 }
 
 void purgeCachedData() {
@@ -299,28 +312,77 @@ void TextureCache::loaderLoop(size_t index) {
         }
         self.waiting = false;
         if (m_stopping) return;
-        decodeLocked(m_toDecode.pop(), lock);
-        --m_inFlight;
+        DecodeQueue::Job job = m_toDecode.pop();
+        if (job.picture)
+            decodeSegmentLocked(std::move(job), lock);
+        else
+            decodeLocked(std::move(job), lock);
     }
 }
 
-// Decodes one request and posts its answer. Nothing that makes or frees a picture runs under
-// the lock, which the main thread takes for every request and every answer.
+// Decodes one request and posts its answer, or hands its segments to the loaders. Nothing
+// that makes or frees a picture runs under the lock, which the main thread takes for every
+// request and every answer.
 void TextureCache::decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mutex>& lock) {
     const std::string& key = job.file;
-    Texture* unused = nullptr;
-    bool failed = false;
-    if (!m_textures.count(key) && !m_decoded.count(key)) {
-        lock.unlock();
-        Texture* texture = decodeTexture(key);
-        // The map entry is made here as well: publishing it under the lock only links it in.
-        std::unordered_map<std::string, Texture*> entry;
-        if (texture) entry.emplace(key, texture);
+    if (m_textures.count(key) || m_decoded.count(key)) {
+        finishLocked(job, nullptr, lock);
+        return;
+    }
+    lock.unlock();
+    Data bytes = FileUtils::getInstance()->getDataFromFile(key);
+    std::shared_ptr<SegmentedPicture> picture = bytes.isNull() ? nullptr : SegmentedPicture::open(bytes, key);
+    if (!picture) {
+        if (bytes.isNull()) VE_LOGW(kTag, "cannot decode %s: no data", key.c_str());
+        Texture* texture = bytes.isNull() ? nullptr : decodeTexture(key, &bytes);
+        bytes = Data(); // freed before the lock is taken
         lock.lock();
-        failed = !texture;
-        if (texture && (m_textures.count(key) || m_decoded.count(key)))
-            unused = texture; // another request of the same file was quicker
-        else if (texture)
+        finishLocked(job, texture, lock);
+        return;
+    }
+    // This loader takes the first segment; the others wait for idle loaders, by cost among
+    // the other pictures.
+    std::vector<std::condition_variable*> wakes;
+    lock.lock();
+    for (size_t i = 1; i < picture->count(); ++i) {
+        m_toDecode.push({job.requestId, key, picture, i}, picture->cost(i));
+        if (std::condition_variable* wake = claimWaitingLoaderLocked()) wakes.push_back(wake);
+    }
+    lock.unlock();
+    for (std::condition_variable* wake : wakes) wake->notify_one();
+    job.picture = std::move(picture);
+    job.segment = 0;
+    Texture* texture = nullptr;
+    const bool last = decodeSegment(job, texture);
+    lock.lock();
+    if (last) finishLocked(job, texture, lock);
+}
+
+void TextureCache::decodeSegmentLocked(DecodeQueue::Job job, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    Texture* texture = nullptr;
+    const bool last = decodeSegment(job, texture);
+    lock.lock();
+    if (last) finishLocked(job, texture, lock);
+}
+
+void TextureCache::finishLocked(const DecodeQueue::Job& job, Texture* texture, std::unique_lock<std::mutex>& lock) {
+    const std::string& key = job.file;
+    Texture* unused = nullptr;
+    // Known already when another request of the same file was quicker (no texture made).
+    const bool known = m_textures.count(key) || m_decoded.count(key);
+    const bool failed = !texture && !known;
+    if (texture && known) {
+        unused = texture;
+    } else if (texture) {
+        // The map entry is made outside the lock: publishing it here only links it in.
+        lock.unlock();
+        std::unordered_map<std::string, Texture*> entry;
+        entry.emplace(key, texture);
+        lock.lock();
+        if (m_textures.count(key) || m_decoded.count(key))
+            unused = texture;
+        else
             m_decoded.insert(entry.extract(entry.begin()));
     }
     auto request = std::find_if(m_requests.begin(), m_requests.end(),
@@ -333,6 +395,7 @@ void TextureCache::decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mute
         request->decodeFailed = failed;
         if (failed) failedFile = request->file;
     }
+    --m_inFlight;
     lock.unlock();
     if (unused) unused->release();
     if (failed) VE_LOGW(kTag, "cannot load texture %s", failedFile.c_str());

@@ -4,9 +4,10 @@
 // Loading by file is safe on worker threads: the picture is decoded on the calling thread
 // and the texture uploads later, on the main thread, when first drawn. Asynchronous loads
 // decode on the cache's loader threads, several pictures at once, the largest waiting picture
-// first (by the size its header announces); their callbacks run on the main thread in a later
-// frame, in the order of the requests (whichever decoded first), with the texture already in
-// the cache. The cache
+// first (by the size its header announces); a large picture whose file has a segment index is
+// cut into segments that idle loaders decode at once (SegmentedPicture). Their callbacks run
+// on the main thread in a later frame, in the order of the requests (whichever decoded
+// first), with the texture already in the cache. The cache
 // purge (CachePurge, the director.s purgeCachedData) drops unused sprite frames and then unused textures.
 #pragma once
 
@@ -112,6 +113,9 @@ private:
     // An idle loader within the count, marked as asked; null when all are busy.
     std::condition_variable* claimWaitingLoaderLocked();
     void decodeLocked(DecodeQueue::Job job, std::unique_lock<std::mutex>& lock);
+    void decodeSegmentLocked(DecodeQueue::Job job, std::unique_lock<std::mutex>& lock);
+    // Publishes a decoded texture (null: failed) and posts the request's answer.
+    void finishLocked(const DecodeQueue::Job& job, Texture* texture, std::unique_lock<std::mutex>& lock);
     void postDelivery();
     void deliverReady();
     Texture* findOrLoad(const std::string& file, bool retainForCaller);

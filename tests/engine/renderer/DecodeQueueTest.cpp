@@ -33,4 +33,23 @@ TEST(DecodeQueueTest, HandsOutTheCostliestFirstAndEqualCostsInRequestOrder) {
     EXPECT_EQ(drain(queue), (std::vector<uint64_t>{9, 7, 10}));
 }
 
+// A picture decoded in segments comes back as one job per segment, each by its own cost among
+// the whole pictures, keeping its picture and segment.
+TEST(DecodeQueueTest, SegmentJobsTakeTheirPlaceByTheirOwnCost) {
+    DecodeQueue queue;
+    queue.push(1, 400, "/pics/1.png");
+    queue.push(2, 50, "/pics/2.png");
+    for (size_t segment = 1; segment < 4; ++segment)
+        queue.push({3, "/pics/3.png", nullptr, segment}, segment == 3 ? 20 : 100);
+    EXPECT_EQ(queue.pop().requestId, 1u);
+    const DecodeQueue::Job first = queue.pop();
+    EXPECT_EQ(first.requestId, 3u);
+    EXPECT_EQ(first.segment, 1u);
+    EXPECT_EQ(first.file, "/pics/3.png");
+    EXPECT_EQ(queue.pop().segment, 2u);
+    EXPECT_EQ(queue.pop().requestId, 2u);
+    EXPECT_EQ(queue.pop().segment, 3u);
+    EXPECT_TRUE(queue.empty());
+}
+
 } // namespace

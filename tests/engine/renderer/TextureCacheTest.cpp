@@ -1,11 +1,13 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/base/ProcessReset.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
+#include "support/SegmentedPng.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,6 +26,9 @@ protected:
         ve::FileUtils::getInstance()->setResourceRoot(temp.path());
         cache()->setScheduler(&scheduler);
     }
+    // The cache (and its loaders, which may still be posting an answer) goes before the
+    // scheduler it posts to.
+    ~TextureCacheTest() override { ve::resetProcessState(); }
     TextureCache* cache() { return TextureCache::getInstance(); }
 
     // Frames until the loader has answered everything (the loader is a real thread).
@@ -138,6 +143,62 @@ TEST_F(TextureCacheTest, ParallelLoadersStillAnswerEveryRequestInOrder) {
     }
     cache()->setLoaderThreadCount(0);
     EXPECT_EQ(cache()->getLoaderThreadCount(), 1) << "at least one loader";
+}
+
+// A picture with a segment index is decoded by all loaders at once: the texture is the one a
+// single loader makes, answers keep request order, and an index that does not hold still
+// loads the picture (whole). Purges while segments are in flight, and a cache that goes
+// with segments still queued, leave nothing broken.
+TEST_F(TextureCacheTest, SegmentedPicturesShareTheLoadersAndAnswerInOrder) {
+    const int width = 97, height = 120; // 15 segments of 8 rows
+    const std::string good = vt::segmentedPng(vt::busyPixels(width, height, 4), width, height, 4, 8);
+    temp.write("pics/segmented.png", good);
+    temp.write("pics/short.png", vt::withIndex(good, [](auto& rows, auto&) { rows[5] += 1; }));
+    ve::Image* whole = new ve::Image();
+    ASSERT_TRUE(whole->initWithFileData(reinterpret_cast<const uint8_t*>(good.data()), good.size(), "", false));
+    const std::vector<uint8_t> expected(whole->getData(), whole->getData() + whole->getDataLen());
+    whole->release();
+
+    const char* files[] = {"pics/a.png",      "pics/segmented.png", "pics/b.png",
+                           "pics/short.png", "pics/broken.png",    "pics/segmented.png"};
+    for (int loaders : {1, 4}) {
+        SCOPED_TRACE(loaders);
+        cache()->removeAllTextures();
+        cache()->setLoaderThreadCount(loaders);
+        logs.clear();
+        std::vector<int> answers;
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int i = 0; i < int(std::size(files)); ++i)
+            cache()->addImageAsync(
+                files[i],
+                [&, i](Texture* texture) {
+                    answers.push_back(i);
+                    if (texture->getPixelsWide() == width) {
+                        const ve::Image* image = texture->getImage();
+                        pictures.emplace_back(image->getData(), image->getData() + image->getDataLen());
+                    }
+                },
+                [&, i](const std::string&) { answers.push_back(-i); });
+        tickUntilAnswered();
+        EXPECT_EQ(answers, (std::vector<int>{0, 1, 2, 3, -4, 5}));
+        ASSERT_EQ(pictures.size(), 3u);
+        for (const auto& picture : pictures) EXPECT_EQ(picture, expected);
+        // Logged by the loaders' segment jobs (the tag says so), not by a whole decode.
+        EXPECT_TRUE(logs.contains("TextureCache: " + temp.file("pics/short.png") + ": segment "));
+        EXPECT_TRUE(logs.contains("; decoding it whole"));
+    }
+
+    cache()->setLoaderThreadCount(4);
+    cache()->removeAllTextures();
+    int loaded = 0;
+    for (int i = 0; i < 3; ++i) cache()->addImageAsync("pics/segmented.png", [&loaded](Texture*) { ++loaded; });
+    cache()->removeAllTextures();
+    cache()->removeUnusedTextures();
+    tickUntilAnswered();
+    EXPECT_EQ(loaded, 3);
+    cache()->removeAllTextures();
+    // Unanswered when the cache goes with the test.
+    cache()->addImageAsync("pics/segmented.png", [](Texture*) {});
 }
 
 TEST_F(TextureCacheTest, ACachedFileAnswersAtTheNextFrameEvenWhenAskedDuringOne) {

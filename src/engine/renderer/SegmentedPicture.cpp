@@ -1,0 +1,80 @@
+// SegmentedPicture: one picture decoded by several texture loaders.
+#include "engine/renderer/SegmentedPicture.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/Image.h"
+#include "engine/renderer/Texture.h"
+
+namespace ve {
+
+namespace {
+const char* const kTag = "TextureCache";
+}
+
+SegmentedPicture::SegmentedPicture(Data bytes, std::string path) : m_bytes(std::move(bytes)), m_path(std::move(path)) {}
+
+std::shared_ptr<SegmentedPicture> SegmentedPicture::open(Data& bytes, const std::string& path) {
+    // The index is read from the bytes where they will stay: moving a Data keeps its buffer.
+    auto picture = std::make_shared<SegmentedPicture>(std::move(bytes), path);
+    std::string why;
+    PngSegments::Index index = picture->m_segments.read(picture->m_bytes.getBytes(), picture->m_bytes.getSize(), why);
+    if (index != PngSegments::Index::Usable || picture->m_segments.count() < 2) {
+        if (index == PngSegments::Index::Refused)
+            VE_LOGW(kTag, "%s: segment index ignored (%s); decoding it whole", path.c_str(), why.c_str());
+        bytes = std::move(picture->m_bytes);
+        return nullptr;
+    }
+    picture->m_premultiply = Image::isPNGPremultipliedAlphaEnabled();
+    picture->m_pixels.resize(picture->m_segments.outputSize());
+    picture->m_checksums.resize(picture->m_segments.count());
+    picture->m_unfinished.store(picture->m_segments.count());
+    return picture;
+}
+
+uint64_t SegmentedPicture::cost(size_t i) const {
+    return uint64_t(m_segments.segment(i).rows) * uint64_t(m_segments.width());
+}
+
+bool SegmentedPicture::decode(size_t i) {
+    // Once one segment failed the picture decodes whole: the others need not run.
+    if (!m_failed.load(std::memory_order_relaxed)) {
+        std::string error;
+        if (!m_segments.decode(i, m_pixels.data(), m_premultiply, m_checksums[i], error)) {
+            VE_LOGW(kTag, "%s: segment %zu of %zu: %s; decoding it whole", m_path.c_str(), i + 1, count(),
+                    error.c_str());
+            m_failed.store(true, std::memory_order_relaxed);
+        }
+    }
+    // The last decrement sees every segment's pixels, checksum and failure.
+    if (m_unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1) return false;
+    if (!m_failed.load(std::memory_order_relaxed) && !m_segments.checksumMatches(m_checksums)) {
+        VE_LOGW(kTag, "%s: the segments do not make the image data's checksum; decoding it whole", m_path.c_str());
+        m_failed.store(true, std::memory_order_relaxed);
+    }
+    return true;
+}
+
+Texture* SegmentedPicture::makeTexture() {
+    Image* image = new Image();
+    bool ok;
+    if (m_failed.load(std::memory_order_relaxed)) {
+        m_pixels.clear();
+        m_pixels.shrink_to_fit();
+        ok = image->initWithFileData(m_bytes.getBytes(), m_bytes.getSize(), m_path, false);
+    } else {
+        ok = image->initWithDecodedPNG(std::move(m_pixels), m_segments.width(), m_segments.height(),
+                                       m_segments.hasAlpha(), m_premultiply, m_path);
+    }
+    Texture* texture = nullptr;
+    if (ok) {
+        texture = new Texture();
+        if (!texture->initWithImage(image)) {
+            delete texture;
+            texture = nullptr;
+        }
+    }
+    image->release();
+    return texture;
+}
+
+} // namespace ve
