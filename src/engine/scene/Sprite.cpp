@@ -276,7 +276,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         }
         m_command.initInWorldSpace(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad, 1);
     }
-    renderer->addCommand(&m_command);
+    renderer->addWorldQuadCommand(&m_command);
 }
 
 } // namespace ve
