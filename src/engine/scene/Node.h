@@ -249,6 +249,11 @@ protected:
 
     // Marks the transform for recomputation.
     void setTransformDirty();
+    // Called before m_children changes: a visit going through the list keeps a copy of it.
+    void keepChildrenForVisits() {
+        if (m_childVisits) copyChildrenForVisits();
+    }
+    void copyChildrenForVisits();
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
@@ -263,6 +268,8 @@ protected:
     int m_localZOrder = 0;
     float m_globalZOrder = 0.0f;
     bool m_reorderChildDirty = false;
+    // Visits going through m_children now (see keepChildrenForVisits).
+    uint16_t m_childVisits = 0;
     Node* m_parent = nullptr;
     RefList<Node> m_children;
     // A number no other model-view had, taken whenever m_modelViewTransform is made (only
