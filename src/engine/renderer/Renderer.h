@@ -71,7 +71,8 @@ public:
     // Queues a command of one quad in world space (a sprite's) as addCommand does, except
     // that its vertices are copied now instead of read when the queue is drawn: quads
     // queued one after the other with one material and global z are kept as one run in the
-    // queue, which the batching copies at once. Any other command goes to addCommand.
+    // queue, which the batching copies at once (and which removeCommand cannot take out:
+    // the queue no longer refers to the command). Any other command goes to addCommand.
     void addWorldQuadCommand(TrianglesCommand* command) {
         if (joinsOpenRun(command) && m_stagedCount + 4 <= m_staged.size()) {
             std::memcpy(m_staged.data() + m_stagedCount, command->getTriangles().vertices, 4 * sizeof(V3F_C4B_T2F));
@@ -180,8 +181,9 @@ private:
     void appendStaged(const StagedQuads* run);
     bool joinsOpenRun(const TrianglesCommand* command) const {
         const StagedQuads* run = m_openRun;
+        if (!run || !command) return false;
         const auto& tri = command->getTriangles();
-        return run && command && run->getMaterialID() == command->getMaterialID() &&
+        return run->getMaterialID() == command->getMaterialID() &&
                run->getGlobalZOrder() == command->getGlobalZOrder() && tri.vertexCount == 4 &&
                tri.indexCount == 6 && tri.indices == m_quadIndices && tri.vertices && command->isInWorldSpace() &&
                command->getProgramState();
