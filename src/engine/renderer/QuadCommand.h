@@ -36,6 +36,16 @@ public:
                    flags);
     }
 
+    // The same for one quad and a program state, without the index table's look-up: the
+    // one quad in world space, on the shared indices, is what isOneWorldQuad says.
+    bool isWorldQuadWith(float globalZOrder, unsigned int textureName, const ProgramState* state,
+                         const BlendFunc& blend, const V3F_C4B_T2F_Quad* quad) const {
+        return m_oneWorldQuad && m_triangles.vertices == reinterpret_cast<const V3F_C4B_T2F*>(quad) &&
+               m_globalZOrder == globalZOrder && m_textureName == textureName && m_state == state &&
+               m_blend == blend && m_flags == 0 && m_materialProgram == programName(state) &&
+               m_materialOwnValues == (state && state->hasOwnValues());
+    }
+
     // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.
     static const uint16_t* sharedIndices(size_t quadCount);
     // The same pattern for `quads` quads whose first vertex is `base`, written to `out`.

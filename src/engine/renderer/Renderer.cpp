@@ -177,18 +177,15 @@ void Renderer::openRun(TrianglesCommand* command) {
         ++m_openRun->quads;
         return;
     }
-    const auto& tri = command ? command->getTriangles() : TrianglesCommand::Triangles{};
     const int queue = m_groupStack.back();
-    if (!command || tri.vertexCount != 4 || tri.indexCount != 6 || tri.indices != m_quadIndices || !tri.vertices ||
-        !command->isInWorldSpace() || !command->getProgramState() || queue < 0 ||
-        queue >= static_cast<int>(m_queues.size())) {
+    if (!command || !command->isOneWorldQuad() || queue < 0 || queue >= static_cast<int>(m_queues.size())) {
         addCommand(command);
         return;
     }
     if (m_runsUsed == m_runs.size()) m_runs.push_back(std::make_unique<StagedQuads>());
     StagedQuads* run = m_runs[m_runsUsed++].get();
     run->take(*command, m_stagedCount);
-    std::memcpy(grow(m_staged, m_stagedCount, 4), tri.vertices, 4 * sizeof(V3F_C4B_T2F));
+    std::memcpy(grow(m_staged, m_stagedCount, 4), command->getTriangles().vertices, 4 * sizeof(V3F_C4B_T2F));
     m_queues[static_cast<size_t>(queue)].push_back(run);
     m_openRun = run;
 }

@@ -182,11 +182,8 @@ private:
     bool joinsOpenRun(const TrianglesCommand* command) const {
         const StagedQuads* run = m_openRun;
         if (!run || !command) return false;
-        const auto& tri = command->getTriangles();
         return run->getMaterialID() == command->getMaterialID() &&
-               run->getGlobalZOrder() == command->getGlobalZOrder() && tri.vertexCount == 4 &&
-               tri.indexCount == 6 && tri.indices == m_quadIndices && tri.vertices && command->isInWorldSpace() &&
-               command->getProgramState();
+               run->getGlobalZOrder() == command->getGlobalZOrder() && command->isOneWorldQuad();
     }
     void openRun(TrianglesCommand* command);
     // Empties the queues and the staging storage after a render.

@@ -45,6 +45,9 @@ public:
     const Triangles& getTriangles() const { return m_triangles; }
     const Mat4& getModelView() const { return m_inWorldSpace ? Mat4::IDENTITY : m_modelView; }
     bool isInWorldSpace() const { return m_inWorldSpace; }
+    // One quad in world space, on the shared quad indices, with a program state: what the
+    // renderer can copy when it is queued (Renderer::addWorldQuadCommand).
+    bool isOneWorldQuad() const { return m_oneWorldQuad; }
     uint32_t getFlags() const { return m_flags; }
     // Equal ids may share one draw call.
     uint64_t getMaterialID() const { return m_materialId; }
@@ -72,6 +75,7 @@ protected:
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Triangles m_triangles;
     bool m_inWorldSpace = false;
+    bool m_oneWorldQuad = false;
     uint32_t m_flags = 0;
     uint64_t m_materialId = 0;
     // What the material id was made from besides the members above.

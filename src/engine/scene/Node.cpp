@@ -464,6 +464,11 @@ __attribute__((noinline)) void Node::remakeModelView(const Mat4& parentTransform
 }
 
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+    return mergeParentFlags(parentTransform, parentFlags);
+}
+
+// Inlined into visit: a leaf's whole visit is little more than this.
+inline uint32_t Node::mergeParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
     uint32_t flags = parentFlags;
     if (m_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
     if (m_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
@@ -526,12 +531,15 @@ void Node::copyChildrenForVisits() {
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!m_visible) return;
-    uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    if (m_children.empty()) {
-        // Most nodes are leaves: nothing to sort or to guard.
+    uint32_t flags = mergeParentFlags(parentTransform, parentFlags);
+    // Most nodes are leaves: nothing to sort or to guard, and no frame for it.
+    if (m_children.empty())
         draw(renderer, m_modelViewTransform, flags);
-        return;
-    }
+    else
+        visitChildren(renderer, flags);
+}
+
+__attribute__((noinline)) void Node::visitChildren(Renderer* renderer, uint32_t flags) {
     sortAllChildren();
     // Drawing code may change the tree: see ChildVisit.
     struct Guard {

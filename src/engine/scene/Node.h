@@ -257,6 +257,14 @@ protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    // The rest of visit() for a node with children: them in order around its own draw.
+    void visitChildren(Renderer* renderer, uint32_t flags);
+
+private:
+    // What processParentFlags does, inlined into visit (defined in Node.cpp only).
+    inline uint32_t mergeParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+
+protected:
     void remakeModelView(const Mat4& parentTransform);
 
     // What a visit reads comes first, so that a node that did not change costs its visit a
