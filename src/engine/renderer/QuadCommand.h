@@ -24,16 +24,16 @@ public:
     void initInWorldSpace(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
                           const V3F_C4B_T2F_Quad* quads, size_t quadCount, uint32_t flags = 0);
 
-    // True when initInWorldSpace with these would leave the command as it is.
-    bool isInWorldSpaceWith(float globalZOrder, unsigned int textureName, const ProgramState* state,
-                            const BlendFunc& blend, const V3F_C4B_T2F_Quad* quads, size_t quadCount,
-                            uint32_t flags = 0) const {
-        return quadCount <= kMaxQuads &&
-               TrianglesCommand::isInWorldSpaceWith(
-                   globalZOrder, textureName, state, blend,
-                   Triangles{reinterpret_cast<const V3F_C4B_T2F*>(quads), sharedIndices(quadCount),
-                             static_cast<unsigned int>(quadCount * 4), static_cast<unsigned int>(quadCount * 6)},
-                   flags);
+    // True when initInWorldSpace with these, one quad and no flags would leave the command
+    // as it is (its program state's program and values included): a node that draws the
+    // same as last frame can queue the command again without making it anew. `state` is
+    // not null.
+    bool isWorldQuadWith(float globalZOrder, unsigned int textureName, const ProgramState* state,
+                         const BlendFunc& blend, const V3F_C4B_T2F_Quad* quad) const {
+        return m_oneWorldQuad && m_triangles.vertices == reinterpret_cast<const V3F_C4B_T2F*>(quad) &&
+               m_globalZOrder == globalZOrder && m_textureName == textureName && m_state == state &&
+               m_blend == blend && m_flags == 0 && m_materialProgram == programName(state) &&
+               m_materialOwnValues == (state && state->hasOwnValues());
     }
 
     // Indices of quadCount quads: (0, 1, 2, 3, 2, 1) + 4 × i.

@@ -10,7 +10,8 @@ namespace ve {
 
 class RenderCommand {
 public:
-    enum class Type { Triangles, Custom, Group };
+    // StagedQuads is the renderer's own: quads it copied when they were queued.
+    enum class Type { Triangles, Custom, Group, StagedQuads };
 
     virtual ~RenderCommand() = default;
 

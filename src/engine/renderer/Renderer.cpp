@@ -152,6 +152,7 @@ void Renderer::ensureBuffers() {
 }
 
 void Renderer::addCommand(RenderCommand* command, int queueId) {
+    m_openRun = nullptr;
     if (!command) return;
     if (queueId < 0 || queueId >= static_cast<int>(m_queues.size())) {
         VE_LOGW("Renderer", "command for unknown queue %d dropped", queueId);
@@ -160,7 +161,37 @@ void Renderer::addCommand(RenderCommand* command, int queueId) {
     m_queues[queueId].push_back(command);
 }
 
+void Renderer::StagedQuads::take(const TrianglesCommand& command, size_t first) {
+    static_cast<TrianglesCommand&>(*this) = command;
+    m_type = Type::StagedQuads;
+    // The quads are read from the staging storage only; the command's may be gone by then.
+    m_triangles = Triangles{};
+    firstVertex = first;
+    quads = 1;
+}
+
+void Renderer::openRun(TrianglesCommand* command) {
+    if (joinsOpenRun(command)) {
+        // Only the staging storage was full.
+        std::memcpy(grow(m_staged, m_stagedCount, 4), command->getTriangles().vertices, 4 * sizeof(V3F_C4B_T2F));
+        ++m_openRun->quads;
+        return;
+    }
+    const int queue = m_groupStack.back();
+    if (!command || !command->isOneWorldQuad() || queue < 0 || queue >= static_cast<int>(m_queues.size())) {
+        addCommand(command);
+        return;
+    }
+    if (m_runsUsed == m_runs.size()) m_runs.push_back(std::make_unique<StagedQuads>());
+    StagedQuads* run = m_runs[m_runsUsed++].get();
+    run->take(*command, m_stagedCount);
+    std::memcpy(grow(m_staged, m_stagedCount, 4), command->getTriangles().vertices, 4 * sizeof(V3F_C4B_T2F));
+    m_queues[static_cast<size_t>(queue)].push_back(run);
+    m_openRun = run;
+}
+
 void Renderer::removeCommand(RenderCommand* command) {
+    m_openRun = nullptr;
     for (auto& queue : m_queues) queue.erase(std::remove(queue.begin(), queue.end(), command), queue.end());
 }
 
@@ -170,17 +201,33 @@ int Renderer::createRenderQueue() {
 }
 
 void Renderer::pushGroup(int queueId) {
+    m_openRun = nullptr;
     m_groupStack.push_back(queueId);
 }
 
 void Renderer::popGroup() {
+    m_openRun = nullptr;
     if (m_groupStack.size() > 1) m_groupStack.pop_back();
 }
 
 size_t Renderer::getQueuedCommandCount() const {
     size_t count = 0;
-    for (auto& queue : m_queues) count += queue.size();
+    for (auto& queue : m_queues)
+        for (const RenderCommand* command : queue)
+            count += command->getType() == RenderCommand::Type::StagedQuads
+                         ? static_cast<const StagedQuads*>(command)->quads
+                         : 1;
     return count;
+}
+
+void Renderer::endQueues() {
+    for (auto& queue : m_queues) queue.clear();
+    m_queues.resize(1);
+    // Groups left open by a caller that forgot end() cannot outlive their queues.
+    m_groupStack.resize(1);
+    m_openRun = nullptr;
+    m_stagedCount = 0;
+    m_runsUsed = 0;
 }
 
 void Renderer::render() {
@@ -190,9 +237,7 @@ void Renderer::render() {
     }
     if (!GLContext::isCurrent()) {
         // Nothing can be drawn (the none view): drop the frame's commands.
-        for (auto& queue : m_queues) queue.clear();
-        m_queues.resize(1);
-        m_groupStack.resize(1);
+        endQueues();
         ++m_renderCount;
         return;
     }
@@ -202,10 +247,7 @@ void Renderer::render() {
     flush();
     m_rendering = false;
     ++m_renderCount;
-    for (auto& queue : m_queues) queue.clear();
-    m_queues.resize(1);
-    // Groups left open by a caller that forgot end() cannot outlive their queues.
-    m_groupStack.resize(1);
+    endQueues();
 }
 
 void Renderer::processQueue(int queueId) {
@@ -224,6 +266,9 @@ void Renderer::processQueue(int queueId) {
         switch (command->getType()) {
         case RenderCommand::Type::Triangles:
             append(static_cast<TrianglesCommand*>(command));
+            break;
+        case RenderCommand::Type::StagedQuads:
+            appendStaged(static_cast<const StagedQuads*>(command));
             break;
         case RenderCommand::Type::Custom:
             flush();
@@ -299,6 +344,36 @@ void Renderer::append(TrianglesCommand* command) {
     }
     m_batches.back().indexCount += tri.indexCount;
     m_batches.back().vertexCount += tri.vertexCount;
+}
+
+void Renderer::appendStaged(const StagedQuads* run) {
+    // As the run's quads would be appended one by one: into the batch before when the
+    // material is its, with a flush where the next quad would pass the 16-bit index limit.
+    const V3F_C4B_T2F* from = m_staged.data() + run->firstVertex;
+    size_t remaining = run->quads;
+    while (remaining > 0) {
+        if (m_vertexCount + 4 > kMaxVertices) flush();
+        if (m_batches.empty() || m_batches.back().material != run->getMaterialID()) {
+            Batch batch;
+            batch.first = const_cast<StagedQuads*>(run);
+            batch.material = run->getMaterialID();
+            batch.indexStart = static_cast<unsigned int>(m_indexCount);
+            m_batches.push_back(batch);
+        }
+        const size_t quads = std::min(remaining, (kMaxVertices - m_vertexCount) / 4);
+        const auto base = static_cast<uint16_t>(m_vertexCount);
+        std::memcpy(grow(m_vertices, m_vertexCount, quads * 4), from, quads * 4 * sizeof(V3F_C4B_T2F));
+        uint16_t* indices = grow(m_indices, m_indexCount, quads * 6);
+        if (base == 0)
+            std::memcpy(indices, m_quadIndices, quads * 6 * sizeof(uint16_t)); // the table itself
+        else
+            QuadCommand::writeIndices(base, quads, indices);
+        Batch& batch = m_batches.back();
+        batch.indexCount += static_cast<unsigned int>(quads * 6);
+        batch.vertexCount += static_cast<unsigned int>(quads * 4);
+        from += quads * 4;
+        remaining -= quads;
+    }
 }
 
 void Renderer::flush() {

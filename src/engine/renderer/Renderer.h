@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/BlendFunc.h"
@@ -21,6 +23,7 @@
 #include "engine/renderer/DrawCallLog.h"
 #include "engine/renderer/FrameGeometry.h"
 #include "engine/renderer/GLState.h"
+#include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/Vertex.h"
 
 namespace ve {
@@ -39,7 +42,6 @@ enum class Primitive : unsigned int {
 class GroupCommand;
 class RenderCommand;
 class ShaderProgram;
-class TrianglesCommand;
 
 enum class MatrixStack { ModelView, Projection };
 
@@ -59,12 +61,27 @@ public:
     // Here: every drawn node calls it once a frame.
     void addCommand(RenderCommand* command) {
         const int queue = m_groupStack.back();
+        m_openRun = nullptr;
         if (command && queue >= 0 && queue < static_cast<int>(m_queues.size()))
             m_queues[static_cast<size_t>(queue)].push_back(command);
         else
             addCommand(command, queue);
     }
     void addCommand(RenderCommand* command, int queueId);
+    // Queues a command of one quad in world space (a sprite's) as addCommand does, except
+    // that its vertices are copied now instead of read when the queue is drawn: quads
+    // queued one after the other with one material and global z are kept as one run in the
+    // queue, which the batching copies at once (and which removeCommand cannot take out:
+    // the queue no longer refers to the command). Any other command goes to addCommand.
+    void addWorldQuadCommand(TrianglesCommand* command) {
+        if (joinsOpenRun(command) && m_stagedCount + 4 <= m_staged.size()) {
+            std::memcpy(m_staged.data() + m_stagedCount, command->getTriangles().vertices, 4 * sizeof(V3F_C4B_T2F));
+            m_stagedCount += 4;
+            ++m_openRun->quads;
+            return;
+        }
+        openRun(command);
+    }
     // A new queue for a group command; queues live until the next render().
     int createRenderQueue();
     // Commands added between push and pop go to the group's queue.
@@ -145,11 +162,32 @@ public:
     ~Renderer();
 
 private:
+    // Quads copied when queued (addWorldQuadCommand), drawn as the command they were queued
+    // with: its material, texture, program state, blend and global z, and where the quads
+    // are in m_staged.
+    class StagedQuads : public TrianglesCommand {
+    public:
+        StagedQuads() : TrianglesCommand(Type::StagedQuads) {}
+        void take(const TrianglesCommand& command, size_t first);
+        size_t firstVertex = 0;
+        size_t quads = 0;
+    };
+
     Renderer();
     void ensureBuffers();
     void processQueue(int queueId);
     void processGroup(GroupCommand* group);
     void append(TrianglesCommand* command);
+    void appendStaged(const StagedQuads* run);
+    bool joinsOpenRun(const TrianglesCommand* command) const {
+        const StagedQuads* run = m_openRun;
+        if (!run || !command) return false;
+        return run->getMaterialID() == command->getMaterialID() &&
+               run->getGlobalZOrder() == command->getGlobalZOrder() && command->isOneWorldQuad();
+    }
+    void openRun(TrianglesCommand* command);
+    // Empties the queues and the staging storage after a render.
+    void endQueues();
     void flush();
     ShaderProgram* prepareImmediate(const char* programName, unsigned int count, float pointSize,
                                     const BlendFunc& blend);
@@ -163,6 +201,14 @@ private:
     };
     DrawCallLog::Flush* logFlush();
     void logDraw(DrawCallLog::Flush& flush, const Batch& batch, const Mat4& projection);
+
+    // The run the next quad may join: the last command queued on the current queue.
+    StagedQuads* m_openRun = nullptr;
+    std::vector<V3F_C4B_T2F> m_staged;
+    size_t m_stagedCount = 0;
+    // Runs of this frame are the first m_runsUsed; kept (and their addresses) across frames.
+    std::vector<std::unique_ptr<StagedQuads>> m_runs;
+    size_t m_runsUsed = 0;
 
     GLState m_state;
     std::vector<std::vector<RenderCommand*>> m_queues;

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/renderer/ProgramState.h"
+#include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture.h"
 
@@ -14,6 +15,7 @@ void TrianglesCommand::init(float globalZOrder, GLuint textureName, ProgramState
     initInWorldSpace(globalZOrder, textureName, state, blend, triangles, flags);
     m_modelView = modelView;
     m_inWorldSpace = false;
+    m_oneWorldQuad = false;
 }
 
 void TrianglesCommand::initInWorldSpace(float globalZOrder, GLuint textureName, ProgramState* state,
@@ -24,6 +26,8 @@ void TrianglesCommand::initInWorldSpace(float globalZOrder, GLuint textureName, 
     m_blend = blend;
     m_triangles = triangles;
     m_inWorldSpace = true;
+    m_oneWorldQuad = triangles.vertices && triangles.vertexCount == 4 && triangles.indexCount == 6 &&
+                     triangles.indices == QuadCommand::sharedIndices(1) && state;
     m_flags = flags;
     computeMaterial();
 }

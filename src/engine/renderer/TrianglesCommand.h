@@ -45,20 +45,12 @@ public:
     const Triangles& getTriangles() const { return m_triangles; }
     const Mat4& getModelView() const { return m_inWorldSpace ? Mat4::IDENTITY : m_modelView; }
     bool isInWorldSpace() const { return m_inWorldSpace; }
+    // One quad in world space, on the shared quad indices, with a program state: what the
+    // renderer can copy when it is queued (Renderer::addWorldQuadCommand).
+    bool isOneWorldQuad() const { return m_oneWorldQuad; }
     uint32_t getFlags() const { return m_flags; }
     // Equal ids may share one draw call.
     uint64_t getMaterialID() const { return m_materialId; }
-    // True when initInWorldSpace with these would leave the command as it is (its program
-    // state's program and values included): a node that draws the same as last frame can
-    // queue the command again without making it anew.
-    bool isInWorldSpaceWith(float globalZOrder, unsigned int textureName, const ProgramState* state,
-                            const BlendFunc& blend, const Triangles& triangles, uint32_t flags = 0) const {
-        return m_inWorldSpace && m_triangles.vertices == triangles.vertices &&
-               m_triangles.indices == triangles.indices && m_triangles.vertexCount == triangles.vertexCount &&
-               m_triangles.indexCount == triangles.indexCount && m_globalZOrder == globalZOrder &&
-               m_textureName == textureName && m_state == state && m_blend == blend && m_flags == flags &&
-               m_materialProgram == programName(state) && m_materialOwnValues == (state && state->hasOwnValues());
-    }
 
 protected:
     explicit TrianglesCommand(Type type) : RenderCommand(type) {}
@@ -72,6 +64,7 @@ protected:
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Triangles m_triangles;
     bool m_inWorldSpace = false;
+    bool m_oneWorldQuad = false;
     uint32_t m_flags = 0;
     uint64_t m_materialId = 0;
     // What the material id was made from besides the members above.

@@ -317,6 +317,7 @@ void Node::insertChild(Node* child, int localZOrder) {
         }
     }
     m_reorderChildDirty = true;
+    keepChildrenForVisits();
     m_children.pushBack(child);
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = ++g_nextArrival;
@@ -371,7 +372,10 @@ void Node::detachChild(Node* child, long index, bool cleanup) {
     // The exit calls may have changed the list.
     if (index >= static_cast<long>(m_children.size()) || m_children[static_cast<size_t>(index)] != child)
         index = m_children.getIndex(child);
-    if (index >= 0) m_children.erase(static_cast<size_t>(index));
+    if (index >= 0) {
+        keepChildrenForVisits();
+        m_children.erase(static_cast<size_t>(index));
+    }
     child->release();
 }
 
@@ -402,6 +406,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 void Node::sortAllChildren() {
     if (!m_reorderChildDirty) return;
     m_reorderChildDirty = false;
+    keepChildrenForVisits();
     std::stable_sort(m_children.raw().begin(), m_children.raw().end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
@@ -459,6 +464,11 @@ __attribute__((noinline)) void Node::remakeModelView(const Mat4& parentTransform
 }
 
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+    return mergeParentFlags(parentTransform, parentFlags);
+}
+
+// Inlined into visit: a leaf's whole visit is little more than this.
+inline uint32_t Node::mergeParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
     uint32_t flags = parentFlags;
     if (m_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
     if (m_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
@@ -484,6 +494,20 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
 }
 
 namespace {
+// A visit going through a node's children, innermost first. It reads the node's own list;
+// the first change to that list during the visit leaves the visit a retained copy of the
+// list as it was, so the visit still goes through the children it began with, in their
+// order, each kept alive until visited (one removed by a draw is still drawn this frame,
+// one added is drawn from the next).
+struct ChildVisit {
+    ChildVisit(const Node* visited, ChildVisit* outerVisit) : node(visited), outer(outerVisit) {}
+    const Node* node;
+    ChildVisit* outer;
+    bool copied = false;
+    RefList<Node> copy;
+};
+ChildVisit* g_innermostChildVisit = nullptr;
+
 // What a visit reads of a node: the node's own first members, and as many bytes of what a
 // subclass adds (a sprite's draw reads its texture, world corners and command
 // there, 232 bytes).
@@ -497,32 +521,57 @@ void prefetchBytes(const char* from, size_t count) {
 }
 } // namespace
 
+void Node::copyChildrenForVisits() {
+    for (ChildVisit* visit = g_innermostChildVisit; visit; visit = visit->outer) {
+        if (visit->node != this || visit->copied) continue;
+        visit->copy = m_children;
+        visit->copied = true;
+    }
+}
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!m_visible) return;
-    uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    if (m_children.empty()) {
-        // Most nodes are leaves: nothing to sort or to guard.
+    uint32_t flags = mergeParentFlags(parentTransform, parentFlags);
+    // Most nodes are leaves: nothing to sort or to guard, and no frame for it.
+    if (m_children.empty())
         draw(renderer, m_modelViewTransform, flags);
-        return;
-    }
+    else
+        visitChildren(renderer, flags);
+}
+
+__attribute__((noinline)) void Node::visitChildren(Renderer* renderer, uint32_t flags) {
     sortAllChildren();
-    // Retained copy: drawing code may change the tree.
-    RefList<Node> children = m_children;
+    // Drawing code may change the tree: see ChildVisit.
+    struct Guard {
+        Node* node;
+        ChildVisit visit;
+        explicit Guard(Node* n) : node(n), visit(n, g_innermostChildVisit) {
+            g_innermostChildVisit = &visit;
+            ++node->m_childVisits;
+        }
+        ~Guard() {
+            --node->m_childVisits;
+            g_innermostChildVisit = visit.outer;
+        }
+    } guard(this);
+    const ChildVisit& walk = guard.visit;
+    const size_t count = m_children.size();
+    auto child = [&](size_t i) { return walk.copied ? walk.copy[i] : m_children[i]; };
     // After the last frame's rasterising the nodes are out of the caches, and a visit is mostly
     // waiting for them: ask for what the visit reads of the node a few ahead while this one is
     // visited.
     auto visitChild = [&](size_t i) {
-        if (i + kVisitAhead < children.size()) {
-            const char* ahead = reinterpret_cast<const char*>(children[i + kVisitAhead]);
+        if (i + kVisitAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(child(i + kVisitAhead));
             prefetchBytes(ahead, kVisitNodeBytes);
             prefetchBytes(ahead + sizeof(Node), kVisitSubclassBytes);
         }
-        children[i]->visit(renderer, m_modelViewTransform, flags);
+        child(i)->visit(renderer, m_modelViewTransform, flags);
     };
     size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) visitChild(i);
+    for (; i < count && child(i)->m_localZOrder < 0; ++i) visitChild(i);
     draw(renderer, m_modelViewTransform, flags);
-    for (; i < children.size(); ++i) visitChild(i);
+    for (; i < count; ++i) visitChild(i);
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}

@@ -249,9 +249,22 @@ protected:
 
     // Marks the transform for recomputation.
     void setTransformDirty();
+    // Called before m_children changes: a visit going through the list keeps a copy of it.
+    void keepChildrenForVisits() {
+        if (m_childVisits) copyChildrenForVisits();
+    }
+    void copyChildrenForVisits();
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    // The rest of visit() for a node with children: them in order around its own draw.
+    void visitChildren(Renderer* renderer, uint32_t flags);
+
+private:
+    // What processParentFlags does, inlined into visit (defined in Node.cpp only).
+    inline uint32_t mergeParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+
+protected:
     void remakeModelView(const Mat4& parentTransform);
 
     // What a visit reads comes first, so that a node that did not change costs its visit a
@@ -263,6 +276,8 @@ protected:
     int m_localZOrder = 0;
     float m_globalZOrder = 0.0f;
     bool m_reorderChildDirty = false;
+    // Visits going through m_children now (see keepChildrenForVisits).
+    uint16_t m_childVisits = 0;
     Node* m_parent = nullptr;
     RefList<Node> m_children;
     // A number no other model-view had, taken whenever m_modelViewTransform is made (only

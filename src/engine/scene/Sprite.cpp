@@ -268,15 +268,19 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!state) return;
     const unsigned int textureName = m_texture->getName();
     // A sprite that did not change since last frame queues last frame's command as it is.
-    if (m_worldQuadDirty ||
-        !m_command.isInWorldSpaceWith(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad, 1)) {
-        if (m_worldQuadDirty) {
-            transformVertices(transform, &m_quad.tl, 4, &m_worldQuad.tl);
-            m_worldQuadDirty = false;
-        }
-        m_command.initInWorldSpace(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad, 1);
+    if (m_worldQuadDirty || !m_command.isWorldQuadWith(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad))
+        remakeCommand(transform, textureName, state);
+    renderer->addWorldQuadCommand(&m_command);
+}
+
+// Out of line, so that a still sprite's draw has no transform's registers to save.
+__attribute__((noinline)) void Sprite::remakeCommand(const Mat4& transform, unsigned int textureName,
+                                                     ProgramState* state) {
+    if (m_worldQuadDirty) {
+        transformVertices(transform, &m_quad.tl, 4, &m_worldQuad.tl);
+        m_worldQuadDirty = false;
     }
-    renderer->addCommand(&m_command);
+    m_command.initInWorldSpace(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad, 1);
 }
 
 } // namespace ve

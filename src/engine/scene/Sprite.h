@@ -82,6 +82,8 @@ protected:
     void updateTexCoords();
     void applyColor(const Color4B& color) override;
     void applyTextureAlphaKind();
+    // Moves the corners into world space if they changed and makes the command anew.
+    void remakeCommand(const Mat4& transform, unsigned int textureName, ProgramState* state);
 
     // What draw() reads comes first (see Node), the command's own rarely read matrix last.
     bool m_worldQuadDirty = true;

@@ -62,9 +62,4 @@ ShaderProgram* TexturedNode::getProgram() const {
     return m_programState ? m_programState->getProgram() : nullptr;
 }
 
-ProgramState* TexturedNode::drawingProgramState() {
-    if (!m_programState) setProgram(nullptr);
-    return m_programState;
-}
-
 } // namespace ve

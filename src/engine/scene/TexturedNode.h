@@ -45,7 +45,10 @@ protected:
     void updateColor();
     virtual void applyColor(const Color4B& color) = 0;
     // The program state to draw with: the standard one when none is set; null without GL.
-    ProgramState* drawingProgramState();
+    ProgramState* drawingProgramState() {
+        if (!m_programState) setProgram(nullptr);
+        return m_programState;
+    }
 
     Retained<Texture> m_texture;
     Retained<ProgramState> m_programState;

@@ -2,7 +2,9 @@
 // scissor bookkeeping, programs and program states.
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/renderer/CustomCommand.h"
@@ -78,6 +80,111 @@ TEST_F(RendererGLTest, ConsecutiveQuadsOfOneMaterialShareADrawCall) {
         renderNow();
         EXPECT_EQ(renderer()->getDrawnBatches(), c.expectedBatches);
         EXPECT_EQ(renderer()->getDrawnVertices(), 400u);
+    }
+}
+
+// Quads copied when queued (addWorldQuadCommand) draw exactly what the same commands queued
+// with addCommand draw: the same flushes, vertices, indices and draw calls, around custom
+// commands, groups, other z orders and commands in node space.
+TEST_F(RendererGLTest, QuadsCopiedWhenQueuedDrawAsTheirCommandsQueuedPlainlyDo) {
+    // One letter a command: q a quad in world space, a an additive one, h one at global z 1,
+    // l one at z -1, n a quad in node space, s a quad without program state, c a custom
+    // command, ( and ) a group around what is between; a digit repeats the next letter
+    // that many thousand times.
+    struct Case {
+        const char* name;
+        const char* queue;
+        size_t flushes;
+    } cases[] = {
+        {"one material", "qqqqqqqq", 1},
+        {"materials in runs", "qqqaaaqqaq", 1},
+        {"global z out of order", "qqhhlqqhqlq", 1},
+        {"custom commands between", "qqcqqcqq", 3},
+        {"a group between", "qq(qaq)qq", 3},
+        {"node space and no program state between", "qqnqqsqanq", 1},
+        {"more quads than 16-bit indices reach", "9q9q", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string queue;
+        for (const char* k = c.queue; *k; ++k) {
+            if (*k >= '1' && *k <= '9') {
+                queue.append(size_t(*k - '0') * 1000, k[1]);
+                ++k;
+            } else {
+                queue += *k;
+            }
+        }
+        std::vector<V3F_C4B_T2F_Quad> quads;
+        for (size_t i = 0; i < queue.size(); ++i)
+            quads.push_back(quadAt(float(i % 16) * 16, float(i / 16 % 16) * 16, 12, 12,
+                                   Color4B(uint8_t(i), uint8_t(i >> 8), 200, 255)));
+        std::vector<QuadCommand> commands(queue.size());
+        std::vector<CustomCommand> customs(queue.size());
+        std::vector<GroupCommand> groups(queue.size());
+        auto run = [&](bool copied, std::vector<size_t>& customOrder) {
+            DrawCallLog log;
+            renderer()->setDrawCallLog(&log);
+            for (size_t i = 0; i < queue.size(); ++i) {
+                const char k = queue[i];
+                if (k == 'c') {
+                    customs[i].init(0, [&customOrder, i] { customOrder.push_back(i); });
+                    renderer()->addCommand(&customs[i]);
+                    continue;
+                }
+                if (k == '(') {
+                    groups[i].init(0);
+                    renderer()->addCommand(&groups[i]);
+                    renderer()->pushGroup(groups[i].getRenderQueueID());
+                    continue;
+                }
+                if (k == ')') {
+                    renderer()->popGroup();
+                    continue;
+                }
+                const float z = k == 'h' ? 1.0f : k == 'l' ? -1.0f : 0.0f;
+                const BlendFunc blend = k == 'a' ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED;
+                ProgramState* state = k == 's' ? nullptr : colorState();
+                if (k == 'n')
+                    commands[i].init(z, GLuint(0), state, blend, &quads[i], 1, Mat4::translation(3, 5));
+                else
+                    commands[i].initInWorldSpace(z, GLuint(0), state, blend, &quads[i], 1);
+                if (copied)
+                    renderer()->addWorldQuadCommand(&commands[i]);
+                else
+                    renderer()->addCommand(&commands[i]);
+            }
+            const size_t queued = renderer()->getQueuedCommandCount();
+            renderNow();
+            renderer()->setDrawCallLog(nullptr);
+            EXPECT_EQ(renderer()->getQueuedCommandCount(), 0u);
+            return std::make_pair(queued, log);
+        };
+        std::vector<size_t> plainOrder, copiedOrder;
+        auto [plainQueued, plain] = run(false, plainOrder);
+        auto [copiedQueued, copied] = run(true, copiedOrder);
+        EXPECT_EQ(copiedQueued, plainQueued);
+        EXPECT_EQ(copiedOrder, plainOrder);
+        EXPECT_EQ(copied.customCommands, plain.customCommands);
+        EXPECT_EQ(copied.groupCommands, plain.groupCommands);
+        ASSERT_EQ(plain.flushes.size(), c.flushes);
+        ASSERT_EQ(copied.flushes.size(), plain.flushes.size());
+        for (size_t f = 0; f < plain.flushes.size(); ++f) {
+            SCOPED_TRACE(f);
+            const DrawCallLog::Flush &a = plain.flushes[f], &b = copied.flushes[f];
+            ASSERT_EQ(b.vertices.size(), a.vertices.size());
+            EXPECT_EQ(std::memcmp(b.vertices.data(), a.vertices.data(), a.vertices.size() * sizeof(V3F_C4B_T2F)), 0);
+            EXPECT_EQ(b.indices, a.indices);
+            ASSERT_EQ(b.draws.size(), a.draws.size());
+            for (size_t d = 0; d < a.draws.size(); ++d) {
+                EXPECT_EQ(b.draws[d].indexStart, a.draws[d].indexStart);
+                EXPECT_EQ(b.draws[d].indexCount, a.draws[d].indexCount);
+                EXPECT_EQ(b.draws[d].blendSrc, a.draws[d].blendSrc);
+                EXPECT_EQ(b.draws[d].blendDst, a.draws[d].blendDst);
+                EXPECT_EQ(b.draws[d].program, a.draws[d].program);
+                EXPECT_EQ(b.draws[d].texture, a.draws[d].texture);
+            }
+        }
     }
 }
 

@@ -177,6 +177,98 @@ TEST_F(NodeTest, ChildrenSortByZThenArrival) {
     EXPECT_EQ(order[5]->getName(), "a");
 }
 
+// A probe whose first draw changes the tree, as a node's draw or a callback run by it may;
+// it logs its end as "gone <name>".
+class ChangingProbe : public Probe {
+public:
+    static ChangingProbe* create(const std::string& name) {
+        auto* p = new ChangingProbe();
+        p->setName(name);
+        p->autorelease();
+        return p;
+    }
+    ~ChangingProbe() override {
+        if (g_log) g_log->push_back("gone " + getName());
+    }
+    void draw(ve::Renderer* renderer, const ve::Mat4& transform, uint32_t flags) override {
+        Probe::draw(renderer, transform, flags);
+        if (!change) return;
+        auto once = std::move(change);
+        change = nullptr;
+        once();
+    }
+    std::function<void()> change;
+};
+
+// The visit goes through the children it began with, in their order, each alive until it is
+// drawn; the tree as changed is what the next visit draws.
+TEST_F(NodeTest, ATreeChangedDuringItsVisitIsDrawnAsItWasUntilTheNextVisit) {
+    struct Tree {
+        ChangingProbe *root, *a, *b, *b1, *c;
+    };
+    struct Case {
+        const char* name;
+        const char* changer; // "b" or its child "b1"
+        std::function<void(Tree&)> change;
+        std::vector<std::string> first, second;
+    } cases[] = {
+        {"a child removes itself", "b", [](Tree& t) { t.b->removeFromParent(); },
+         {"draw root", "draw a", "draw b", "draw b1", "draw c", "gone b", "gone b1"},
+         {"draw root", "draw a", "draw c"}},
+        {"a child removes the sibling after it", "b", [](Tree& t) { t.root->removeChild(t.c); },
+         {"draw root", "draw a", "draw b", "draw b1", "draw c", "gone c"},
+         {"draw root", "draw a", "draw b", "draw b1"}},
+        {"a child adds a sibling", "b", [](Tree& t) { t.root->addChild(ChangingProbe::create("new")); },
+         {"draw root", "draw a", "draw b", "draw b1", "draw c"},
+         {"draw root", "draw a", "draw b", "draw b1", "draw c", "draw new"}},
+        {"a child moves a sibling behind its parent and sorts", "b",
+         [](Tree& t) {
+             t.c->setLocalZOrder(-1);
+             t.root->sortAllChildren();
+         },
+         {"draw root", "draw a", "draw b", "draw b1", "draw c"},
+         {"draw c", "draw root", "draw a", "draw b", "draw b1"}},
+        {"a child removes every child of its parent", "b", [](Tree& t) { t.root->removeAllChildren(); },
+         {"draw root", "draw a", "draw b", "draw b1", "draw c", "gone a", "gone b", "gone b1", "gone c"},
+         {"draw root"}},
+        {"a grandchild removes its parent", "b1", [](Tree& t) { t.b->removeFromParent(); },
+         {"draw root", "draw a", "draw b", "draw b1", "draw c", "gone b", "gone b1"},
+         {"draw root", "draw a", "draw c"}},
+        {"a grandchild removes itself and a sibling of its parent", "b1",
+         [](Tree& t) {
+             t.b1->removeFromParent();
+             t.root->removeChild(t.a);
+         },
+         {"draw root", "draw a", "draw b", "draw b1", "gone b1", "draw c", "gone a"},
+         {"draw root", "draw b", "draw c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t{ChangingProbe::create("root"), ChangingProbe::create("a"), ChangingProbe::create("b"),
+               ChangingProbe::create("b1"), ChangingProbe::create("c")};
+        t.root->retain();
+        t.root->addChild(t.a);
+        t.root->addChild(t.b);
+        t.b->addChild(t.b1);
+        t.root->addChild(t.c);
+        ve::AutoreleasePool::getInstance()->clear(); // the tree holds the only references
+        (std::string(c.changer) == "b" ? t.b : t.b1)->change = [&] { c.change(t); };
+        // Draws and ends, in order (the clean-ups of removed children are another test's).
+        auto visit = [&] {
+            log.clear();
+            t.root->visit(nullptr, ve::Mat4::IDENTITY, 0);
+            std::vector<std::string> seen;
+            for (const std::string& entry : log)
+                if (entry.rfind("cleanup", 0) != 0) seen.push_back(entry);
+            return seen;
+        };
+        EXPECT_EQ(visit(), c.first);
+        ve::AutoreleasePool::getInstance()->clear();
+        EXPECT_EQ(visit(), c.second);
+        t.root->release();
+    }
+}
+
 TEST_F(NodeTest, VisitComputesModelView) {
     Node* root = Node::create();
     root->setPosition(10, 20);

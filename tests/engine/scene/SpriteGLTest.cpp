@@ -8,6 +8,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/SpriteFrame.h"
 #include "engine/renderer/Texture.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Sprite.h"
 #include "support/GLTestSupport.h"
@@ -134,6 +135,55 @@ TEST_F(SpriteGLTest, StillSpritesRedrawnFrameAfterFrameFollowEveryChange) {
         EXPECT_TRUE(vt::colorNear(pixel(step.cx - 24, step.cy), kClear)) << "left of the picture";
     }
     renderer()->popMatrix(MatrixStack::ModelView);
+}
+
+// Still sprites and other commands stacked on one spot: whichever is drawn last shows, frame
+// after frame, through changes of order, z, visibility, texture and corners of sprites that
+// otherwise stand still.
+TEST_F(SpriteGLTest, StillSpritesAmongOtherCommandsKeepTheDrawOrder) {
+    Texture* redPicture = vt::makeTexture(32, 32, [](int, int) { return kRed; });
+    Texture* greenPicture = vt::makeTexture(32, 32, [](int, int) { return kGreen; });
+    Node* root = Node::create();
+    Sprite* red = Sprite::createWithTexture(redPicture);
+    ColorLayer* blue = ColorLayer::create(kBlue, 32, 32); // a quad in node space
+    Sprite* green = Sprite::createWithTexture(greenPicture);
+    red->setPosition(64, 64);
+    blue->setPosition(48, 48);
+    green->setPosition(64, 64);
+    root->addChild(red);
+    root->addChild(blue);
+    root->addChild(green);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Color4B top;
+    } steps[] = {
+        {"first frame", [] {}, kGreen},
+        {"nothing changed", [] {}, kGreen},
+        {"the last sprite hidden", [&] { green->setVisible(false); }, kBlue},
+        {"shown, and the first raised in global z", [&] {
+             green->setVisible(true);
+             red->setGlobalZOrder(1);
+         }, kRed},
+        {"still, a frame later", [] {}, kRed},
+        {"back in global z, the last one moved behind", [&] {
+             red->setGlobalZOrder(0);
+             green->setLocalZOrder(-1);
+         }, kBlue},
+        {"the layer gone", [&] { blue->removeFromParent(); }, kRed},
+        {"the first sprite takes the green picture", [&] { red->setTexture(greenPicture); }, kGreen},
+        {"the other hidden, the first one's corners moved off the spot", [&] {
+             green->setVisible(false);
+             red->setTextureRect(Rect(0, 0, 8, 8));
+         }, kClear},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        clearSurface();
+        draw(root);
+        EXPECT_TRUE(vt::colorNear(pixel(74, 74), step.top));
+    }
 }
 
 TEST_F(SpriteGLTest, TextureRectShowsOnlyThatPart) {
