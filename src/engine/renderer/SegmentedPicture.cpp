@@ -65,14 +65,7 @@ Texture* SegmentedPicture::makeTexture() {
         ok = image->initWithDecodedPNG(std::move(m_pixels), m_segments.width(), m_segments.height(),
                                        m_segments.hasAlpha(), m_premultiply, m_path);
     }
-    Texture* texture = nullptr;
-    if (ok) {
-        texture = new Texture();
-        if (!texture->initWithImage(image)) {
-            delete texture;
-            texture = nullptr;
-        }
-    }
+    Texture* texture = ok ? Texture::newWithImage(image) : nullptr;
     image->release();
     return texture;
 }

@@ -48,6 +48,13 @@ Texture* Texture::createWithImage(Image* image) {
     return created(texture, texture->initWithImage(image));
 }
 
+Texture* Texture::newWithImage(Image* image) {
+    Texture* texture = new Texture();
+    if (texture->initWithImage(image)) return texture;
+    delete texture;
+    return nullptr;
+}
+
 size_t Texture::getLiveBytes() {
     return s_liveBytes.load(std::memory_order_relaxed);
 }

@@ -46,6 +46,8 @@ public:
 
     // Autoreleased; null when the image is null or empty.
     static Texture* createWithImage(Image* image);
+    // The same owned by the caller, for threads without an autorelease pool (the loaders).
+    static Texture* newWithImage(Image* image);
 
     Texture();
     ~Texture() override;

@@ -36,13 +36,7 @@ Texture* decodeTexture(const std::string& fullPath, const Data* bytes = nullptr)
     Texture* texture = nullptr;
     const bool decoded = bytes ? image->initWithFileData(bytes->getBytes(), bytes->getSize(), fullPath)
                                : image->initWithImageFile(fullPath);
-    if (decoded) {
-        texture = new Texture();
-        if (!texture->initWithImage(image)) {
-            delete texture;
-            texture = nullptr;
-        }
-    }
+    if (decoded) texture = Texture::newWithImage(image);
     image->release();
     return texture;
 }
