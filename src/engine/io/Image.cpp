@@ -200,7 +200,7 @@ bool Image::decodePNGSegments(const uint8_t* bytes, size_t size, const std::stri
     PngSegments::Index index = segments.read(bytes, size, why);
     if (index == PngSegments::Index::Absent) return false;
     if (index == PngSegments::Index::Refused) {
-        VE_LOGW(kTag, "%s: segment index ignored (%s); decoding it whole", source.c_str(), why.c_str());
+        PngSegments::logIndexRefused(kTag, source, why);
         return false;
     }
     const bool premultiplied = s_pngPremultiplied.load();
@@ -208,13 +208,12 @@ bool Image::decodePNGSegments(const uint8_t* bytes, size_t size, const std::stri
     std::vector<uint32_t> checksums(segments.count());
     for (size_t i = 0; i < segments.count(); ++i) {
         if (!segments.decode(i, pixels.data(), premultiplied, checksums[i], why)) {
-            VE_LOGW(kTag, "%s: segment %zu of %zu: %s; decoding it whole", source.c_str(), i + 1, segments.count(),
-                    why.c_str());
+            PngSegments::logSegmentFailed(kTag, source, i, segments.count(), why);
             return false;
         }
     }
     if (!segments.checksumMatches(checksums)) {
-        VE_LOGW(kTag, "%s: the segments do not make the image data's checksum; decoding it whole", source.c_str());
+        PngSegments::logChecksumMismatch(kTag, source);
         return false;
     }
     m_pixels = std::move(pixels);

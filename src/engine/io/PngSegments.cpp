@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/io/Image.h"
 
 namespace ve {
@@ -372,6 +373,19 @@ bool PngSegments::decode(size_t i, uint8_t* rgba, bool premultiply, uint32_t& ch
     }
     checksum = uint32_t(adler);
     return true;
+}
+
+void PngSegments::logIndexRefused(const char* tag, const std::string& path, const std::string& why) {
+    VE_LOGW(tag, "%s: segment index ignored (%s); decoding it whole", path.c_str(), why.c_str());
+}
+
+void PngSegments::logSegmentFailed(const char* tag, const std::string& path, size_t i, size_t count,
+                                   const std::string& error) {
+    VE_LOGW(tag, "%s: segment %zu of %zu: %s; decoding it whole", path.c_str(), i + 1, count, error.c_str());
+}
+
+void PngSegments::logChecksumMismatch(const char* tag, const std::string& path) {
+    VE_LOGW(tag, "%s: the segments do not make the image data's checksum; decoding it whole", path.c_str());
 }
 
 } // namespace ve

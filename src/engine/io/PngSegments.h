@@ -49,6 +49,13 @@ public:
     // last check a whole decode makes as well.
     bool checksumMatches(const std::vector<uint32_t>& checksums) const;
 
+    // The lines logged when a picture is decoded whole instead, the same wherever its
+    // segments were decoded; the tag says where (one thread, or the texture loaders).
+    static void logIndexRefused(const char* tag, const std::string& path, const std::string& why);
+    static void logSegmentFailed(const char* tag, const std::string& path, size_t i, size_t count,
+                                 const std::string& error);
+    static void logChecksumMismatch(const char* tag, const std::string& path);
+
 private:
     int m_width = 0;
     int m_height = 0;

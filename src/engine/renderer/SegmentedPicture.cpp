@@ -1,13 +1,13 @@
 // SegmentedPicture: one picture decoded by several texture loaders.
 #include "engine/renderer/SegmentedPicture.h"
 
-#include "engine/base/Log.h"
 #include "engine/io/Image.h"
 #include "engine/renderer/Texture.h"
 
 namespace ve {
 
 namespace {
+// The loaders' lines carry the cache's tag, telling them from a decode on one thread.
 const char* const kTag = "TextureCache";
 }
 
@@ -19,8 +19,7 @@ std::shared_ptr<SegmentedPicture> SegmentedPicture::open(Data& bytes, const std:
     std::string why;
     PngSegments::Index index = picture->m_segments.read(picture->m_bytes.getBytes(), picture->m_bytes.getSize(), why);
     if (index != PngSegments::Index::Usable || picture->m_segments.count() < 2) {
-        if (index == PngSegments::Index::Refused)
-            VE_LOGW(kTag, "%s: segment index ignored (%s); decoding it whole", path.c_str(), why.c_str());
+        if (index == PngSegments::Index::Refused) PngSegments::logIndexRefused(kTag, path, why);
         bytes = std::move(picture->m_bytes);
         return nullptr;
     }
@@ -40,15 +39,14 @@ bool SegmentedPicture::decode(size_t i) {
     if (!m_failed.load(std::memory_order_relaxed)) {
         std::string error;
         if (!m_segments.decode(i, m_pixels.data(), m_premultiply, m_checksums[i], error)) {
-            VE_LOGW(kTag, "%s: segment %zu of %zu: %s; decoding it whole", m_path.c_str(), i + 1, count(),
-                    error.c_str());
+            PngSegments::logSegmentFailed(kTag, m_path, i, count(), error);
             m_failed.store(true, std::memory_order_relaxed);
         }
     }
     // The last decrement sees every segment's pixels, checksum and failure.
     if (m_unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1) return false;
     if (!m_failed.load(std::memory_order_relaxed) && !m_segments.checksumMatches(m_checksums)) {
-        VE_LOGW(kTag, "%s: the segments do not make the image data's checksum; decoding it whole", m_path.c_str());
+        PngSegments::logChecksumMismatch(kTag, m_path);
         m_failed.store(true, std::memory_order_relaxed);
     }
     return true;

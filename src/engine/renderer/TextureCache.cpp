@@ -30,11 +30,13 @@ const char* const kTag = "TextureCache";
 std::mutex s_instanceMutex;
 TextureCache* s_instance = nullptr;
 
-// Decodes a picture into a texture nobody else has seen yet; null on failure.
+// Decodes a picture into a texture nobody else has seen yet; null on failure. Bytes come from
+// a loader that has looked at their segment index already (SegmentedPicture::open), so the
+// index is neither read nor logged a second time.
 Texture* decodeTexture(const std::string& fullPath, const Data* bytes = nullptr) {
     Image* image = new Image();
     Texture* texture = nullptr;
-    const bool decoded = bytes ? image->initWithFileData(bytes->getBytes(), bytes->getSize(), fullPath)
+    const bool decoded = bytes ? image->initWithFileData(bytes->getBytes(), bytes->getSize(), fullPath, false)
                                : image->initWithImageFile(fullPath);
     if (decoded) texture = Texture::newWithImage(image);
     image->release();
