@@ -31,7 +31,11 @@ std::shared_ptr<SegmentedPicture> SegmentedPicture::open(Data& bytes, const std:
 }
 
 uint64_t SegmentedPicture::cost(size_t i) const {
-    return uint64_t(m_segments.segment(i).rows) * uint64_t(m_segments.width());
+    // In the units of a whole picture's cost (its pixels): a segment's pixels decode in about
+    // two thirds of the time (in the pack, 15-16 ns a pixel against 21-24 ns for the whole
+    // decodes of the small pictures), so a whole picture of as many pixels goes first and
+    // the batch does not end on it.
+    return uint64_t(m_segments.segment(i).rows) * uint64_t(m_segments.width()) * 2 / 3;
 }
 
 bool SegmentedPicture::decode(size_t i) {

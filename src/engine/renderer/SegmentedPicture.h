@@ -25,7 +25,8 @@ public:
     static std::shared_ptr<SegmentedPicture> open(Data& bytes, const std::string& path);
 
     size_t count() const { return m_segments.count(); }
-    // Pixels of segment i: the order the loaders take the segments in.
+    // What decoding segment i costs against a whole picture's cost (its pixels): the order
+    // the loaders take the jobs in.
     uint64_t cost(size_t i) const;
     // Decodes segment i; true when it was the last one to finish, whichever thread it ran on.
     bool decode(size_t i);
