@@ -307,3 +307,28 @@ TEST_F(RetainedQuadsGLTest, AKeptTreeDrawsWhatATreeWithoutHistoryDrawsThroughEve
 }
 
 } // namespace
+
+namespace {
+
+// More quads than 16-bit indices reach, in runs of two materials: the replayed frame is the
+// visited one, flush by flush.
+TEST_F(RetainedQuadsGLTest, AReplayPastTheSixteenBitIndexLimitFlushesWhereTheVisitDid) {
+    Node* root = Node::create();
+    root->retain();
+    for (int half = 0; half < 2; ++half) {
+        Node* middle = Node::create();
+        for (int i = 0; i < 9000; ++i)
+            middle->addChild(sprite((i / 1000) % 2 ? green : red, float(i % 200), float(i / 200)));
+        root->addChild(middle);
+    }
+    uint64_t replayed = 0;
+    DrawCallLog visited = frame(root, &replayed);
+    EXPECT_EQ(replayed, 0u);
+    DrawCallLog replayedFrame = frame(root, &replayed);
+    EXPECT_EQ(replayed, 18000u);
+    EXPECT_EQ(visited.flushes.size(), 2u);
+    expectSameDraws(replayedFrame, visited);
+    root->release();
+}
+
+} // namespace
