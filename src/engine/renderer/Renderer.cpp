@@ -127,7 +127,8 @@ void Renderer::drawNow(const std::function<void()>& queueCommands) {
     flush();
 }
 
-Renderer::Renderer() : m_stagedGeneration(++g_nextStagedGeneration), m_quadIndices(QuadCommand::sharedIndices(0)) {
+Renderer::Renderer()
+    : m_stagedGeneration(++g_nextStagedGeneration), m_quadIndices(QuadCommand::sharedIndices(0)) {
     m_queues.emplace_back();
     m_groupStack.push_back(0);
     m_modelView.emplace_back();
@@ -189,7 +190,8 @@ bool Renderer::StagedQuads::materialHolds() const {
     // What Sprite::draw checks before it queues last frame's command again; the texture and
     // the program state are kept alive by the nodes that queued them, which would have marked
     // their recordings changed before letting them go.
-    if (!m_state || programName(m_state) != m_materialProgram || m_state->hasOwnValues() != m_materialOwnValues)
+    if (!m_state || programName(m_state) != m_materialProgram ||
+        m_state->hasOwnValues() != m_materialOwnValues)
         return false;
     return m_sourceTexture ? m_sourceTexture->getName() == m_textureName : m_textureName == 0;
 }

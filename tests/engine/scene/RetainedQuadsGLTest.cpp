@@ -46,7 +46,8 @@ public:
         return created(node, node->init());
     }
     void draw(Renderer* renderer, const Mat4&, uint32_t) override {
-        m_command.initInWorldSpace(0, m_textureName, ProgramState::getOrCreateShared("PositionTextureColor_noMVP"),
+        m_command.initInWorldSpace(0, m_textureName,
+                                   ProgramState::getOrCreateShared("PositionTextureColor_noMVP"),
                                    BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
         renderer->addWorldQuadCommand(&m_command);
     }
@@ -86,7 +87,8 @@ protected:
         vt::GLTest::SetUp();
         red = vt::makeTexture(16, 16, [](int, int) { return Color4B(255, 0, 0, 255); });
         green = vt::makeTexture(16, 16, [](int x, int) { return Color4B(0, uint8_t(x * 16), 0, 255); });
-        blue = vt::makeTexture(16, 16, [](int, int y) { return Color4B(0, 0, uint8_t(y * 16), 200); }, false);
+        blue = vt::makeTexture(
+            16, 16, [](int, int y) { return Color4B(0, 0, uint8_t(y * 16), 200); }, false);
         for (Texture* t : {red, green, blue}) t->retain();
     }
     void TearDown() override {
@@ -144,7 +146,8 @@ protected:
         for (size_t f = 0; f < fresh.flushes.size(); ++f) {
             const DrawCallLog::Flush &k = kept.flushes[f], &n = fresh.flushes[f];
             ASSERT_EQ(k.vertices.size(), n.vertices.size()) << "flush " << f;
-            EXPECT_EQ(std::memcmp(k.vertices.data(), n.vertices.data(), n.vertices.size() * sizeof(V3F_C4B_T2F)), 0)
+            EXPECT_EQ(
+                std::memcmp(k.vertices.data(), n.vertices.data(), n.vertices.size() * sizeof(V3F_C4B_T2F)), 0)
                 << "vertices of flush " << f;
             EXPECT_EQ(k.indices, n.indices) << "flush " << f;
             ASSERT_EQ(k.draws.size(), n.draws.size()) << "flush " << f;
@@ -183,26 +186,34 @@ TEST_F(RetainedQuadsGLTest, AKeptTreeDrawsWhatATreeWithoutHistoryDrawsThroughEve
         {"a middle node moved", [&] { at->a->setPosition(12, 22); }, 3},
         {"the root moved", [&] { at->root->setPosition(3, 4); }, 0},
         {"still after the root moved", [] {}, 6},
-        {"a leaf scaled, turned and skewed", [&] {
+        {"a leaf scaled, turned and skewed",
+         [&] {
              at->b0->setScale(1.5f, 0.75f);
              at->b0->setRotation(10);
              at->b0->setRotationSkewX(15);
-         }, 3},
-        {"a middle node's anchor, content size and anchor placement", [&] {
+         },
+         3},
+        {"a middle node's anchor, content size and anchor placement",
+         [&] {
              at->a->setContentSize(Size(40, 40));
              at->a->setAnchorPoint(Vec2(0.5f, 0.5f));
              at->a->setIgnoreAnchorPointForPosition(true);
-         }, 3},
+         },
+         3},
         {"a leaf tinted", [&] { at->b0->setColor(Color3B(10, 200, 30)); }, 3},
         {"a leaf's opacity", [&] { at->a2->setOpacity(100); }, 3},
-        {"a middle sprite's opacity cascading", [&] {
+        {"a middle sprite's opacity cascading",
+         [&] {
              at->b->setCascadeOpacityEnabled(true);
              at->b->setOpacity(128);
-         }, 3},
-        {"the root's colour cascading", [&] {
+         },
+         3},
+        {"the root's colour cascading",
+         [&] {
              at->root->setCascadeColorEnabled(true);
              at->root->setColor(Color3B(200, 100, 50));
-         }, 0},
+         },
+         0},
         {"the cascade off again", [&] { at->root->setCascadeColorEnabled(false); }, 0},
         {"opacity no longer changes a leaf's colour", [&] { at->a2->setOpacityModifyRGB(false); }, 3},
         {"a leaf hidden", [&] { at->a2->setVisible(false); }, 3},
@@ -216,61 +227,74 @@ TEST_F(RetainedQuadsGLTest, AKeptTreeDrawsWhatATreeWithoutHistoryDrawsThroughEve
         {"a middle node in another global z", [&] { at->b->setGlobalZOrder(1); }, 3},
         {"a leaf in another global z", [&] { at->a1->setGlobalZOrder(-1); }, 3},
         {"a leaf's texture", [&] { at->a0->setTexture(blue); }, 3},
-        {"a leaf's texture rectangle, flips and offset", [&] {
+        {"a leaf's texture rectangle, flips and offset",
+         [&] {
              at->b0->setTextureRect(Rect(2, 2, 8, 12));
              at->b0->setFlippedX(true);
              at->b1->setFlippedY(true);
              at->b1->setOffsetPosition(Vec2(3, -2));
-         }, 3},
+         },
+         3},
         {"a leaf's blend function", [&] { at->a2->setBlendFunc(BlendFunc::ADDITIVE); }, 3},
-        {"a leaf's own program state", [&] {
-             ownState = ProgramState::create(ProgramCache::getInstance()->getProgram("PositionTextureColor_noMVP"));
+        {"a leaf's own program state",
+         [&] {
+             ownState =
+                 ProgramState::create(ProgramCache::getInstance()->getProgram("PositionTextureColor_noMVP"));
              at->a1->setProgramState(ownState);
-         }, 3},
-        {"that program state gets values of its own, with no node told", [&] {
-             at->a1->getProgramState()->setUniformFloat("u_unused", 1.0f);
-         }, 3},
+         },
+         3},
+        {"that program state gets values of its own, with no node told",
+         [&] { at->a1->getProgramState()->setUniformFloat("u_unused", 1.0f); }, 3},
         {"a sprite added", [&] { at->a->addChild(sprite(green, 80, 30)); }, 3},
         {"a sprite removed", [&] { at->b1->removeFromParent(); }, 4},
         {"the node of another class removed", [&] { at->layer->removeFromParent(); }, 6},
         {"nothing changed: all of it replayed", [] {}, 8},
         {"nothing changed again", [] {}, 8},
-        {"a leaf moved from one middle node to another", [&] {
+        {"a leaf moved from one middle node to another",
+         [&] {
              at->c0->retain();
              at->c0->removeFromParent();
              at->a->addChild(at->c0);
              at->c0->release();
-         }, 0},
+         },
+         0},
         {"the middle node emptied", [&] { at->c->removeAllChildren(); }, 7},
         {"a render between frames", [&] { renderer()->render(); }, 0},
-        {"a middle node drawn alone under another matrix before the frame", [&] {
+        {"a middle node drawn alone under another matrix before the frame",
+         [&] {
              renderer()->pushMatrix(MatrixStack::ModelView);
              renderer()->multiplyMatrix(MatrixStack::ModelView, Mat4::translation(40, 0, 0));
              drawNodeNow(renderer(), at->a);
              renderer()->popMatrix(MatrixStack::ModelView);
-         }, 0},
-        {"a subtree of sprites left out of the tree, then back", [&] {
+         },
+         0},
+        {"a subtree of sprites left out of the tree, then back",
+         [&] {
              at->b->retain();
              at->b->removeFromParent();
              at->root->addChild(at->b);
              at->b->release();
-         }, 5},
-        {"a node of another class that hides a later sibling as it draws", [&] {
+         },
+         5},
+        {"a node of another class that hides a later sibling as it draws",
+         [&] {
              Hider* hider = Hider::create(at->a2);
              hider->setLocalZOrder(-10);
              at->a->addChild(hider);
-         }, 2},
+         },
+         2},
         {"still with it", [] {}, 2},
-        {"a node of another class that queues a world quad of its own", [&] {
+        {"a node of another class that queues a world quad of its own",
+         [&] {
              at->own = QuadOfItsOwn::create(0);
              at->own->placeAt(200, 200);
              at->b->addChild(at->own);
-         }, 0},
+         },
+         0},
         {"its quad moved, nobody told", [&] { at->own->placeAt(210, 190); }, 0},
         {"that node removed", [&] { at->own->removeFromParent(); }, 0},
-        {"the matrix above the tree moved", [&] {
-             renderer()->loadMatrix(MatrixStack::ModelView, Mat4::translation(7, 0, 0));
-         }, 0},
+        {"the matrix above the tree moved",
+         [&] { renderer()->loadMatrix(MatrixStack::ModelView, Mat4::translation(7, 0, 0)); }, 0},
         {"the matrix back", [&] { renderer()->loadMatrix(MatrixStack::ModelView, Mat4::IDENTITY); }, 0},
         {"still", [] {}, 2},
     };
