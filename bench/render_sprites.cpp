@@ -2,7 +2,9 @@
 // in one run:
 //   - 100 and 1000 sprites of one texture through the renderer ÷ the same quads drawn by a
 //     plain GL loop in one draw call (the best the driver can do), timed up to the last GL
-//     call (the CPU's submission) and up to the end of glFinish (the whole frame);
+//     call (the CPU's submission) and up to the end of glFinish (the whole frame); the same
+//     with a tenth of the sprites moving every frame (the grid is then visited, not handed
+//     on from last frame: the cost of a scene that does not stand still);
 //   - 1000 sprites of alternating textures ÷ the same sprites of one texture;
 //   - the CPU time of building a frame's commands (the visit) ÷ the whole frame.
 // Every timed frame ends with glFinish, so the driver's work of one frame never spills into
@@ -156,7 +158,7 @@ private:
     std::vector<uint16_t> m_indices;
 };
 
-void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
+void spritesVersusRawQuads(benchmark::State& state, bool aTenthMoving) {
     if (!context()) {
         state.SkipWithError("no headless EGL context");
         return;
@@ -164,10 +166,16 @@ void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
     ve::Texture* texture = makeTexture(200);
     ve::Node* root = makeScene(texture, nullptr, int(state.range(0)));
     RawQuads raw(root, texture);
+    std::vector<ve::Node*> moving;
+    if (aTenthMoving)
+        for (size_t i = 0; i < root->getChildrenCount(); i += 10) moving.push_back(root->getChildren().at(i));
+    float step = 1;
     // Frame by frame, one of each in turn; medians, so that a frame the loaded machine took
     // the core away from counts for no more than any other.
     std::vector<double> rendererSubmit, rawSubmit, rendererFrame, rawFrame, rendererVisit;
     for (auto _ : state) {
+        for (ve::Node* sprite : moving) sprite->setPositionX(sprite->getPositionX() + step);
+        step = -step;
         double visit = 0;
         FrameTimes r = drawThroughRenderer(root, &visit);
         rendererVisit.push_back(visit);
@@ -188,7 +196,20 @@ void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
     state.counters["frame_ratio"] = rf / lf;
     root->release();
 }
+
+void BM_RendererSpritesVersusRawQuads(benchmark::State& state) {
+    spritesVersusRawQuads(state, false);
+}
 BENCHMARK(BM_RendererSpritesVersusRawQuads)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RendererSpritesATenthMovingVersusRawQuads(benchmark::State& state) {
+    spritesVersusRawQuads(state, true);
+}
+BENCHMARK(BM_RendererSpritesATenthMovingVersusRawQuads)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_AlternatingTexturesVersusOneTexture(benchmark::State& state) {
     if (!context()) {

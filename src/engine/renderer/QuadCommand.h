@@ -24,6 +24,14 @@ public:
     void initInWorldSpace(float globalZOrder, unsigned int textureName, ProgramState* state, const BlendFunc& blend,
                           const V3F_C4B_T2F_Quad* quads, size_t quadCount, uint32_t flags = 0);
 
+    // One quad in world space of `texture`, whose GL name is textureName (see
+    // getSourceTexture).
+    void initWorldQuad(float globalZOrder, Texture* texture, unsigned int textureName, ProgramState* state,
+                       const BlendFunc& blend, const V3F_C4B_T2F_Quad* quad) {
+        initInWorldSpace(globalZOrder, textureName, state, blend, quad, 1);
+        m_sourceTexture = texture;
+    }
+
     // True when initInWorldSpace with these, one quad and no flags would leave the command
     // as it is (its program state's program and values included): a node that draws the
     // same as last frame can queue the command again without making it anew. `state` is

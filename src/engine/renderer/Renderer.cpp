@@ -27,6 +27,9 @@ namespace ve {
 namespace {
 Renderer* g_renderer = nullptr;
 constexpr size_t kMaxVertices = 65536;
+// Numbers of the staging storage's generations, unique across renderers (0 is never one), so
+// that a recording can never be taken for one of another renderer.
+uint64_t g_nextStagedGeneration = 0;
 
 // Grows storage that is reused frame after frame; only new capacity is ever initialised.
 template <typename T> T* grow(std::vector<T>& storage, size_t& used, size_t count) {
@@ -63,12 +66,17 @@ void Renderer::installForContext() {
         hooked = true;
         // Programs die with their context; the next request makes them again.
         GLContext::addLostHook([] {
-            if (Renderer::hasInstance()) Renderer::getInstance()->m_queues.resize(1);
+            if (Renderer::hasInstance()) {
+                Renderer::getInstance()->m_queues.resize(1);
+                Renderer::getInstance()->forgetRecordedQuads();
+            }
             ProgramCache::getInstance()->removeAll();
             ProgramState::dropShared();
         });
     }
     Texture::setGpu(GLTextureGpu::getInstance());
+    // Texture names and programs recorded before were of no context or of another one.
+    getInstance()->forgetRecordedQuads();
     getInstance()->ensureBuffers();
 }
 
@@ -119,7 +127,8 @@ void Renderer::drawNow(const std::function<void()>& queueCommands) {
     flush();
 }
 
-Renderer::Renderer() : m_quadIndices(QuadCommand::sharedIndices(0)) {
+Renderer::Renderer()
+    : m_stagedGeneration(++g_nextStagedGeneration), m_quadIndices(QuadCommand::sharedIndices(0)) {
     m_queues.emplace_back();
     m_groupStack.push_back(0);
     m_modelView.emplace_back();
@@ -153,6 +162,7 @@ void Renderer::ensureBuffers() {
 
 void Renderer::addCommand(RenderCommand* command, int queueId) {
     m_openRun = nullptr;
+    ++m_recordingVoids;
     if (!command) return;
     if (queueId < 0 || queueId >= static_cast<int>(m_queues.size())) {
         VE_LOGW("Renderer", "command for unknown queue %d dropped", queueId);
@@ -170,6 +180,77 @@ void Renderer::StagedQuads::take(const TrianglesCommand& command, size_t first) 
     quads = 1;
 }
 
+void Renderer::StagedQuads::take(const StagedQuads& run, size_t first) {
+    static_cast<TrianglesCommand&>(*this) = run;
+    firstVertex = first;
+    quads = 0;
+}
+
+bool Renderer::StagedQuads::materialHolds() const {
+    // What Sprite::draw checks before it queues last frame's command again; the texture and
+    // the program state are kept alive by the nodes that queued them, which would have marked
+    // their recordings changed before letting them go.
+    if (!m_state || programName(m_state) != m_materialProgram ||
+        m_state->hasOwnValues() != m_materialOwnValues)
+        return false;
+    return m_sourceTexture ? m_sourceTexture->getName() == m_textureName : m_textureName == 0;
+}
+
+Renderer::StagedQuads* Renderer::newRun() {
+    if (m_runsUsed == m_runs.size()) m_runs.push_back(std::make_unique<StagedQuads>());
+    return m_runs[m_runsUsed++].get();
+}
+
+QuadRecording Renderer::endQuadRecording(const RecordingStart& start) const {
+    QuadRecording recording;
+    if (start.voids != m_recordingVoids || start.generation != m_stagedGeneration || !canRecordQuads())
+        return recording;
+    recording.generation = start.generation;
+    recording.firstVertex = static_cast<uint32_t>(start.firstVertex);
+    recording.vertexCount = static_cast<uint32_t>(m_stagedCount - start.firstVertex);
+    recording.firstRun = static_cast<uint32_t>(start.firstRun);
+    recording.runCount = static_cast<uint32_t>(m_runsUsed - start.firstRun);
+    return recording;
+}
+
+bool Renderer::replayQuads(QuadRecording& recording) {
+    if (recording.generation == 0 || recording.generation != m_previousGeneration || !canRecordQuads())
+        return false;
+    const size_t firstRun = recording.firstRun, endRun = firstRun + recording.runCount;
+    const size_t firstVertex = recording.firstVertex, endVertex = firstVertex + recording.vertexCount;
+    if (endRun > m_previousRunsUsed || endVertex > m_previousStagedCount) return false;
+    for (size_t r = firstRun; r < endRun; ++r)
+        if (!m_previousRuns[r]->materialHolds()) return false;
+    const RecordingStart start = beginQuadRecording();
+    std::vector<RenderCommand*>& queue = m_queues[0];
+    for (size_t r = firstRun; r < endRun; ++r) {
+        // Each run began inside the recording (beginQuadRecording); the last may have gone on
+        // with quads queued after it.
+        const StagedQuads& from = *m_previousRuns[r];
+        const size_t end = std::min(from.firstVertex + from.quads * 4, endVertex);
+        if (end <= from.firstVertex) continue;
+        const size_t count = end - from.firstVertex;
+        if (!joinsOpenRun(&from)) {
+            StagedQuads* run = newRun();
+            run->take(from, m_stagedCount);
+            queue.push_back(run);
+            m_openRun = run;
+        }
+        std::memcpy(grow(m_staged, m_stagedCount, count), m_previousStaged.data() + from.firstVertex,
+                    count * sizeof(V3F_C4B_T2F));
+        m_openRun->quads += count / 4;
+    }
+    m_replayedQuads += recording.vertexCount / 4;
+    recording = endQuadRecording(start);
+    return true;
+}
+
+void Renderer::forgetRecordedQuads() {
+    // Recordings of this generation so far carry the old number and match nothing any more.
+    m_stagedGeneration = ++g_nextStagedGeneration;
+    m_previousGeneration = 0;
+}
+
 void Renderer::openRun(TrianglesCommand* command) {
     if (joinsOpenRun(command)) {
         // Only the staging storage was full.
@@ -182,8 +263,7 @@ void Renderer::openRun(TrianglesCommand* command) {
         addCommand(command);
         return;
     }
-    if (m_runsUsed == m_runs.size()) m_runs.push_back(std::make_unique<StagedQuads>());
-    StagedQuads* run = m_runs[m_runsUsed++].get();
+    StagedQuads* run = newRun();
     run->take(*command, m_stagedCount);
     std::memcpy(grow(m_staged, m_stagedCount, 4), command->getTriangles().vertices, 4 * sizeof(V3F_C4B_T2F));
     m_queues[static_cast<size_t>(queue)].push_back(run);
@@ -192,6 +272,7 @@ void Renderer::openRun(TrianglesCommand* command) {
 
 void Renderer::removeCommand(RenderCommand* command) {
     m_openRun = nullptr;
+    ++m_recordingVoids;
     for (auto& queue : m_queues) queue.erase(std::remove(queue.begin(), queue.end(), command), queue.end());
 }
 
@@ -202,11 +283,13 @@ int Renderer::createRenderQueue() {
 
 void Renderer::pushGroup(int queueId) {
     m_openRun = nullptr;
+    ++m_recordingVoids;
     m_groupStack.push_back(queueId);
 }
 
 void Renderer::popGroup() {
     m_openRun = nullptr;
+    ++m_recordingVoids;
     if (m_groupStack.size() > 1) m_groupStack.pop_back();
 }
 
@@ -226,6 +309,13 @@ void Renderer::endQueues() {
     // Groups left open by a caller that forgot end() cannot outlive their queues.
     m_groupStack.resize(1);
     m_openRun = nullptr;
+    // This generation becomes the previous one, and the one before makes room for the next.
+    m_staged.swap(m_previousStaged);
+    m_runs.swap(m_previousRuns);
+    m_previousStagedCount = m_stagedCount;
+    m_previousRunsUsed = m_runsUsed;
+    m_previousGeneration = m_stagedGeneration;
+    m_stagedGeneration = ++g_nextStagedGeneration;
     m_stagedCount = 0;
     m_runsUsed = 0;
 }

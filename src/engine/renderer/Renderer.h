@@ -23,6 +23,7 @@
 #include "engine/renderer/DrawCallLog.h"
 #include "engine/renderer/FrameGeometry.h"
 #include "engine/renderer/GLState.h"
+#include "engine/renderer/QuadRecording.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/Vertex.h"
 
@@ -62,6 +63,7 @@ public:
     void addCommand(RenderCommand* command) {
         const int queue = m_groupStack.back();
         m_openRun = nullptr;
+        ++m_recordingVoids;
         if (command && queue >= 0 && queue < static_cast<int>(m_queues.size()))
             m_queues[static_cast<size_t>(queue)].push_back(command);
         else
@@ -82,6 +84,40 @@ public:
         }
         openRun(command);
     }
+
+    // Retained quads. The staging storage (where addWorldQuadCommand copies quads) starts a new
+    // generation whenever the queues are emptied, and the previous generation is kept until the
+    // next one starts. A node records where its subtree's quads went (begin and end around its
+    // visit); in the next generation, if nothing in the subtree changed and it sits under the
+    // same transform, it hands the renderer that recording instead of being visited, and the
+    // quads are queued again, in their order, with their materials and through the same
+    // joining as addWorldQuadCommand, so batches and draw order are those of a visit.
+    // Recording and replay happen only in the frame's main queue; a recording is void when
+    // anything but world quads was queued, or a group opened or closed, meanwhile.
+    struct RecordingStart {
+        uint64_t generation = 0;
+        size_t firstVertex = 0;
+        size_t firstRun = 0;
+        uint64_t voids = 0;
+    };
+    bool canRecordQuads() const { return m_groupStack.size() == 1 && m_groupStack.back() == 0; }
+    // Quads queued from now on start a run of their own (which draws as if they had joined
+    // the one before: runs of one material merge into one batch).
+    RecordingStart beginQuadRecording() {
+        m_openRun = nullptr;
+        return RecordingStart{m_stagedGeneration, m_stagedCount, m_runsUsed, m_recordingVoids};
+    }
+    // What was queued since `start`; an empty recording (generation 0) when it is void.
+    QuadRecording endQuadRecording(const RecordingStart& start) const;
+    // Queues a recording of the previous generation again and records it anew; false (and
+    // nothing queued) when it cannot be used: of another generation, outside the main queue,
+    // or a texture name or program state that no longer draws what it drew.
+    bool replayQuads(QuadRecording& recording);
+    // Anything but world quads was queued (a node that may draw otherwise is visited).
+    void voidQuadRecordings() { ++m_recordingVoids; }
+    // Quads queued again from recordings, since the renderer was made.
+    uint64_t getReplayedQuadCount() const { return m_replayedQuads; }
+
     // A new queue for a group command; queues live until the next render().
     int createRenderQueue();
     // Commands added between push and pop go to the group's queue.
@@ -169,6 +205,10 @@ private:
     public:
         StagedQuads() : TrianglesCommand(Type::StagedQuads) {}
         void take(const TrianglesCommand& command, size_t first);
+        // The same material as another run (of this generation or the last), new quads at first.
+        void take(const StagedQuads& run, size_t first);
+        // Its texture name and program state still make the material it was queued with.
+        bool materialHolds() const;
         size_t firstVertex = 0;
         size_t quads = 0;
     };
@@ -186,8 +226,11 @@ private:
                run->getGlobalZOrder() == command->getGlobalZOrder() && command->isOneWorldQuad();
     }
     void openRun(TrianglesCommand* command);
-    // Empties the queues and the staging storage after a render.
+    StagedQuads* newRun();
+    // Empties the queues and starts a new generation of the staging storage after a render.
     void endQueues();
+    // No recording made so far can be used (the GL context changed).
+    void forgetRecordedQuads();
     void flush();
     ShaderProgram* prepareImmediate(const char* programName, unsigned int count, float pointSize,
                                     const BlendFunc& blend);
@@ -206,9 +249,19 @@ private:
     StagedQuads* m_openRun = nullptr;
     std::vector<V3F_C4B_T2F> m_staged;
     size_t m_stagedCount = 0;
-    // Runs of this frame are the first m_runsUsed; kept (and their addresses) across frames.
+    // Runs of this generation are the first m_runsUsed; kept (and their addresses) across frames.
     std::vector<std::unique_ptr<StagedQuads>> m_runs;
     size_t m_runsUsed = 0;
+    // The generation before, as it was when it ended (0: none usable).
+    std::vector<V3F_C4B_T2F> m_previousStaged;
+    size_t m_previousStagedCount = 0;
+    std::vector<std::unique_ptr<StagedQuads>> m_previousRuns;
+    size_t m_previousRunsUsed = 0;
+    uint64_t m_stagedGeneration = 0;
+    uint64_t m_previousGeneration = 0;
+    // Counts what voids the recordings open at the time.
+    uint64_t m_recordingVoids = 0;
+    uint64_t m_replayedQuads = 0;
 
     GLState m_state;
     std::vector<std::vector<RenderCommand*>> m_queues;

@@ -29,6 +29,7 @@ void TrianglesCommand::initInWorldSpace(float globalZOrder, GLuint textureName, 
     m_oneWorldQuad = triangles.vertices && triangles.vertexCount == 4 && triangles.indexCount == 6 &&
                      triangles.indices == QuadCommand::sharedIndices(1) && state;
     m_flags = flags;
+    m_sourceTexture = nullptr;
     computeMaterial();
 }
 

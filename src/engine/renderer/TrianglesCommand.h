@@ -49,6 +49,9 @@ public:
     // renderer can copy when it is queued (Renderer::addWorldQuadCommand).
     bool isOneWorldQuad() const { return m_oneWorldQuad; }
     uint32_t getFlags() const { return m_flags; }
+    // The texture the texture name was taken from, when the command's maker says so (a
+    // sprite's): quads kept for the next frame check that the name still holds.
+    Texture* getSourceTexture() const { return m_sourceTexture; }
     // Equal ids may share one draw call.
     uint64_t getMaterialID() const { return m_materialId; }
 
@@ -70,6 +73,7 @@ protected:
     // What the material id was made from besides the members above.
     unsigned int m_materialProgram = 0;
     bool m_materialOwnValues = false;
+    Texture* m_sourceTexture = nullptr;
     // Last: the batching reads the members above for every command, this one only for
     // commands in node space.
     Mat4 m_modelView;

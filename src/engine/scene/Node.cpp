@@ -10,6 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/QuadOnlyNodes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/scheduler/MainScheduler.h"
@@ -71,6 +73,17 @@ EventDispatcher* Node::getEventDispatcher() const {
 void Node::setTransformDirty() {
     m_transformDirty = true;
     m_transformUpdated = true;
+    markDrawingChanged();
+}
+
+void Node::markDrawingChanged() {
+    // All the way up: a node's mark may stay set below an ancestor whose was cleared (an
+    // invisible node is not visited), so a set mark says nothing about the ones above.
+    for (Node* node = this; node; node = node->m_parent) node->m_drawingChanged = true;
+}
+
+Node::QuadOnly Node::computeQuadOnly() const {
+    return queuesOnlyWorldQuads(*this) ? QuadOnly::Yes : QuadOnly::No;
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -139,7 +152,10 @@ void Node::setRotationSkewY(float degrees) {
 void Node::setVisible(bool visible) {
     if (m_visible == visible) return;
     m_visible = visible;
-    if (visible) setTransformDirty();
+    if (visible)
+        setTransformDirty();
+    else
+        markDrawingChanged();
 }
 
 Affine Node::getNodeToParentAffine() const {
@@ -229,6 +245,12 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     m_localZOrder = z;
+    markDrawingChanged();
+}
+
+void Node::setGlobalZOrder(float z) {
+    m_globalZOrder = z;
+    markDrawingChanged();
 }
 
 void Node::setUserObject(RefCounted* object) {
@@ -255,12 +277,14 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     m_displayedColor =
         Color3B(multiplyChannel(m_realColor.r, parentColor.r), multiplyChannel(m_realColor.g, parentColor.g),
                 multiplyChannel(m_realColor.b, parentColor.b));
+    markDrawingChanged();
     if (!m_cascadeColor) return;
     for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     m_displayedOpacity = multiplyChannel(m_realOpacity, parentOpacity);
+    markDrawingChanged();
     if (!m_cascadeOpacity) return;
     for (Node* child : m_children) child->updateDisplayedOpacity(m_displayedOpacity);
 }
@@ -317,6 +341,7 @@ void Node::insertChild(Node* child, int localZOrder) {
         }
     }
     m_reorderChildDirty = true;
+    markDrawingChanged();
     keepChildrenForVisits();
     m_children.pushBack(child);
     child->m_localZOrder = localZOrder;
@@ -368,7 +393,9 @@ void Node::detachChild(Node* child, long index, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
+    markDrawingChanged();
     child->m_parent = nullptr;
+    child->markDrawingChanged();
     // The exit calls may have changed the list.
     if (index >= static_cast<long>(m_children.size()) || m_children[static_cast<size_t>(index)] != child)
         index = m_children.getIndex(child);
@@ -399,6 +426,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->m_parent != this) return;
     m_reorderChildDirty = true;
+    child->markDrawingChanged();
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = ++g_nextArrival;
 }
@@ -416,6 +444,7 @@ void Node::sortAllChildren() {
 // --- life cycle ---
 
 void Node::onEnter() {
+    markDrawingChanged();
     m_transitionFinished = false;
     m_running = true;
     resume();
@@ -444,6 +473,7 @@ void Node::onExit() {
     pause();
     m_running = false;
     m_transitionFinished = false;
+    markDrawingChanged();
 }
 
 void Node::cleanup() {
@@ -540,6 +570,17 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 }
 
 __attribute__((noinline)) void Node::visitChildren(Renderer* renderer, uint32_t flags) {
+    // Last frame's quads of this subtree stand for its visit when nothing in it changed since
+    // they were recorded (no mark) and its model-view is the one they were made under (no
+    // dirty flag: mergeParentFlags kept it). Only for a subtree of nodes whose visit queues
+    // nothing else, and only in the frame's main queue.
+    const bool records = renderer && isQuadOnly() && renderer->canRecordQuads();
+    if (records && flags == 0 && !m_drawingChanged && renderer->replayQuads(m_quadRecording)) return;
+    Renderer::RecordingStart recording;
+    if (records) {
+        m_drawingChanged = false;
+        recording = renderer->beginQuadRecording();
+    }
     sortAllChildren();
     // Drawing code may change the tree: see ChildVisit.
     struct Guard {
@@ -566,12 +607,17 @@ __attribute__((noinline)) void Node::visitChildren(Renderer* renderer, uint32_t 
             prefetchBytes(ahead, kVisitNodeBytes);
             prefetchBytes(ahead + sizeof(Node), kVisitSubclassBytes);
         }
-        child(i)->visit(renderer, m_modelViewTransform, flags);
+        Node* node = child(i);
+        // What a node of another class queues is not known: no recording around it holds.
+        if (renderer && !node->isQuadOnly()) renderer->voidQuadRecordings();
+        node->visit(renderer, m_modelViewTransform, flags);
     };
     size_t i = 0;
     for (; i < count && child(i)->m_localZOrder < 0; ++i) visitChild(i);
     draw(renderer, m_modelViewTransform, flags);
     for (; i < count; ++i) visitChild(i);
+    // A change during the visit (marked again) may have come after the quads it changed.
+    if (records) m_quadRecording = m_drawingChanged ? QuadRecording{} : renderer->endQuadRecording(recording);
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}

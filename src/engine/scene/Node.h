@@ -31,6 +31,7 @@
 #include "engine/base/Retained.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/renderer/QuadRecording.h"
 
 namespace ve {
 
@@ -117,7 +118,7 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
     // Orders drawing (and touch priority) across the whole scene; 0 by default.
-    virtual void setGlobalZOrder(float z) { m_globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return m_globalZOrder; }
     uint64_t getOrderOfArrival() const { return m_orderOfArrival; }
 
@@ -199,7 +200,10 @@ public:
 
     // --- drawing ---
     // Skips invisible nodes; computes the model-view transform; visits children with
-    // negative local z-order, draws this node, then visits the other children.
+    // negative local z-order, draws this node, then visits the other children. A node of a
+    // class that only queues world quads (QuadOnlyNodes.h), whose subtree is of such classes
+    // too, hands the renderer last frame's quads instead when nothing in the subtree changed
+    // and its model-view is the same (see Renderer::replayQuads).
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     // Nothing in a plain node.
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
@@ -247,8 +251,17 @@ public:
 protected:
     Node();
 
-    // Marks the transform for recomputation.
+    enum class QuadOnly : uint8_t { Unknown, Yes, No };
+    // Marks the transform for recomputation (and the drawing changed).
     void setTransformDirty();
+    // What this node or a descendant queues may have changed: marks it and every ancestor, so
+    // that none of them hands the renderer last frame's quads. Every change a visit or draw
+    // would see goes through here.
+    void markDrawingChanged();
+    bool isQuadOnly() {
+        if (m_quadOnly == QuadOnly::Unknown) m_quadOnly = computeQuadOnly();
+        return m_quadOnly == QuadOnly::Yes;
+    }
     // Called before m_children changes: a visit going through the list keeps a copy of it.
     void keepChildrenForVisits() {
         if (m_childVisits) copyChildrenForVisits();
@@ -263,6 +276,7 @@ protected:
 private:
     // What processParentFlags does, inlined into visit (defined in Node.cpp only).
     inline uint32_t mergeParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    QuadOnly computeQuadOnly() const;
 
 protected:
     void remakeModelView(const Mat4& parentTransform);
@@ -273,6 +287,9 @@ protected:
     mutable bool m_transformDirty = true;
     bool m_transformUpdated = true; // changed since the last visit
     bool m_contentSizeDirty = true;
+    // Set by markDrawingChanged, cleared when a visit starts recording this subtree's quads.
+    bool m_drawingChanged = true;
+    QuadOnly m_quadOnly = QuadOnly::Unknown; // known from the first visit on (the final class)
     int m_localZOrder = 0;
     float m_globalZOrder = 0.0f;
     bool m_reorderChildDirty = false;
@@ -286,6 +303,8 @@ protected:
     // parent's model-view is the one m_modelViewParent holds, without comparing 64 bytes.
     uint64_t m_modelViewVersion = 0;
     uint64_t m_modelViewParentVersion = 0;
+    // Where last frame's quads of this subtree are (a node with children of QuadOnly classes).
+    QuadRecording m_quadRecording;
 
     Mat4 m_modelViewTransform;
     Mat4 m_modelViewParent; // the parent transform m_modelViewTransform was made from

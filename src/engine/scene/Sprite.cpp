@@ -122,6 +122,7 @@ void Sprite::applyTextureAlphaKind() {
 void Sprite::setTexture(Texture* texture) {
     if (texture == m_texture) return;
     m_texture = texture;
+    markDrawingChanged();
     applyTextureAlphaKind();
     if (!m_hasRect && texture) {
         setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
@@ -221,7 +222,7 @@ void Sprite::updateQuad() {
     m_quad.br.position = {x2, y1, 0};
     m_quad.tl.position = {x1, y2, 0};
     m_quad.tr.position = {x2, y2, 0};
-    m_worldQuadDirty = true;
+    markQuadChanged();
     updateTexCoords();
     updateColor();
 }
@@ -233,7 +234,7 @@ void Sprite::updateTexCoords() {
     if (w <= 0 || h <= 0) return;
     // Texture rows start at the top, so v grows downwards.
     const Rect& r = m_rect;
-    m_worldQuadDirty = true;
+    markQuadChanged();
     if (m_rectRotated) {
         float left = r.origin.x / w, right = (r.origin.x + r.size.height) / w;
         float top = r.origin.y / h, bottom = (r.origin.y + r.size.width) / h;
@@ -257,7 +258,7 @@ void Sprite::updateTexCoords() {
 
 void Sprite::applyColor(const Color4B& color) {
     m_quad.bl.color = m_quad.br.color = m_quad.tl.color = m_quad.tr.color = color;
-    m_worldQuadDirty = true;
+    markQuadChanged();
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
@@ -280,7 +281,7 @@ __attribute__((noinline)) void Sprite::remakeCommand(const Mat4& transform, unsi
         transformVertices(transform, &m_quad.tl, 4, &m_worldQuad.tl);
         m_worldQuadDirty = false;
     }
-    m_command.initInWorldSpace(getGlobalZOrder(), textureName, state, m_blend, &m_worldQuad, 1);
+    m_command.initWorldQuad(getGlobalZOrder(), m_texture, textureName, state, m_blend, &m_worldQuad);
 }
 
 } // namespace ve

@@ -82,6 +82,11 @@ protected:
     void updateTexCoords();
     void applyColor(const Color4B& color) override;
     void applyTextureAlphaKind();
+    // The quad changed: made again into world space at the next draw.
+    void markQuadChanged() {
+        m_worldQuadDirty = true;
+        markDrawingChanged();
+    }
     // Moves the corners into world space if they changed and makes the command anew.
     void remakeCommand(const Mat4& transform, unsigned int textureName, ProgramState* state);
 

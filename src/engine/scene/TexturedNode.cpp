@@ -52,10 +52,12 @@ void TexturedNode::setProgramState(ProgramState* state) {
         return;
     }
     m_programState = state;
+    markDrawingChanged();
 }
 
 void TexturedNode::setProgram(ShaderProgram* program) {
     m_programState = ProgramState::forProgram(program);
+    markDrawingChanged();
 }
 
 ShaderProgram* TexturedNode::getProgram() const {

@@ -21,7 +21,10 @@ public:
 
     Texture* getTexture() const { return m_texture; }
 
-    virtual void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
+    virtual void setBlendFunc(const BlendFunc& blend) {
+        m_blend = blend;
+        markDrawingChanged();
+    }
     const BlendFunc& getBlendFunc() const { return m_blend; }
 
     void setOpacityModifyRGB(bool modify) override;
